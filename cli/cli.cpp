@@ -1,0 +1,144 @@
+#include "cli.h"
+
+#include <charconv>
+#include <functional>
+#include <sstream>
+
+namespace Cli {
+
+namespace {
+
+struct Command
+{
+    const char *name;
+    const char *synopsis;
+    std::function<int(const std::vector<std::string> &, Streams)> run;
+};
+
+// Commands arrive with the subsystems they drive; each adds one entry here.
+const std::vector<Command> &Commands()
+{
+    static const std::vector<Command> commands = {};
+    return commands;
+}
+
+} // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string> &args,
+                               const std::set<std::string> &valueOptions,
+                               const std::set<std::string> &flagOptions)
+{
+    CommandLine line;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
+            line.m_positional.push_back(arg);
+            continue;
+        }
+        std::string name = arg;
+        std::string value;
+        bool hasValue = false;
+        if (const auto eq = arg.find('='); eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            hasValue = true;
+        }
+        if (valueOptions.count(name)) {
+            if (!hasValue) {
+                if (i + 1 >= args.size())
+                    throw UsageError("option " + name + " needs a value");
+                value = args[++i];
+            }
+            line.m_values[name].push_back(value);
+        } else if (flagOptions.count(name) && !hasValue) {
+            line.m_values[name].push_back({});
+        } else {
+            throw UsageError("unknown option " + arg);
+        }
+    }
+    return line;
+}
+
+bool CommandLine::Has(const std::string &option) const
+{
+    return m_values.count(option) != 0;
+}
+
+std::string CommandLine::Value(const std::string &option, const std::string &fallback) const
+{
+    const auto found = m_values.find(option);
+    return found == m_values.end() ? fallback : found->second.back();
+}
+
+std::vector<std::string> CommandLine::Values(const std::string &option) const
+{
+    const auto found = m_values.find(option);
+    return found == m_values.end() ? std::vector<std::string>{} : found->second;
+}
+
+long long CommandLine::IntValue(const std::string &option, long long fallback) const
+{
+    if (!Has(option))
+        return fallback;
+    const std::string text = Value(option);
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw UsageError("option " + option + " needs a whole number, not \"" + text + "\"");
+    return value;
+}
+
+std::string UsageText()
+{
+    std::string text = "usage: flowmere-cli COMMAND [ARGUMENTS]\n"
+                       "       flowmere-cli --help | --version\n\n"
+                       "Headless companion of Flowmere Standard.\n\n";
+    if (Commands().empty()) {
+        text += "No commands are available in this build yet.\n";
+    } else {
+        text += "Commands:\n";
+        for (const auto &command : Commands())
+            text += std::string("  ") + command.synopsis + "\n";
+    }
+    text += "\nExit status: 0 success, 1 the work could not be done, 2 usage error.\n";
+    return text;
+}
+
+int Run(const std::vector<std::string> &args, Streams io)
+{
+    if (args.empty()) {
+        io.err << UsageText();
+        return ExitUsage;
+    }
+    const std::string &name = args.front();
+    if (name == "--help" || name == "-h" || name == "help") {
+        io.out << UsageText();
+        return ExitOk;
+    }
+    if (name == "--version") {
+        io.out << "flowmere-cli 1.3.24.1\n";
+        return ExitOk;
+    }
+    for (const auto &command : Commands()) {
+        if (name != command.name)
+            continue;
+        try {
+            // Output is held back until the command has succeeded: no partial documents.
+            std::ostringstream buffer;
+            const int code = command.run({args.begin() + 1, args.end()}, {buffer, io.err});
+            if (code == ExitOk)
+                io.out << buffer.str();
+            return code;
+        } catch (const UsageError &e) {
+            io.err << "flowmere-cli: " << e.what() << "\n\n" << UsageText();
+            return ExitUsage;
+        } catch (const CommandError &e) {
+            io.err << "flowmere-cli: " << e.subject << ": " << e.what() << "\n";
+            return ExitFailed;
+        }
+    }
+    io.err << "flowmere-cli: unknown command \"" << name << "\"\n\n" << UsageText();
+    return ExitUsage;
+}
+
+} // namespace Cli

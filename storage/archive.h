@@ -1,0 +1,206 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Storage {
+
+class Archive;
+
+/** The one error a load or store raises for a stream it cannot handle. */
+class ArchiveError : public std::runtime_error
+{
+public:
+    enum class Reason {
+        EndOfStream, // read past the end, or a length larger than what remains
+        UnknownClass,
+        BadSchema,
+        BadClassName,
+        BadReference, // out of range, null where an object is needed, class/object mix-up
+        WrongClass,
+        BadValue, // a number the format cannot hold (NaN money, a length over 2^31)
+    };
+    ArchiveError(Reason reason, const std::string &message)
+        : std::runtime_error(message)
+        , m_reason(reason)
+    { }
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
+};
+
+/**
+ * Base of every object that can be written through an object reference: it names its
+ * class (the name that reaches the file) and writes or reads its own record.
+ */
+class ArchiveObject
+{
+public:
+    virtual ~ArchiveObject() = default;
+    virtual std::string_view ClassName() const = 0;
+    virtual void Serialize(Archive &ar) = 0;
+};
+
+/** The classes a loading archive may create, by the name stored in the file. */
+class ClassTable
+{
+public:
+    using Factory = std::unique_ptr<ArchiveObject> (*)();
+    struct Entry
+    {
+        std::string name;
+        uint16_t schema = 1;
+        Factory create = nullptr;
+    };
+
+    void Register(std::string name, Factory create, uint16_t schema = 1);
+    const Entry *Find(std::string_view name) const;
+
+private:
+    std::vector<Entry> m_entries;
+};
+
+/**
+ * A storing or a loading archive over a byte buffer. Files are read whole, so the buffer is
+ * the stream. All values are little-endian; every read checks the bytes that remain first, so
+ * a crafted or cut file fails with ArchiveError before anything is allocated for it.
+ */
+class Archive
+{
+public:
+    /** A storing archive writing into its own buffer. */
+    Archive();
+    /** A loading archive over data, creating objects from classes. */
+    Archive(std::span<const uint8_t> data, const ClassTable &classes);
+    /** The archive reads the caller's bytes in place: a temporary buffer would dangle. */
+    Archive(std::vector<uint8_t> &&data, const ClassTable &classes) = delete;
+
+    Archive(const Archive &) = delete;
+    Archive &operator=(const Archive &) = delete;
+
+    bool IsStoring() const { return m_storing; }
+    bool IsLoading() const { return !m_storing; }
+
+    /** What a storing archive has written so far. */
+    const std::vector<uint8_t> &Buffer() const { return m_out; }
+    std::vector<uint8_t> TakeBuffer() { return std::move(m_out); }
+    /** Bytes a loading archive has not yet read. */
+    size_t Remaining() const { return size_t(m_end - m_pos); }
+    bool AtEnd() const { return m_pos == m_end; }
+
+    // Storing.
+    void WriteByte(uint8_t v);
+    void WriteBool(bool v) { WriteByte(v ? 1 : 0); }
+    void WriteInt16(int16_t v) { WriteWord(uint16_t(v)); }
+    void WriteWord(uint16_t v);
+    void WriteInt32(int32_t v) { WriteUInt32(uint32_t(v)); }
+    void WriteUInt32(uint32_t v);
+    void WriteInt64(int64_t v);
+    void WriteDouble(double v);
+    /** Cents (or hundredths of a percent) as the double cents × 0.01. */
+    void WriteMoney(int64_t cents) { WriteDouble(double(cents) * 0.01); }
+    void WriteRate(int64_t hundredths) { WriteMoney(hundredths); }
+    void WriteString(std::u16string_view s);
+    void WriteCount(size_t n);
+    void WriteTime(int64_t seconds);
+    void WriteIntList(const std::vector<int32_t> &list);
+    /** An object reference: null, a back-reference, or class tag + the object's record. */
+    void WriteObject(const ArchiveObject *object);
+
+    template<class T>
+    void WriteObjectList(const std::vector<std::unique_ptr<T>> &list)
+    {
+        WriteCount(list.size());
+        for (const auto &element : list)
+            WriteObject(element.get());
+    }
+
+    // Loading.
+    uint8_t ReadByte();
+    bool ReadBool() { return ReadByte() != 0; }
+    int16_t ReadInt16() { return int16_t(ReadWord()); }
+    uint16_t ReadWord();
+    int32_t ReadInt32() { return int32_t(ReadUInt32()); }
+    uint32_t ReadUInt32();
+    int64_t ReadInt64();
+    double ReadDouble();
+    /** The double d as round(d × 100), halves away from zero. */
+    int64_t ReadMoney();
+    int64_t ReadRate() { return ReadMoney(); }
+    std::u16string ReadString();
+    /** A count, refused when count × minBytesEach exceeds what remains. */
+    size_t ReadCount(size_t minBytesEach = 1);
+    int64_t ReadTime();
+    std::vector<int32_t> ReadIntList();
+
+    /**
+     * Reads an object reference that must be a new object of class T (or derived from it)
+     * and hands it over. Null gives nullptr. A reference to an object already read is refused:
+     * every list owns its elements, so one object can never be stored in two places.
+     */
+    template<class T>
+    std::unique_ptr<T> ReadOwnedObject()
+    {
+        auto object = ReadNewObject(
+            [](const ArchiveObject &o) { return dynamic_cast<const T *>(&o) != nullptr; });
+        return std::unique_ptr<T>(static_cast<T *>(object.release()));
+    }
+
+    /** Empties list, then reads a count and that many non-null elements of class T. */
+    template<class T>
+    void ReadObjectList(std::vector<std::unique_ptr<T>> &list)
+    {
+        list.clear();
+        const size_t count = ReadCount(2);
+        list.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            auto element = ReadOwnedObject<T>();
+            if (!element)
+                Fail(ArchiveError::Reason::BadReference, "a list holds an empty element");
+            list.push_back(std::move(element));
+        }
+    }
+
+    [[noreturn]] static void Fail(ArchiveError::Reason reason, const std::string &message);
+
+private:
+    using Accepts = bool (*)(const ArchiveObject &);
+    std::unique_ptr<ArchiveObject> ReadNewObject(Accepts accepts);
+    const ClassTable::Entry *ReadClassDefinition();
+    void Need(size_t bytes) const;
+    void RequireStoring() const;
+    void RequireLoading() const;
+    void WriteReferenceNumber(uint32_t n, bool isClass);
+    uint32_t NextNumber();
+
+    bool m_storing;
+    // Storing.
+    std::vector<uint8_t> m_out;
+    std::unordered_map<std::string_view, uint32_t> m_storedClasses;
+    std::unordered_map<const ArchiveObject *, uint32_t> m_storedObjects;
+    // Loading.
+    const uint8_t *m_pos = nullptr;
+    const uint8_t *m_end = nullptr;
+    const ClassTable *m_classes = nullptr;
+    struct Loaded
+    {
+        const ClassTable::Entry *cls = nullptr; // set for a class number
+        const ArchiveObject *object = nullptr; // set for an object number
+    };
+    std::vector<Loaded> m_loaded; // index = number; 0 stands for no object
+    uint32_t m_count = 1; // the next class/object number
+    int m_depth = 0; // objects being read inside one another
+};
+
+/** Windows-1252 to UTF-16; the five undefined bytes map to the same code point. */
+std::u16string DecodeWindows1252(std::string_view bytes);
+
+} // namespace Storage
