@@ -1,0 +1,199 @@
+#include "cbank.h"
+
+#include <cmath>
+
+namespace Item {
+
+namespace {
+
+void ScaleArray(MonthArray &values, double factor)
+{
+    for (int64_t &v : values)
+        v = int64_t(std::floor(double(v) * factor + 0.5));
+}
+
+} // namespace
+
+CBank::CBank()
+{
+    name = u"Bank A/C";
+}
+
+void CBank::Serialize(Storage::Archive &ar)
+{
+    SerializeBaseItem(ar);
+    if (ar.IsStoring()) {
+        ar.WriteDouble(1.2);
+        ar.WriteBool(noCreditInterest);
+        ar.WriteBool(noDebitInterest);
+        ar.WriteBool(bankFlag3);
+        ar.WriteMoney(openingActual);
+        ar.WriteMoney(openingExpected);
+        for (int m = 0; m < 12; ++m) {
+            ar.WriteMoney(actualAdjustment[m]);
+            ar.WriteMoney(actualOverdraftLimit[m]);
+            ar.WriteMoney(expectedAdjustment[m]);
+            ar.WriteMoney(overdraftLimit[m]);
+            ar.WriteRate(overdraftRate[m]);
+            ar.WriteRate(excessRate[m]);
+            ar.WriteRate(creditRate[m]);
+            ar.WriteMoney(actualCreditInterest[m]);
+            ar.WriteMoney(actualDebitInterest[m]);
+            ar.WriteBool(reconcile[m]);
+        }
+        return;
+    }
+    const double version = Database::ReadVersion(ar, 1.2);
+    if (version < 1.0)
+        return;
+    noCreditInterest = ar.ReadBool();
+    noDebitInterest = ar.ReadBool();
+    bankFlag3 = ar.ReadBool();
+    openingActual = ar.ReadMoney();
+    openingExpected = ar.ReadMoney();
+    for (int m = 0; m < 12; ++m) {
+        actualAdjustment[m] = ar.ReadMoney();
+        actualOverdraftLimit[m] = ar.ReadMoney();
+        expectedAdjustment[m] = ar.ReadMoney();
+        overdraftLimit[m] = ar.ReadMoney();
+        overdraftRate[m] = ar.ReadRate();
+        excessRate[m] = ar.ReadRate();
+        creditRate[m] = ar.ReadRate();
+        if (version >= 1.1) {
+            actualCreditInterest[m] = ar.ReadMoney();
+            actualDebitInterest[m] = ar.ReadMoney();
+        }
+        if (version >= 1.2)
+            reconcile[m] = ar.ReadBool();
+    }
+}
+
+int CBank::CopyMonth(int month, const CBaseItem &source, int sourceMonth)
+{
+    const auto *from = dynamic_cast<const CBank *>(&source);
+    if (!from)
+        return 1;
+    const int m = month;
+    const int s = sourceMonth;
+    actualCreditInterest[m] = from->actualCreditInterest[s];
+    actualDebitInterest[m] = from->actualDebitInterest[s];
+    actualAdjustment[m] = from->actualAdjustment[s];
+    actualOverdraftLimit[m] = from->actualOverdraftLimit[s];
+    reconcile[m] = from->reconcile[s];
+    expectedCreditInterest[m] = from->expectedCreditInterest[s];
+    expectedDebitInterest[m] = from->expectedDebitInterest[s];
+    expectedAdjustment[m] = from->expectedAdjustment[s];
+    overdraftLimit[m] = from->overdraftLimit[s];
+    overdraftRate[m] = from->overdraftRate[s];
+    excessRate[m] = from->excessRate[s];
+    creditRate[m] = from->creditRate[s];
+    return 0;
+}
+
+int CBank::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames)
+{
+    const auto *from = dynamic_cast<const CBank *>(&source);
+    if (!from)
+        return 1;
+    if (copyNames) {
+        name = from->name;
+        hidden = from->hidden;
+        noCreditInterest = from->noCreditInterest;
+        noDebitInterest = from->noDebitInterest;
+        bankFlag3 = from->bankFlag3;
+    }
+    if (copyActuals) {
+        openingActual = from->openingActual;
+        actualCreditInterest = from->actualCreditInterest;
+        actualDebitInterest = from->actualDebitInterest;
+        actualAdjustment = from->actualAdjustment;
+        actualOverdraftLimit = from->actualOverdraftLimit;
+        actualOpening = from->actualOpening;
+        reconcile = from->reconcile;
+    }
+    if (mode == 1) {
+        openingExpected = from->openingExpected;
+        expectedAdjustment = from->expectedAdjustment;
+        overdraftLimit = from->overdraftLimit;
+        overdraftRate = from->overdraftRate;
+        excessRate = from->excessRate;
+        creditRate = from->creditRate;
+    } else if (mode == 2) {
+        openingExpected = from->openingActual;
+        expectedAdjustment = from->actualAdjustment;
+        overdraftLimit = from->actualOverdraftLimit;
+        overdraftRate = from->overdraftRate;
+        excessRate = from->excessRate;
+        creditRate = from->creditRate;
+    }
+    return 0;
+}
+
+void CBank::ClearMonth(int month)
+{
+    for (MonthArray *a :
+         {&actualCreditInterest, &actualDebitInterest, &actualAdjustment, &actualOverdraftLimit,
+          &expectedAdjustment, &overdraftLimit, &overdraftRate, &excessRate, &creditRate,
+          &expectedCreditInterest, &expectedDebitInterest})
+        (*a)[month] = 0;
+    reconcile[month] = false;
+}
+
+void CBank::ClearInputMonth(int month, bool actualSide)
+{
+    if (actualSide) {
+        actualAdjustment[month] = 0;
+        actualCreditInterest[month] = 0;
+        actualDebitInterest[month] = 0;
+    } else {
+        expectedAdjustment[month] = 0;
+    }
+}
+
+void CBank::ResetForRecalculation(bool firstYear, bool clearInputs)
+{
+    if (!firstYear) {
+        openingActual = 0;
+        openingExpected = 0;
+    }
+    actualOpening.fill(0);
+    expectedOpening.fill(0);
+    expectedCreditInterest.fill(0);
+    expectedDebitInterest.fill(0);
+    if (clearInputs) {
+        actualCreditInterest.fill(0);
+        actualDebitInterest.fill(0);
+        actualAdjustment.fill(0);
+        expectedAdjustment.fill(0);
+    }
+}
+
+void CBank::Accumulate(const CBaseItem &source, double a, double b, int mode)
+{
+    const auto *from = dynamic_cast<const CBank *>(&source);
+    if (!from)
+        return;
+    for (int m = 0; m < 12; ++m) {
+        expectedOpening[m] += Trunc(a * b * double(from->expectedOpening[m]));
+        expectedCreditInterest[m] += Trunc(a * b * double(from->expectedCreditInterest[m]));
+        expectedDebitInterest[m] += Trunc(a * b * double(from->expectedDebitInterest[m]));
+        expectedAdjustment[m] += Trunc(a * b * double(from->expectedAdjustment[m]));
+        if (mode != 1 && mode != 2)
+            continue;
+        const double f = mode == 1 ? a : a * b;
+        actualOpening[m] += Trunc(f * double(from->actualOpening[m]));
+        actualCreditInterest[m] += Trunc(f * double(from->actualCreditInterest[m]));
+        actualDebitInterest[m] += Trunc(f * double(from->actualDebitInterest[m]));
+        actualAdjustment[m] += Trunc(f * double(from->actualAdjustment[m]));
+    }
+}
+
+void CBank::Scale(double factor)
+{
+    for (MonthArray *a :
+         {&expectedOpening, &expectedCreditInterest, &expectedDebitInterest, &expectedAdjustment,
+          &actualOpening, &actualCreditInterest, &actualDebitInterest, &actualAdjustment})
+        ScaleArray(*a, factor);
+}
+
+} // namespace Item

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "cbase.h"
+#include "kinds.h"
+
+namespace Database {
+class CCompany;
+class CYear;
+} // namespace Database
+
+namespace Item {
+
+/**
+ * The interface every line item shares: the year and the recalculation drive items through it
+ * without knowing their class. Status results are 0 for success and 1 for failure; the bool
+ * results of the tax-entry operations are true for failure.
+ */
+class CBaseItem : public Database::CBase
+{
+public:
+    int32_t noteCount = 0;
+
+    std::string_view ClassName() const override { return "CBaseItem"; }
+    void Serialize(Storage::Archive &ar) override { SerializeBaseItem(ar); }
+
+    virtual int CopyMonth(int month, const CBaseItem &source, int sourceMonth);
+    /** mode: 0 no forecast, 1 copy the forecast, 2 forecast from the source's actuals. */
+    virtual int CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames);
+    virtual void ClearMonth(int month);
+    virtual void ClearInputMonth(int month, bool actualSide);
+    virtual void ResetForRecalculation(bool firstYear, bool clearInputs);
+    virtual int64_t SumExpected(MonthArray &accumulator) const;
+    virtual int64_t SumActual() const;
+    virtual void Accumulate(const CBaseItem &source, double a, double b, int mode);
+    virtual void Scale(double factor);
+    virtual int ConvertTaxMode(bool toExclusive, const Database::CCompany &company,
+                               Database::CYear &year);
+    virtual bool MoveTaxEntry(int a, int b);
+    virtual bool AddTaxEntry();
+    virtual bool RemoveTaxEntry(int index);
+    virtual bool ClearTaxRateIfUsed(int taxIndex, int rateIndex);
+    virtual bool SetTaxRate(int taxIndex, int rateIndex);
+    virtual int32_t *GetDisplayState();
+
+    /** The CBaseItem record: the CBase record, version 1.1, noteCount. */
+    void SerializeBaseItem(Storage::Archive &ar);
+};
+
+} // namespace Item

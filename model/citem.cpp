@@ -1,0 +1,238 @@
+#include "citem.h"
+
+#include "ccompany.h"
+
+#include <cmath>
+
+namespace Item {
+
+CItem::CItem(int taxCount)
+    : taxRateIndex(size_t(std::max(taxCount, 0)), -1)
+{ }
+
+void CItem::Serialize(Storage::Archive &ar)
+{
+    SerializeBaseItem(ar);
+    if (ar.IsStoring()) {
+        ar.WriteDouble(1.1);
+        ar.WriteInt32(sign);
+        for (int m = 0; m < 12; ++m) {
+            ar.WriteMoney(expected[m]);
+            ar.WriteMoney(actual[m]);
+            ar.WriteRate(percentage[m]);
+            ar.WriteInt32(basis[m]);
+        }
+        ar.WriteIntList(taxRateIndex);
+        return;
+    }
+    const double version = Database::ReadVersion(ar, 1.1);
+    if (version < 1.0)
+        return;
+    sign = ar.ReadInt32();
+    if (version < 1.1) {
+        // The oldest records held one basis for the whole year.
+        const int32_t all = ar.ReadInt32() == 0 ? 0 : 1;
+        basis.fill(all);
+    }
+    for (int m = 0; m < 12; ++m) {
+        expected[m] = ar.ReadMoney();
+        actual[m] = ar.ReadMoney();
+        percentage[m] = ar.ReadRate();
+        if (version >= 1.1)
+            basis[m] = ar.ReadInt32();
+    }
+    taxRateIndex = ar.ReadIntList();
+}
+
+int CItem::CopyMonth(int month, const CBaseItem &source, int sourceMonth)
+{
+    const auto *from = dynamic_cast<const CItem *>(&source);
+    if (!from)
+        return 1;
+    expected[month] = from->expected[sourceMonth];
+    actual[month] = from->actual[sourceMonth];
+    percentage[month] = from->percentage[sourceMonth];
+    basis[month] = from->basis[sourceMonth];
+    return 0;
+}
+
+int CItem::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames)
+{
+    const auto *from = dynamic_cast<const CItem *>(&source);
+    if (!from)
+        return 1;
+    taxRateIndex = from->taxRateIndex;
+    if (copyNames) {
+        name = from->name;
+        hidden = from->hidden;
+    }
+    for (int m = 0; m < 12; ++m) {
+        if (copyActuals)
+            actual[m] = from->actual[m];
+        if (mode == 1) {
+            expected[m] = from->expected[m];
+            percentage[m] = from->percentage[m];
+            basis[m] = from->basis[m];
+        } else if (mode == 2) {
+            expected[m] = from->actual[m];
+            percentage[m] = from->percentage[m];
+            basis[m] = 0;
+        }
+    }
+    return 0;
+}
+
+void CItem::ClearMonth(int month)
+{
+    expected[month] = 0;
+    actual[month] = 0;
+    percentage[month] = 0;
+}
+
+void CItem::ClearInputMonth(int month, bool actualSide)
+{
+    if (actualSide) {
+        actual[month] = 0;
+    } else {
+        expected[month] = 0;
+        percentage[month] = 0;
+    }
+}
+
+void CItem::ResetForRecalculation(bool, bool clearInputs)
+{
+    if (clearInputs) {
+        expected.fill(0);
+        actual.fill(0);
+    }
+}
+
+int64_t CItem::SumExpected(MonthArray &accumulator) const
+{
+    int64_t sum = 0;
+    for (int m = 0; m < 12; ++m) {
+        accumulator[m] += expected[m];
+        sum += expected[m];
+    }
+    return sum;
+}
+
+int64_t CItem::SumActual() const
+{
+    int64_t sum = 0;
+    for (int64_t v : actual)
+        sum += v;
+    return sum;
+}
+
+void CItem::Accumulate(const CBaseItem &source, double a, double b, int mode)
+{
+    const auto *from = dynamic_cast<const CItem *>(&source);
+    if (!from || from->hidden)
+        return;
+    for (int m = 0; m < 12; ++m) {
+        expected[m] += Trunc(a * b * double(from->expected[m]));
+        if (mode == 1)
+            actual[m] += Trunc(a * double(from->actual[m]));
+        else if (mode == 2)
+            actual[m] += Trunc(a * b * double(from->actual[m]));
+    }
+}
+
+void CItem::Scale(double factor)
+{
+    for (int m = 0; m < 12; ++m) {
+        expected[m] = int64_t(std::floor(double(expected[m]) * factor + 0.5));
+        actual[m] = int64_t(std::floor(double(actual[m]) * factor + 0.5));
+    }
+}
+
+bool CItem::MoveTaxEntry(int a, int b)
+{
+    const int count = int(taxRateIndex.size());
+    if (a < 0 || a >= count)
+        return true;
+    const int32_t entry = taxRateIndex[size_t(a)];
+    int target = (b < 0 || b >= count) ? 0 : (b < a ? b + 1 : b);
+    taxRateIndex.erase(taxRateIndex.begin() + a);
+    taxRateIndex.insert(taxRateIndex.begin() + target, entry);
+    return false;
+}
+
+bool CItem::AddTaxEntry()
+{
+    taxRateIndex.push_back(-1);
+    return false;
+}
+
+bool CItem::RemoveTaxEntry(int index)
+{
+    if (index < 0 || index >= int(taxRateIndex.size()))
+        return true;
+    taxRateIndex.erase(taxRateIndex.begin() + index);
+    return false;
+}
+
+bool CItem::ClearTaxRateIfUsed(int taxIndex, int rateIndex)
+{
+    if (taxIndex < 0 || taxIndex >= int(taxRateIndex.size()))
+        return true;
+    if (taxRateIndex[size_t(taxIndex)] == rateIndex)
+        taxRateIndex[size_t(taxIndex)] = -1;
+    return false;
+}
+
+bool CItem::SetTaxRate(int taxIndex, int rateIndex)
+{
+    if (taxIndex < 0 || taxIndex >= int(taxRateIndex.size()))
+        return true;
+    taxRateIndex[size_t(taxIndex)] = rateIndex;
+    return false;
+}
+
+int32_t CItem::GetTaxRate(int taxIndex) const
+{
+    if (taxIndex < 0 || taxIndex >= int(taxRateIndex.size()))
+        return -1;
+    return taxRateIndex[size_t(taxIndex)];
+}
+
+double CItem::TaxFactor(const Database::CCompany &company, int calendarYear, int month) const
+{
+    double factor = 1.0;
+    for (size_t t = 0; t < taxRateIndex.size(); ++t) {
+        if (taxRateIndex[t] < 0)
+            continue;
+        const Database::CTaxSetup *setup = company.GetTaxSetup(int(t));
+        const Database::CTaxRate *rate = setup ? setup->GetRate(taxRateIndex[t]) : nullptr;
+        if (!rate)
+            continue;
+        const double r = double(rate->GetRateAt(calendarYear, month));
+        if (setup->compound)
+            factor = factor * (1.0 + r * 0.0001);
+        else
+            factor = factor + r * 0.0001;
+    }
+    return factor;
+}
+
+int CItem::ConvertTaxMode(bool toExclusive, const Database::CCompany &company,
+                          Database::CYear &year)
+{
+    for (int k = 0; k < year.monthCount; ++k) {
+        const int position = year.startMonth + k;
+        const int m = position % 12;
+        const double factor = TaxFactor(company, year.CalendarYearOf(position), m);
+        if (toExclusive) {
+            actual[m] = Trunc(double(actual[m]) / factor);
+            expected[m] = Trunc(double(expected[m]) / factor);
+        } else {
+            actual[m] = Trunc(double(actual[m]) * factor);
+            expected[m] = Trunc(double(expected[m]) * factor);
+        }
+    }
+    year.displaySettings.taxExclusive = toExclusive;
+    return 0;
+}
+
+} // namespace Item

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "cbaseitem.h"
+
+#include <vector>
+
+namespace Item {
+
+/** An ordinary item (kinds 0 to 6) or one of a year's total lines (kind 11). */
+class CItem : public CBaseItem
+{
+public:
+    /** A new item with taxCount entries of -1 ("no rate"). */
+    explicit CItem(int taxCount = 0);
+
+    int32_t sign = 1;
+    MonthArray expected{};
+    MonthArray actual{};
+    MonthArray percentage{}; // hundredths of a percent
+    std::array<int32_t, 12>
+        basis{}; // 0 entered, 1 % of income, 2 % of last year's forecast, 3 actual
+    std::vector<int32_t> taxRateIndex; // one rate index per tax summary, -1 for none
+
+    std::string_view ClassName() const override { return "CItem"; }
+    void Serialize(Storage::Archive &ar) override;
+
+    int CopyMonth(int month, const CBaseItem &source, int sourceMonth) override;
+    int CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames) override;
+    void ClearMonth(int month) override;
+    void ClearInputMonth(int month, bool actualSide) override;
+    void ResetForRecalculation(bool firstYear, bool clearInputs) override;
+    int64_t SumExpected(MonthArray &accumulator) const override;
+    int64_t SumActual() const override;
+    void Accumulate(const CBaseItem &source, double a, double b, int mode) override;
+    void Scale(double factor) override;
+    int ConvertTaxMode(bool toExclusive, const Database::CCompany &company,
+                       Database::CYear &year) override;
+    bool MoveTaxEntry(int a, int b) override;
+    bool AddTaxEntry() override;
+    bool RemoveTaxEntry(int index) override;
+    bool ClearTaxRateIfUsed(int taxIndex, int rateIndex) override;
+    bool SetTaxRate(int taxIndex, int rateIndex) override;
+
+    /** Entry t, or -1 when absent. */
+    int32_t GetTaxRate(int taxIndex) const;
+    /**
+     * The factor between tax-inclusive and tax-exclusive amounts in calendar (year, month):
+     * 1.0, plus each simple rate, times (1 + rate) for each compound one, over the item's
+     * entries whose tax setup and rate exist.
+     */
+    double TaxFactor(const Database::CCompany &company, int calendarYear, int month) const;
+};
+
+} // namespace Item

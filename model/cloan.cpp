@@ -1,0 +1,197 @@
+#include "cloan.h"
+
+#include <cmath>
+
+namespace Item {
+
+void CLoan::Serialize(Storage::Archive &ar)
+{
+    SerializeBaseItem(ar);
+    if (ar.IsStoring()) {
+        ar.WriteDouble(1.3);
+        ar.WriteInt32(sign);
+        ar.WriteMoney(openingExpected);
+        ar.WriteMoney(openingActual);
+        for (int m = 0; m < 12; ++m) {
+            ar.WriteMoney(expectedAdvance[m]);
+            ar.WriteRate(interestRate[m]);
+            ar.WriteMoney(expectedPayment[m]);
+            ar.WriteMoney(actualAdvance[m]);
+            ar.WriteMoney(actualInterest[m]);
+            ar.WriteMoney(actualPayment[m]);
+            ar.WriteMoney(expectedAdjustment[m]);
+            ar.WriteMoney(actualAdjustment[m]);
+            ar.WriteBool(reconcile[m]);
+        }
+        ar.WriteInt32(displayState);
+        return;
+    }
+    const double version = Database::ReadVersion(ar, 1.3);
+    if (version < 1.0)
+        return;
+    sign = ar.ReadInt32();
+    openingExpected = ar.ReadMoney();
+    openingActual = ar.ReadMoney();
+    for (int m = 0; m < 12; ++m) {
+        expectedAdvance[m] = ar.ReadMoney();
+        interestRate[m] = ar.ReadRate();
+        expectedPayment[m] = ar.ReadMoney();
+        actualAdvance[m] = ar.ReadMoney();
+        actualInterest[m] = ar.ReadMoney();
+        actualPayment[m] = ar.ReadMoney();
+        if (version >= 1.1) {
+            expectedAdjustment[m] = ar.ReadMoney();
+            actualAdjustment[m] = ar.ReadMoney();
+        }
+        if (version >= 1.2)
+            reconcile[m] = ar.ReadBool();
+    }
+    if (version >= 1.3)
+        displayState = ar.ReadInt32();
+}
+
+int CLoan::CopyMonth(int month, const CBaseItem &source, int sourceMonth)
+{
+    const auto *from = dynamic_cast<const CLoan *>(&source);
+    if (!from)
+        return 1;
+    const int m = month;
+    const int s = sourceMonth;
+    expectedAdvance[m] = from->expectedAdvance[s];
+    interestRate[m] = from->interestRate[s];
+    expectedPayment[m] = from->expectedPayment[s];
+    expectedAdjustment[m] = from->expectedAdjustment[s];
+    actualAdvance[m] = from->actualAdvance[s];
+    actualInterest[m] = from->actualInterest[s];
+    actualPayment[m] = from->actualPayment[s];
+    actualAdjustment[m] = from->actualAdjustment[s];
+    reconcile[m] = from->reconcile[s];
+    return 0;
+}
+
+int CLoan::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames)
+{
+    const auto *from = dynamic_cast<const CLoan *>(&source);
+    if (!from)
+        return 1;
+    if (copyNames) {
+        name = from->name;
+        hidden = from->hidden;
+    }
+    if (copyActuals) {
+        openingActual = from->openingActual;
+        actualAdvance = from->actualAdvance;
+        actualInterest = from->actualInterest;
+        actualPayment = from->actualPayment;
+        actualAdjustment = from->actualAdjustment;
+        reconcile = from->reconcile;
+    }
+    if (mode == 1) {
+        openingExpected = from->openingExpected;
+        expectedAdvance = from->expectedAdvance;
+        interestRate = from->interestRate;
+        expectedPayment = from->expectedPayment;
+        expectedAdjustment = from->expectedAdjustment;
+    } else if (mode == 2) {
+        openingExpected = from->openingActual;
+        expectedAdvance = from->actualAdvance;
+        expectedPayment = from->actualPayment;
+        expectedAdjustment = from->actualAdjustment;
+        interestRate = from->interestRate;
+    }
+    return 0;
+}
+
+void CLoan::ClearMonth(int month)
+{
+    for (MonthArray *a : {&expectedAdvance, &interestRate, &expectedPayment, &expectedAdjustment,
+                          &actualAdvance, &actualInterest, &actualPayment, &actualAdjustment,
+                          &expectedOpeningMonth, &expectedInterest, &expectedInterestPaid,
+                          &actualInterestPaid, &expectedPrincipalPaid, &actualPrincipalPaid})
+        (*a)[month] = 0;
+    reconcile[month] = false;
+}
+
+void CLoan::ClearInputMonth(int month, bool actualSide)
+{
+    if (actualSide) {
+        actualAdvance[month] = 0;
+        actualInterest[month] = 0;
+        actualPayment[month] = 0;
+        actualAdjustment[month] = 0;
+    } else {
+        expectedAdvance[month] = 0;
+        expectedInterest[month] = 0;
+        expectedPayment[month] = 0;
+        expectedAdjustment[month] = 0;
+    }
+}
+
+void CLoan::ResetForRecalculation(bool firstYear, bool clearInputs)
+{
+    if (!firstYear) {
+        openingExpected = 0;
+        openingActual = 0;
+    }
+    expectedOpeningMonth.fill(0);
+    expectedInterest.fill(0);
+    expectedPrincipalPaid.fill(0);
+    expectedInterestPaid.fill(0);
+    actualOpeningMonth.fill(0);
+    if (clearInputs) {
+        for (MonthArray *a : {&expectedAdvance, &expectedPayment, &expectedAdjustment,
+                              &actualAdvance, &actualInterest, &actualPayment, &actualAdjustment,
+                              &actualInterestPaid, &actualPrincipalPaid})
+            a->fill(0);
+    }
+}
+
+namespace {
+
+using Field = MonthArray CLoan::*;
+
+// Everything that is summed when loans are consolidated, in their two groups.
+constexpr Field kExpectedArrays[] = {
+    &CLoan::expectedOpeningMonth, &CLoan::expectedAdvance,      &CLoan::expectedInterest,
+    &CLoan::expectedPayment,      &CLoan::expectedInterestPaid, &CLoan::expectedPrincipalPaid,
+    &CLoan::expectedAdjustment,
+};
+constexpr Field kActualArrays[] = {
+    &CLoan::actualOpeningMonth, &CLoan::actualAdvance,      &CLoan::actualInterest,
+    &CLoan::actualPayment,      &CLoan::actualInterestPaid, &CLoan::actualPrincipalPaid,
+    &CLoan::actualAdjustment,
+};
+
+} // namespace
+
+void CLoan::Accumulate(const CBaseItem &source, double a, double b, int mode)
+{
+    const auto *from = dynamic_cast<const CLoan *>(&source);
+    if (!from || from->hidden)
+        return;
+    for (Field field : kExpectedArrays) {
+        for (int m = 0; m < 12; ++m)
+            (this->*field)[m] += Trunc(a * b * double((from->*field)[m]));
+    }
+    if (mode != 1 && mode != 2)
+        return;
+    const double f = mode == 1 ? a : a * b;
+    for (Field field : kActualArrays) {
+        for (int m = 0; m < 12; ++m)
+            (this->*field)[m] += Trunc(f * double((from->*field)[m]));
+    }
+}
+
+void CLoan::Scale(double factor)
+{
+    auto scale = [factor](MonthArray &values) {
+        for (int64_t &v : values)
+            v = int64_t(std::floor(double(v) * factor + 0.5));
+    };
+    for (Field field : kExpectedArrays)
+        scale(this->*field);
+    for (Field field : kActualArrays)
+        scale(this->*field);
+}
+
+} // namespace Item

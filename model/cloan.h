@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cbaseitem.h"
+
+namespace Item {
+
+/** An investment (kind 9, sign +1) or a loan (kind 10, sign -1). */
+class CLoan : public CBaseItem
+{
+public:
+    int32_t sign = 1;
+    int64_t openingExpected = 0;
+    int64_t openingActual = 0;
+    MonthArray expectedAdvance{};
+    MonthArray interestRate{}; // hundredths of a percent a year
+    MonthArray expectedPayment{};
+    MonthArray expectedAdjustment{};
+    MonthArray actualAdvance{};
+    MonthArray actualInterest{};
+    MonthArray actualPayment{};
+    MonthArray actualAdjustment{};
+    MonthArray expectedOpeningMonth{};
+    MonthArray actualOpeningMonth{};
+    MonthArray expectedInterest{};
+    MonthArray expectedInterestPaid{};
+    MonthArray actualInterestPaid{};
+    MonthArray expectedPrincipalPaid{};
+    MonthArray actualPrincipalPaid{};
+    MonthFlags reconcile{};
+    int32_t displayState = 1;
+
+    std::string_view ClassName() const override { return "CLoan"; }
+    void Serialize(Storage::Archive &ar) override;
+
+    int CopyMonth(int month, const CBaseItem &source, int sourceMonth) override;
+    int CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames) override;
+    void ClearMonth(int month) override;
+    void ClearInputMonth(int month, bool actualSide) override;
+    void ResetForRecalculation(bool firstYear, bool clearInputs) override;
+    void Accumulate(const CBaseItem &source, double a, double b, int mode) override;
+    void Scale(double factor) override;
+    int32_t *GetDisplayState() override { return &displayState; }
+};
+
+} // namespace Item

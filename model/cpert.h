@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ctabview.h"
+#include "modeladdress.h"
+
+namespace Database {
+
+/**
+ * The workbook's root: its tab views and the workbook-wide display settings. Structural
+ * operations are applied to every tab view, scenario, company and year alike so that all keep
+ * the same shape; queries are answered from tab view 0 (scenario -1, company -1).
+ */
+class CPERT : public CBase
+{
+public:
+    OwnedList<CTabView> tabViews;
+    int32_t showBrackets = 1;
+    int32_t showCents = 1;
+    int32_t showPercentage = 1;
+    int32_t marginTop = 0;
+    int32_t marginLeft = 0;
+    int32_t marginBottom = 0;
+    int32_t marginRight = 0;
+    int32_t viewMode = 2;
+
+    std::string_view ClassName() const override { return "CPERT"; }
+    void Serialize(Storage::Archive &ar) override;
+
+    // Tab views.
+    CTabView &GetTabView(int index) const; // raises "Not Found"
+    int TabViewCount() const { return tabViews.Count(); }
+    int AddTabView(std::u16string_view tabName, int copyFrom);
+    int RenameTabView(int index, std::u16string_view tabName);
+    /** Moves tab view a after b; b = -1 moves it to the head. */
+    int MoveTabView(int a, int b);
+    int RemoveTabView(int index);
+    int SetTabViewHidden(int index, bool flag);
+    int GetTaxMode(int tabView) const;
+
+    // Scenarios, companies, years and items of every tab view.
+    int AddScenario(std::u16string_view scenarioName, int32_t weighting, int copyFrom);
+    int EditScenario(int index, std::u16string_view scenarioName, int32_t weighting,
+                     bool setWeighting);
+    int SetScenarioHidden(int index, bool flag);
+    int MoveScenario(int a, int b);
+    int RemoveScenario(int index);
+    int AddCompany(std::u16string_view companyName, double share, int copyFrom);
+    int EditCompany(int index, std::u16string_view companyName, double share, bool setShare);
+    int SetCompanyHidden(int index, bool flag);
+    int MoveCompany(int a, int b);
+    int RemoveCompany(int index);
+    int AddYear(int32_t label, int32_t start, int32_t count, int copyMode);
+    int RemoveYear(int index);
+    int AddItem(std::u16string_view itemName, int kind);
+    int RemoveItem(int kind, int index);
+    int RemoveGraph(int index);
+
+    // Counts shown by the application: tab view 0, consolidated scenario and company.
+    int ScenarioCount() const;
+    int CompanyCount() const;
+    int YearCount() const;
+    int ItemCount(int kind) const;
+
+    /** The deepest object the address names; raises "Not Found". */
+    CBase &ResolveAddress(const ModelAddress &address) const;
+    /** Removes what the address names, level by level; raises "Remove failed". */
+    void Remove(const ModelAddress &address);
+    /** Sets every print mark of the tree to 0. */
+    void ResetPrintMarks();
+
+    template<class Fn>
+    void ForEachScenario(Fn fn) const
+    {
+        for (const auto &tab : tabViews) {
+            for (const auto &scenario : tab->scenarios)
+                fn(*scenario);
+        }
+    }
+    template<class Fn>
+    void ForEachCompany(Fn fn) const
+    {
+        ForEachScenario([&](CScenario &s) {
+            for (const auto &company : s.companies)
+                fn(*company);
+        });
+    }
+    template<class Fn>
+    void ForEachYear(Fn fn) const
+    {
+        ForEachCompany([&](CCompany &c) {
+            for (const auto &year : c.years)
+                fn(*year);
+        });
+    }
+
+private:
+    void HideConsolidatedAfterRemoval();
+};
+
+} // namespace Database

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "cscenario.h"
+
+namespace Database {
+
+/** A tab view: a set of scenarios (position 0 consolidated) and its tax mode. */
+class CTabView : public CBase
+{
+public:
+    OwnedList<CScenario> scenarios;
+    int32_t taxMode = 1; // 0 figures entered tax-inclusive, 1 tax-exclusive
+
+    std::string_view ClassName() const override { return "CTabView"; }
+    void Serialize(Storage::Archive &ar) override;
+
+    /** Index -1 is the consolidated scenario; raises "Not Found". */
+    CScenario &GetScenario(int index) const;
+    CScenario *FindScenario(int index) const
+    {
+        return index < -1 ? nullptr : scenarios.At(index + 1);
+    }
+    int ScenarioCount() const { return scenarios.Empty() ? 0 : scenarios.Count() - 1; }
+
+    /** Copy-from position 0: structure only; k >= 1: scenario k-1 with figures. */
+    int AddScenario(std::u16string_view scenarioName, int32_t scenarioWeighting, int copyFrom);
+    int EditScenario(int index, std::u16string_view scenarioName, int32_t scenarioWeighting,
+                     bool setWeighting);
+    int SetScenarioHidden(int index, bool flag);
+    int MoveScenario(int a, int b);
+    int RemoveScenario(int index);
+
+    /** Copies the source's scenarios into this tab view, figures included. */
+    int CopyTabView(const CTabView &source);
+
+    /** Calls fn on every year of every company of every scenario. */
+    template<class Fn>
+    void ForEachYear(Fn fn) const
+    {
+        for (const auto &scenario : scenarios) {
+            for (const auto &company : scenario->companies) {
+                for (const auto &year : company->years)
+                    fn(*year);
+            }
+        }
+    }
+    template<class Fn>
+    void ForEachCompany(Fn fn) const
+    {
+        for (const auto &scenario : scenarios) {
+            for (const auto &company : scenario->companies)
+                fn(*company);
+        }
+    }
+};
+
+} // namespace Database

@@ -1,0 +1,132 @@
+#include "ctaxsum.h"
+
+#include <cmath>
+
+namespace Item {
+
+namespace {
+
+using Field = MonthArray CTaxSum::*;
+
+constexpr Field kExpectedArrays[] = {&CTaxSum::expectedOnSales, &CTaxSum::expectedOnExpenses,
+                                     &CTaxSum::expectedPayments, &CTaxSum::expectedRefunds,
+                                     &CTaxSum::expectedAdjustments};
+constexpr Field kActualArrays[] = {&CTaxSum::actualOnSales, &CTaxSum::actualOnExpenses,
+                                   &CTaxSum::actualPayments, &CTaxSum::actualRefunds,
+                                   &CTaxSum::actualAdjustments};
+
+} // namespace
+
+void CTaxSum::Serialize(Storage::Archive &ar)
+{
+    SerializeBaseItem(ar);
+    if (ar.IsStoring()) {
+        ar.WriteDouble(1.2);
+        for (int m = 0; m < 12; ++m) {
+            ar.WriteMoney(actualAdjustments[m]);
+            ar.WriteMoney(expectedAdjustments[m]);
+            ar.WriteBool(useActual[m]);
+        }
+        ar.WriteInt32(displayState);
+        return;
+    }
+    const double version = Database::ReadVersion(ar, 1.2);
+    for (int m = 0; m < 12; ++m) {
+        actualAdjustments[m] = ar.ReadMoney();
+        expectedAdjustments[m] = ar.ReadMoney();
+        if (version >= 1.1)
+            useActual[m] = ar.ReadBool();
+    }
+    if (version >= 1.2)
+        displayState = ar.ReadInt32();
+}
+
+int CTaxSum::CopyMonth(int month, const CBaseItem &source, int sourceMonth)
+{
+    const auto *from = dynamic_cast<const CTaxSum *>(&source);
+    if (!from)
+        return 1;
+    expectedAdjustments[month] = from->expectedAdjustments[sourceMonth];
+    actualAdjustments[month] = from->actualAdjustments[sourceMonth];
+    useActual[month] = from->useActual[sourceMonth];
+    return 0;
+}
+
+int CTaxSum::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames)
+{
+    const auto *from = dynamic_cast<const CTaxSum *>(&source);
+    if (!from)
+        return 1;
+    if (copyNames)
+        name = from->GetName();
+    useActual.fill(false);
+    if (copyActuals) {
+        actualAdjustments = from->actualAdjustments;
+        useActual = from->useActual;
+    }
+    if (mode == 1)
+        expectedAdjustments = from->expectedAdjustments;
+    else if (mode == 2)
+        expectedAdjustments = from->actualAdjustments;
+    return 0;
+}
+
+void CTaxSum::ClearMonth(int month)
+{
+    expectedAdjustments[month] = 0;
+    actualAdjustments[month] = 0;
+    useActual[month] = false;
+}
+
+void CTaxSum::ClearInputMonth(int month, bool actualSide)
+{
+    if (actualSide)
+        actualAdjustments[month] = 0;
+    else
+        expectedAdjustments[month] = 0;
+}
+
+void CTaxSum::ResetForRecalculation(bool, bool clearInputs)
+{
+    for (Field field :
+         {&CTaxSum::expectedOnSales, &CTaxSum::expectedOnExpenses, &CTaxSum::expectedPayments,
+          &CTaxSum::expectedRefunds, &CTaxSum::actualOnSales, &CTaxSum::actualOnExpenses,
+          &CTaxSum::actualPayments, &CTaxSum::actualRefunds})
+        (this->*field).fill(0);
+    if (clearInputs) {
+        expectedAdjustments.fill(0);
+        actualAdjustments.fill(0);
+    }
+}
+
+void CTaxSum::Accumulate(const CBaseItem &source, double a, double b, int mode)
+{
+    const auto *from = dynamic_cast<const CTaxSum *>(&source);
+    if (!from || from->hidden)
+        return;
+    for (Field field : kExpectedArrays) {
+        for (int m = 0; m < 12; ++m)
+            (this->*field)[m] += Trunc(a * b * double((from->*field)[m]));
+    }
+    if (mode != 1 && mode != 2)
+        return;
+    const double f = mode == 1 ? a : a * b;
+    for (Field field : kActualArrays) {
+        for (int m = 0; m < 12; ++m)
+            (this->*field)[m] += Trunc(f * double((from->*field)[m]));
+    }
+}
+
+void CTaxSum::Scale(double factor)
+{
+    auto scale = [factor](MonthArray &values) {
+        for (int64_t &v : values)
+            v = int64_t(std::floor(double(v) * factor + 0.5));
+    };
+    for (Field field : kExpectedArrays)
+        scale(this->*field);
+    for (Field field : kActualArrays)
+        scale(this->*field);
+}
+
+} // namespace Item

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "cbaseitem.h"
+
+namespace Item {
+
+/** A year's summary of one tax (kind 7): tax on sales and expenses, payments and refunds. */
+class CTaxSum : public CBaseItem
+{
+public:
+    MonthArray expectedOnSales{};
+    MonthArray expectedOnExpenses{};
+    MonthArray expectedPayments{};
+    MonthArray expectedRefunds{};
+    MonthArray expectedAdjustments{};
+    MonthArray actualOnSales{};
+    MonthArray actualOnExpenses{};
+    MonthArray actualPayments{};
+    MonthArray actualRefunds{};
+    MonthArray actualAdjustments{};
+    MonthFlags useActual{};
+    int32_t displayState = 1;
+
+    std::string_view ClassName() const override { return "CTaxSum"; }
+    void Serialize(Storage::Archive &ar) override;
+
+    int CopyMonth(int month, const CBaseItem &source, int sourceMonth) override;
+    int CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames) override;
+    void ClearMonth(int month) override;
+    void ClearInputMonth(int month, bool actualSide) override;
+    void ResetForRecalculation(bool firstYear, bool clearInputs) override;
+    void Accumulate(const CBaseItem &source, double a, double b, int mode) override;
+    void Scale(double factor) override;
+    int32_t *GetDisplayState() override { return &displayState; }
+};
+
+} // namespace Item

@@ -1,0 +1,371 @@
+#include "cyear.h"
+
+#include "cbank.h"
+#include "citem.h"
+#include "cloan.h"
+#include "cnote.h"
+#include "ctaxsum.h"
+#include "modelerror.h"
+
+namespace Database {
+
+namespace {
+
+constexpr std::array<const char16_t *, 6> kSubtotalLabels = {
+    u"GROSS SURPLUS", u"NET SURPLUS BEFORE INTEREST", u"NET SURPLUS BEFORE OTHER INCOME",
+    u"NET SURPLUS",   u"NET MOVEMENT BEFORE ",        u"NET CASH MOVEMENT",
+};
+constexpr std::array<int, 6> kSubtotalLines = {2, 4, 6, 8, 12, 14};
+
+} // namespace
+
+CYear::CYear()
+{
+    for (size_t i = 0; i < 6; ++i)
+        subtotalLabel[i] = kSubtotalLabels[i];
+    items[Item::kBank].Append(std::make_unique<Item::CBank>());
+    for (const char16_t *lineName : Item::kTotalLineNames) {
+        auto line = std::make_unique<Item::CItem>();
+        line->name = lineName;
+        items[Item::kTotal].Append(std::move(line));
+    }
+}
+
+void CYear::Serialize(Storage::Archive &ar)
+{
+    SerializeBase(ar);
+    if (ar.IsStoring()) {
+        ar.WriteDouble(1.4);
+        ar.WriteInt32(yearNumber);
+        ar.WriteInt32(startMonth);
+        ar.WriteInt32(monthCount);
+        displaySettings.Serialize(ar);
+        ar.WriteObjectList(graphs.Raw());
+        for (const auto &list : items)
+            ar.WriteObjectList(list.Raw());
+        for (int32_t state : sectionState)
+            ar.WriteInt32(state);
+        for (size_t i = 0; i < 6; ++i) {
+            ar.WriteString(subtotalLabel[i]);
+            ar.WriteInt32(subtotalValue[i]);
+            ar.WriteBool(subtotalAddTax[i]);
+        }
+        return;
+    }
+    for (auto &list : items)
+        list.Clear();
+    graphs.Clear();
+    const double version = ReadVersion(ar, 1.4);
+    if (version < 1.0)
+        return;
+    yearNumber = ar.ReadInt32();
+    startMonth = ar.ReadInt32();
+    monthCount = ar.ReadInt32();
+    displaySettings.Serialize(ar);
+    ar.ReadObjectList(graphs.Raw());
+    for (int kind = 0; kind < Item::kKindCount; ++kind) {
+        if (kind == Item::kNote && version < 1.1)
+            break;
+        ar.ReadObjectList(items[size_t(kind)].Raw());
+    }
+    if (version >= 1.2) {
+        for (int32_t &state : sectionState)
+            state = ar.ReadInt32();
+    }
+    if (version >= 1.4) {
+        for (size_t i = 0; i < 6; ++i) {
+            subtotalLabel[i] = ar.ReadString();
+            subtotalValue[i] = ar.ReadInt32();
+            subtotalAddTax[i] = ar.ReadBool();
+        }
+    }
+}
+
+bool CYear::ContainsMonth(int calendarMonth) const
+{
+    for (int p = FirstPosition(); p <= LastPosition(); ++p) {
+        if (p % 12 == calendarMonth)
+            return true;
+    }
+    return false;
+}
+
+int CYear::CalendarYearOf(int position) const
+{
+    return yearNumber - (startMonth + monthCount > 12 ? 1 : 0) + position / 12;
+}
+
+Item::CBaseItem &CYear::GetItem(int kind, int index) const
+{
+    if (kind < 0 || kind >= Item::kKindCount)
+        throw ModelError(kNotFound);
+    Item::CBaseItem *item = items[size_t(kind)].At(index);
+    if (!item)
+        throw ModelError(kNotFound);
+    return *item;
+}
+
+int CYear::ItemCount(int kind) const
+{
+    if (kind < 0 || kind >= Item::kKindCount)
+        return 0;
+    return items[size_t(kind)].Count();
+}
+
+Item::CTaxSum *CYear::GetTaxSum(int index) const
+{
+    return dynamic_cast<Item::CTaxSum *>(items[Item::kTax].At(index));
+}
+
+Item::CItem *CYear::GetTotalLine(int line) const
+{
+    return dynamic_cast<Item::CItem *>(items[Item::kTotal].At(line));
+}
+
+Item::CBank *CYear::GetBank() const
+{
+    return dynamic_cast<Item::CBank *>(items[Item::kBank].At(0));
+}
+
+CGraphSettings &CYear::GetGraph(int index) const
+{
+    CGraphSettings *graph = graphs.At(index);
+    if (!graph)
+        throw ModelError(kNotFound);
+    return *graph;
+}
+
+int32_t *CYear::GetSectionState(int kind, int index)
+{
+    if (index == -1) {
+        if (kind == 14)
+            return &sectionState[13];
+        if (kind >= 0 && kind < 13)
+            return &sectionState[size_t(kind)];
+        return nullptr;
+    }
+    return GetItem(kind, index).GetDisplayState();
+}
+
+int CYear::SetSubtotalLabel(int i, std::u16string_view text)
+{
+    if (i < 0 || i >= 6)
+        return 1;
+    subtotalLabel[size_t(i)] = text;
+    RebuildSubtotalNames();
+    return 0;
+}
+
+int CYear::SetSubtotalAddTax(int i, bool flag)
+{
+    if (i < 0 || i >= 6)
+        return 1;
+    subtotalAddTax[size_t(i)] = flag;
+    RebuildSubtotalNames();
+    return 0;
+}
+
+std::u16string CYear::GetSubtotalLabel(int i) const
+{
+    if (i < 0 || i >= 6)
+        return {};
+    return subtotalLabel[size_t(i)];
+}
+
+void CYear::RebuildSubtotalNames()
+{
+    std::u16string taxNames;
+    for (int t = 0; t < items[Item::kTax].Count(); ++t) {
+        if (t > 0)
+            taxNames += u'/';
+        taxNames += items[Item::kTax].At(t)->GetName();
+    }
+    for (size_t i = 0; i < 6; ++i) {
+        Item::CBaseItem *line = items[Item::kTotal].At(kSubtotalLines[i]);
+        if (!line)
+            continue;
+        line->name = subtotalLabel[i];
+        if (subtotalAddTax[i])
+            line->name += taxNames;
+    }
+}
+
+std::unique_ptr<Item::CBaseItem> CYear::CreateItem(int kind, int taxCount)
+{
+    switch (kind) {
+    case Item::kTax:
+        return std::make_unique<Item::CTaxSum>();
+    case Item::kBank:
+        return std::make_unique<Item::CBank>();
+    case Item::kInvestment:
+    case Item::kLoan: {
+        auto loan = std::make_unique<Item::CLoan>();
+        loan->sign = Item::SignOfKind(kind);
+        return loan;
+    }
+    case Item::kTotal:
+        return std::make_unique<Item::CItem>();
+    case Item::kNote:
+        return std::make_unique<Item::CNote>();
+    default: {
+        auto item = std::make_unique<Item::CItem>(taxCount);
+        item->sign = Item::SignOfKind(kind);
+        return item;
+    }
+    }
+}
+
+int CYear::AddItem(std::u16string_view itemName, int kind)
+{
+    if (kind < 0 || kind >= Item::kKindCount)
+        return 1;
+    auto item = CreateItem(kind, ItemCount(Item::kTax));
+    item->name = itemName;
+    items[size_t(kind)].Append(std::move(item));
+    if (kind == Item::kTax) {
+        for (int k = 0; k <= Item::kLoan; ++k) {
+            for (const auto &other : items[size_t(k)])
+                other->AddTaxEntry();
+        }
+        RebuildSubtotalNames();
+    }
+    return 0;
+}
+
+void CYear::RemoveLastItem(int kind)
+{
+    if (kind < 0 || kind >= Item::kKindCount || items[size_t(kind)].Empty())
+        return;
+    const int last = items[size_t(kind)].Count() - 1;
+    items[size_t(kind)].RemoveLast();
+    if (kind == Item::kTax) {
+        for (int k = 0; k <= Item::kLoan; ++k) {
+            for (const auto &other : items[size_t(k)])
+                other->RemoveTaxEntry(last);
+        }
+        RebuildSubtotalNames();
+    }
+}
+
+int CYear::CopyYear(const CYear &source, int mode, bool copyActuals, bool copyStructure)
+{
+    if (&source == this)
+        return 0;
+    if (copyStructure) {
+        for (auto &list : items)
+            list.Clear();
+        graphs.Clear();
+        displaySettings.CopyFrom(source.displaySettings);
+        subtotalLabel = source.subtotalLabel;
+        subtotalValue = source.subtotalValue;
+        subtotalAddTax = source.subtotalAddTax;
+        yearNumber = source.yearNumber;
+        startMonth = source.startMonth;
+        monthCount = source.monthCount;
+        for (const auto &graph : source.graphs)
+            graphs.Append(std::make_unique<CGraphSettings>(*graph));
+    }
+    int failed = 0;
+    auto copyKind = [&](int kind) {
+        const auto &from = source.items[size_t(kind)];
+        auto &to = items[size_t(kind)];
+        for (int i = 0; i < from.Count(); ++i) {
+            if (!to.At(i))
+                to.Append(CreateItem(kind, source.ItemCount(Item::kTax)));
+            failed |= to.At(i)->CopyFrom(*from.At(i), mode, copyActuals, true);
+        }
+    };
+    copyKind(Item::kTax);
+    for (int kind = 0; kind < Item::kKindCount; ++kind) {
+        if (kind != Item::kTax)
+            copyKind(kind);
+    }
+    return failed;
+}
+
+void CYear::ClearMonthsOutside()
+{
+    for (int p = startMonth + monthCount; p <= startMonth + 11; ++p) {
+        const int m = p % 12;
+        ClearMonthAll(m);
+        displaySettings.SetMonthFlags(m, false);
+    }
+}
+
+int CYear::ClearMonthAll(int month)
+{
+    for (int kind = 0; kind <= Item::kLoan; ++kind) {
+        for (const auto &item : items[size_t(kind)])
+            item->ClearMonth(month);
+    }
+    return 0;
+}
+
+int CYear::RemoveItem(int kind, int index)
+{
+    if (kind < 0 || kind >= Item::kKindCount || kind == Item::kTotal)
+        return 1;
+    if (!items[size_t(kind)].At(index))
+        return 1;
+    if (kind == Item::kNote) {
+        ClearNoteReferences(index);
+        items[Item::kNote].Remove(index);
+        for (int n = index; n < items[Item::kNote].Count(); ++n)
+            items[Item::kNote].At(n)->name = FormatInt(n + 1);
+        return 0;
+    }
+    for (const auto &note : items[Item::kNote]) {
+        if (auto *n = dynamic_cast<Item::CNote *>(note.get()))
+            n->RemoveReferencesTo(kind, index);
+    }
+    items[size_t(kind)].Remove(index);
+    int failed = 0;
+    if (kind == Item::kTax) {
+        for (int k = 0; k <= Item::kLoan; ++k) {
+            for (const auto &item : items[size_t(k)])
+                failed |= item->RemoveTaxEntry(index) ? 1 : 0;
+        }
+        RebuildSubtotalNames();
+    }
+    return failed;
+}
+
+Item::CNote *CYear::GetNote(int noteIndex) const
+{
+    return dynamic_cast<Item::CNote *>(items[Item::kNote].At(noteIndex));
+}
+
+void CYear::AddNoteReference(int noteIndex, int32_t kind, int32_t index)
+{
+    Item::CNote *note = GetNote(noteIndex);
+    if (!note)
+        throw ModelError(kNoteNotFound);
+    note->AddReference(kind, index);
+    if (kind >= 0 && kind < Item::kKindCount) {
+        if (Item::CBaseItem *item = items[size_t(kind)].At(index))
+            ++item->noteCount;
+    }
+}
+
+void CYear::ClearNoteReferences(int noteIndex)
+{
+    Item::CNote *note = GetNote(noteIndex);
+    if (!note)
+        throw ModelError(kNoteNotFound);
+    for (const auto &reference : note->references) {
+        const int32_t kind = reference->refKind;
+        if (kind < 0 || kind >= Item::kKindCount)
+            continue;
+        if (Item::CBaseItem *item = items[size_t(kind)].At(reference->refIndex))
+            --item->noteCount;
+    }
+    note->ClearReferences();
+}
+
+void CYear::SetNoteText(int noteIndex, std::u16string_view text)
+{
+    if (Item::CNote *note = GetNote(noteIndex))
+        note->SetText(text);
+}
+
+} // namespace Database

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace Item {
+
+/** The thirteen item lists of a year, by index. */
+enum Kind : int {
+    kIncome = 0,
+    kDirectCost = 1,
+    kExpense = 2,
+    kOtherIncome = 3,
+    kCapitalReceipt = 4,
+    kCapitalExpense = 5,
+    kCapitalPayment = 6,
+    kTax = 7,
+    kBank = 8,
+    kInvestment = 9,
+    kLoan = 10,
+    kTotal = 11,
+    kNote = 12,
+};
+inline constexpr int kKindCount = 13;
+
+/** Singular display name of each kind. */
+inline constexpr std::array<const char16_t *, kKindCount> kKindNames = {
+    u"Income",
+    u"Direct Cost",
+    u"Expense",
+    u"Other Income",
+    u"Capital Receipt",
+    u"Capital Expense",
+    u"Capital Payment",
+    u"Tax",
+    u"Bank A/C",
+    u"Investment",
+    u"Loan",
+    u"Total",
+    u"Note",
+};
+
+/** The sign an item of each kind takes when it is added (total lines and others keep +1). */
+constexpr int32_t SignOfKind(int kind)
+{
+    switch (kind) {
+    case kDirectCost:
+    case kExpense:
+    case kCapitalExpense:
+    case kCapitalPayment:
+    case kLoan:
+        return -1;
+    default:
+        return 1;
+    }
+}
+
+/** The eighteen total lines of list 11, by position. */
+enum TotalLine : int {
+    kTotalIncome = 0,
+    kTotalDirectCosts = 1,
+    kTotalGrossSurplus = 2,
+    kTotalExpenses = 3,
+    kTotalNetBeforeInterest = 4,
+    kTotalInterest = 5,
+    kTotalNetBeforeOtherIncome = 6,
+    kTotalOtherIncome = 7,
+    kTotalNetSurplus = 8,
+    kTotalCapitalReceipts = 9,
+    kTotalCapitalExpenses = 10,
+    kTotalCapitalPayments = 11,
+    kTotalNetMovementBeforeTax = 12,
+    kTotalTax = 13,
+    kTotalNetCashMovement = 14,
+    kTotalBank = 15,
+    kTotalInvestments = 16,
+    kTotalLoans = 17,
+};
+inline constexpr int kTotalLineCount = 18;
+
+inline constexpr std::array<const char16_t *, kTotalLineCount> kTotalLineNames = {
+    u"Income",
+    u"Direct Costs",
+    u"Gross Surplus",
+    u"Expenses",
+    u"Net Surplus Before Interest",
+    u"Interest",
+    u"Net Surplus Before Other Income",
+    u"Other Income",
+    u"Net Surplus",
+    u"Capital Receipts",
+    u"Capital Expenses",
+    u"Capital Payments",
+    u"Net Movement Before ",
+    u"",
+    u"Net Cash Movement",
+    u"Bank A/C",
+    u"Investments",
+    u"Loans",
+};
+
+using MonthArray = std::array<int64_t, 12>;
+using MonthFlags = std::array<bool, 12>;
+
+/** trunc(x) of a double product into cents. */
+inline int64_t Trunc(double x)
+{
+    return int64_t(x);
+}
+
+} // namespace Item

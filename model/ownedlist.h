@@ -1,0 +1,94 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Database {
+
+/**
+ * An ordered list that owns its elements, addressed by position. A position outside the list
+ * yields no element rather than an error; callers that need an error raise it themselves.
+ */
+template<class T>
+class OwnedList
+{
+public:
+    using Elements = std::vector<std::unique_ptr<T>>;
+
+    int Count() const { return int(m_elements.size()); }
+    bool Empty() const { return m_elements.empty(); }
+
+    T *At(int position) const
+    {
+        if (position < 0 || position >= Count())
+            return nullptr;
+        return m_elements[size_t(position)].get();
+    }
+    T *Last() const { return m_elements.empty() ? nullptr : m_elements.back().get(); }
+
+    T &Append(std::unique_ptr<T> element)
+    {
+        m_elements.push_back(std::move(element));
+        return *m_elements.back();
+    }
+
+    /** Destroys the element at position; false when there is none. */
+    bool Remove(int position)
+    {
+        if (!At(position))
+            return false;
+        m_elements.erase(m_elements.begin() + position);
+        return true;
+    }
+    void RemoveLast()
+    {
+        if (!m_elements.empty())
+            m_elements.pop_back();
+    }
+    void Clear() { m_elements.clear(); }
+
+    /**
+     * Moves element a to just after element b. When b is absent the element goes to the head
+     * if headWhenAbsent, otherwise the move fails. Fails when a is absent.
+     */
+    bool MoveAfter(int a, int b, bool headWhenAbsent)
+    {
+        if (!At(a))
+            return false;
+        int target; // the position a ends up at
+        if (!At(b)) {
+            if (!headWhenAbsent)
+                return false;
+            target = 0;
+        } else {
+            target = b < a ? b + 1 : b;
+        }
+        auto first = m_elements.begin();
+        if (target < a)
+            std::rotate(first + target, first + a, first + a + 1);
+        else if (target > a)
+            std::rotate(first + a, first + a + 1, first + target + 1);
+        return true;
+    }
+
+    /** Position of element, or -1. */
+    int IndexOf(const T *element) const
+    {
+        for (size_t i = 0; i < m_elements.size(); ++i) {
+            if (m_elements[i].get() == element)
+                return int(i);
+        }
+        return -1;
+    }
+
+    Elements &Raw() { return m_elements; }
+    const Elements &Raw() const { return m_elements; }
+    auto begin() const { return m_elements.begin(); }
+    auto end() const { return m_elements.end(); }
+
+private:
+    Elements m_elements;
+};
+
+} // namespace Database
