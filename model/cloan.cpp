@@ -194,4 +194,23 @@ void CLoan::Scale(double factor)
         scale(this->*field);
 }
 
+void CLoan::MergeFrom(const CLoan &source)
+{
+    for (Field field : kExpectedArrays) {
+        for (int m = 0; m < 12; ++m)
+            (this->*field)[m] += (source.*field)[m];
+    }
+    for (Field field : kActualArrays) {
+        for (int m = 0; m < 12; ++m)
+            (this->*field)[m] += (source.*field)[m];
+    }
+    openingExpected += source.openingExpected;
+    openingActual += source.openingActual;
+    for (int m = 0; m < 12; ++m) {
+        interestRate[m] = expectedOpeningMonth[m] == 0
+            ? 0
+            : Trunc(double(expectedInterest[m]) / double(expectedOpeningMonth[m]) * 120000.0);
+    }
+}
+
 } // namespace Item

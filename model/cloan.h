@@ -40,6 +40,13 @@ public:
     void Accumulate(const CBaseItem &source, double a, double b, int mode) override;
     void Scale(double factor) override;
     int32_t *GetDisplayState() override { return &displayState; }
+
+    /**
+     * Merging two investments or loans: this one gains every array of source but the rates,
+     * and both openings; each month's rate is then the one the merged interest implies (0
+     * where the merged opening is 0).
+     */
+    void MergeFrom(const CLoan &source);
 };
 
 } // namespace Item
