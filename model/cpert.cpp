@@ -41,6 +41,10 @@ void CPERT::Serialize(Storage::Archive &ar)
         return;
     }
     const double version = ReadVersion(ar, 1.4);
+    if (version < 1.3) {
+        LoadOldLayout(ar, version);
+        return;
+    }
     showBrackets = ar.ReadInt32();
     showCents = ar.ReadInt32();
     showPercentage = ar.ReadInt32();

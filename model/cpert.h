@@ -94,7 +94,8 @@ public:
     }
 
 private:
-    void HideConsolidatedAfterRemoval();
+    /** Records before tab views: one scenario list, completed to the current shape. */
+    void LoadOldLayout(Storage::Archive &ar, double version);
 };
 
 } // namespace Database

@@ -61,6 +61,10 @@ void CYear::Serialize(Storage::Archive &ar)
     yearNumber = ar.ReadInt32();
     startMonth = ar.ReadInt32();
     monthCount = ar.ReadInt32();
+    // Every computation indexes months by these; a file outside them is damaged.
+    if (startMonth < 0 || startMonth > 11 || monthCount < 1 || monthCount > 12)
+        Storage::Archive::Fail(Storage::ArchiveError::Reason::BadValue,
+                               "a year's months are out of range");
     displaySettings.Serialize(ar);
     ar.ReadObjectList(graphs.Raw());
     for (int kind = 0; kind < Item::kKindCount; ++kind) {
@@ -71,6 +75,21 @@ void CYear::Serialize(Storage::Archive &ar)
     if (version >= 1.2) {
         for (int32_t &state : sectionState)
             state = ar.ReadInt32();
+    } else {
+        // Older editions kept neither note names nor reference counts.
+        for (int n = 0; n < items[Item::kNote].Count(); ++n) {
+            auto *note = dynamic_cast<Item::CNote *>(items[Item::kNote].At(n));
+            if (!note)
+                continue;
+            note->name = FormatInt(n + 1);
+            for (const auto &reference : note->references) {
+                const int32_t kind = reference->refKind;
+                if (kind < 0 || kind >= Item::kKindCount)
+                    continue;
+                if (Item::CBaseItem *item = items[size_t(kind)].At(reference->refIndex))
+                    ++item->noteCount;
+            }
+        }
     }
     if (version >= 1.4) {
         for (size_t i = 0; i < 6; ++i) {

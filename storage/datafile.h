@@ -1,0 +1,52 @@
+#pragma once
+
+#include "storage/document.h"
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+namespace Storage {
+
+/** A file that could not be written; the message names the file and the reason. */
+class FileError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/** The whole file; raises LoadError (Unreadable) when it cannot be read. */
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path &path);
+
+/**
+ * Replaces path with bytes so that a crash, a full disk or a kill never leaves a damaged
+ * file: the bytes go to a temporary file in the same folder, which is flushed to disk and
+ * then renamed over the target. On any error the temporary file is removed, the old file is
+ * left as it was, and FileError is raised.
+ */
+void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes);
+
+/** Writes bytes to path and flushes them to disk; on error removes path and raises FileError. */
+void WriteFileDurably(const std::filesystem::path &path, std::span<const uint8_t> bytes);
+
+/** Loads a data file or recovery copy from disk; raises LoadError. */
+Document LoadDocumentFile(const std::filesystem::path &path);
+
+/**
+ * Saves the document to path atomically, then deletes the recovery copy that belonged to it
+ * (resolved against dataFolder when it has no folder of its own). Raises FileError.
+ */
+void SaveDocumentFile(Document &document, const std::filesystem::path &path,
+                      const std::filesystem::path &dataFolder = {});
+
+/** Deletes the document's recovery copy, if any, and forgets it. Missing files are ignored. */
+void DeleteRecoveryCopy(Document &document, const std::filesystem::path &dataFolder);
+
+/** Converts between the model's text and file system paths. */
+std::filesystem::path ToPath(std::u16string_view text);
+std::u16string FromPath(const std::filesystem::path &path);
+
+/** A test seam: when set, called before the rename; throwing simulates a failing disk. */
+extern std::function<void(const std::filesystem::path &temporary)> g_beforeRename;
+
+} // namespace Storage

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "model/cpert.h"
+#include "storage/archive.h"
+
+#include <array>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Storage {
+
+/** The default colours of the sixteen graph lines (red in the lowest byte). */
+inline constexpr std::array<int32_t, 16> kDefaultGraphColours = {
+    0x00FF00, 0x0000FF, 0xFF0000, 0x0000DC, 0xDC0000, 0x000096, 0x960000, 0x00C800,
+    0x007DFF, 0x7D7DFF, 0xFF7D00, 0xFF7DFF, 0xFF7D7D, 0x000000, 0xFF00FF, 0xFF00FF,
+};
+
+/** A workbook with the document's own presentation settings: what one data file holds. */
+struct Document
+{
+    std::u16string fontName = u"Times New Roman";
+    int32_t fontSize = 100; // tenths of a point
+    int32_t zoom = 100; // percent
+    int64_t lastModified = 0; // seconds since 1970; -1 in a new document
+    std::array<bool, 16> graphShown{};
+    std::array<int32_t, 16> graphColour = kDefaultGraphColours;
+    int32_t offsetYear = 0;
+    std::u16string recoveryFile; // not saved: the recovery copy that belongs to the document
+    std::u16string dataFilePath; // not saved: the data file a loaded recovery copy belongs to
+    std::unique_ptr<Database::CPERT> root = std::make_unique<Database::CPERT>();
+};
+
+inline constexpr const char *kFileHeader = "Cashflow file v2.0";
+inline constexpr const char *kRecoveryHeader = "Cashflow auto recovery file";
+inline constexpr const char *kFormatTitle = "File Format Not Supported";
+inline constexpr const char *kNewerFormatMessage =
+    "This file format is not supported. Please update to the lastest version.";
+inline constexpr const char *kOlderFormatMessage =
+    "This file format is not longer supported. Load and save your data file in V1.3.0.0 to "
+    "V1.3.8.5 of Flowmere Standard to update the file format.";
+
+/** Why a data file could not be loaded, with the text to show the user. */
+class LoadError : public std::runtime_error
+{
+public:
+    enum class Kind {
+        Unreadable, // the file cannot be opened or read
+        BadFormat, // not a data file, or damaged
+        NewerFormat, // written by a newer program
+        OlderFormat, // an edition too old to read
+    };
+    LoadError(Kind kind, const std::string &message)
+        : std::runtime_error(message)
+        , m_kind(kind)
+    { }
+    Kind kind() const { return m_kind; }
+    /** The message box title for the two format messages; empty otherwise. */
+    std::string Title() const
+    {
+        return m_kind == Kind::NewerFormat || m_kind == Kind::OlderFormat ? kFormatTitle : "";
+    }
+
+private:
+    Kind m_kind;
+};
+
+/** Writes the document's data file layout into a storing archive. */
+void StoreDocument(Archive &ar, const Document &document);
+/** The bytes of the document's data file. */
+std::vector<uint8_t> StoreDocument(const Document &document);
+
+/**
+ * Reads a data file or a recovery copy (fileName is the file's name without its folder, kept
+ * as the recovery copy's name). Builds a fresh document: nothing is half-loaded on failure.
+ * Raises LoadError.
+ */
+Document LoadDocument(std::span<const uint8_t> bytes, std::u16string_view fileName = {});
+
+/** The header's version: the longest decimal prefix after "Cashflow file v" (none: 0). */
+double HeaderVersion(std::u16string_view header);
+
+} // namespace Storage

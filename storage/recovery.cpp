@@ -1,0 +1,86 @@
+#include "recovery.h"
+
+#include "storage/datafile.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Storage {
+
+RecoveryNames RecoveryNamesFor(const std::filesystem::path &dataFolder, std::u16string_view title,
+                               std::u16string_view path)
+{
+    // The extension starts at the last "." met (scanning back to the second character)
+    // before any folder separator.
+    bool hasExtension = false;
+    for (size_t i = path.size(); i-- > 1;) {
+        if (path[i] == u'\\' || path[i] == u'/')
+            break;
+        if (path[i] == u'.') {
+            hasExtension = true;
+            break;
+        }
+    }
+    const std::u16string suffix = hasExtension ? u"-ar" : u".cfs-ar";
+    const std::u16string name(title);
+    return {dataFolder / ToPath(name + u".tmp"), dataFolder / ToPath(name + suffix)};
+}
+
+bool WriteRecoveryCopy(Document &document, const std::filesystem::path &dataFolder,
+                       std::u16string_view title, std::u16string_view path)
+{
+    const RecoveryNames names = RecoveryNamesFor(dataFolder, title, path);
+    Archive ar;
+    ar.WriteString(u"Cashflow auto recovery file");
+    ar.WriteString(path);
+    StoreDocument(ar, document);
+    try {
+        WriteFileDurably(names.temporary, ar.Buffer());
+    } catch (const FileError &) {
+        return false;
+    }
+    // The new copy supersedes the previous one, as every save does. POSIX rename replaces a
+    // copy of the same name.
+    DeleteRecoveryCopy(document, dataFolder);
+    if (std::rename(names.temporary.c_str(), names.copy.c_str()) != 0) {
+        std::remove(names.temporary.c_str());
+        return false;
+    }
+    document.recoveryFile = FromPath(names.copy);
+    return true;
+}
+
+std::optional<RestoredCopy> RestoreCheck(Document &document,
+                                         const std::filesystem::path &dataFolder)
+{
+    if (document.dataFilePath.empty() && document.recoveryFile.empty())
+        return std::nullopt;
+    RestoredCopy restored;
+    const std::u16string copyName = document.recoveryFile;
+    restored.fromDataFile = !document.dataFilePath.empty();
+    restored.documentPath = restored.fromDataFile ? document.dataFilePath : u"Untitled.cfs";
+    std::error_code ignored;
+    std::filesystem::remove(dataFolder / ToPath(copyName), ignored);
+    restored.message = u"An Auto-Recovery File:\n" + copyName + u"\n\nFor data file:\n"
+        + restored.documentPath
+        + u"\n\nHas been found and restored.\n\nTo keep the recovered file:\n\n1) Select "
+          u"File>Save to overwrite the last saved version of the data file\nor\n2) Select "
+          u"File>Save As... to save to a new location";
+    document.dataFilePath.clear();
+    document.recoveryFile.clear();
+    return restored;
+}
+
+std::vector<std::filesystem::path> FindRecoveryCopies(const std::filesystem::path &dataFolder)
+{
+    std::vector<std::filesystem::path> copies;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(dataFolder, error)) {
+        if (entry.is_regular_file(error) && entry.path().extension() == ".cfs-ar")
+            copies.push_back(entry.path());
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+} // namespace Storage
