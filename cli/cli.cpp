@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "commands.h"
 
 #include <charconv>
 #include <functional>
@@ -18,7 +19,10 @@ struct Command
 // Commands arrive with the subsystems they drive; each adds one entry here.
 const std::vector<Command> &Commands()
 {
-    static const std::vector<Command> commands = {};
+    static const std::vector<Command> commands = {
+        {"new", "new OUT.cfs [--region N] [--date YYYY-MM-DD] [--force]", RunNew},
+        {"resave", "resave IN.cfs OUT.cfs", RunResave},
+    };
     return commands;
 }
 

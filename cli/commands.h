@@ -1,0 +1,15 @@
+#pragma once
+
+#include "cli.h"
+
+#include <string>
+#include <vector>
+
+// One function per command: arguments after the command name, the streams; returns the exit
+// code or raises UsageError / CommandError.
+namespace Cli {
+
+int RunNew(const std::vector<std::string> &args, Streams io);
+int RunResave(const std::vector<std::string> &args, Streams io);
+
+} // namespace Cli
