@@ -1,5 +1,10 @@
 #include "cbank.h"
 
+#include "citem.h"
+#include "cyear.h"
+#include "modelerror.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace Item {
@@ -10,6 +15,20 @@ void ScaleArray(MonthArray &values, double factor)
 {
     for (int64_t &v : values)
         v = int64_t(std::floor(double(v) * factor + 0.5));
+}
+
+// Calendar month of a month position; a start month read from a file may lie outside 0..11.
+int MonthOf(int64_t position)
+{
+    return int((position % 12 + 12) % 12);
+}
+
+CItem &LineOf(const Database::CYear &year, int line)
+{
+    CItem *item = year.GetTotalLine(line);
+    if (!item)
+        throw Database::ModelError(Database::kNotFound);
+    return *item;
 }
 
 } // namespace
@@ -194,6 +213,74 @@ void CBank::Scale(double factor)
          {&expectedOpening, &expectedCreditInterest, &expectedDebitInterest, &expectedAdjustment,
           &actualOpening, &actualCreditInterest, &actualDebitInterest, &actualAdjustment})
         ScaleArray(*a, factor);
+}
+
+BankTotals CBank::TotalsOf(const Database::CYear &year)
+{
+    return {LineOf(year, kTotalInterest), LineOf(year, kTotalOtherIncome),
+            LineOf(year, kTotalNetCashMovement), LineOf(year, kTotalBank)};
+}
+
+void CBank::Calculate(const Database::CYear &year, Database::CYear *nextYear,
+                      const BankTotals &lines)
+{
+    const Database::CDisplaySettings &flags = year.displaySettings;
+    CBank *next = nextYear ? nextYear->GetBank() : nullptr;
+    const int start = MonthOf(year.startMonth);
+    expectedOpening[start] = openingExpected;
+    actualOpening[start] = openingActual;
+
+    for (int k = 0; k < year.monthCount; ++k) {
+        const int64_t position = int64_t(year.startMonth) + k;
+        const int m = MonthOf(position);
+        const int64_t balance = expectedOpening[m];
+        expectedCreditInterest[m] = 0;
+        expectedDebitInterest[m] = 0;
+        if (balance > 0 && !noCreditInterest) {
+            expectedCreditInterest[m] =
+                Trunc(double(balance) * (1.0 / 120000.0) * double(creditRate[m]));
+        } else if (balance < 0 && !noDebitInterest) {
+            // The arranged part and the part beyond the limit bear different rates; the two
+            // exact products are added before the one conversion.
+            const int64_t overdrawn = -balance;
+            const int64_t within = std::min(overdrawn, overdraftLimit[m]);
+            const int64_t beyond = std::max<int64_t>(overdrawn - overdraftLimit[m], 0);
+            expectedDebitInterest[m] = Trunc(
+                double(within * overdraftRate[m] + beyond * excessRate[m]) * (1.0 / 120000.0));
+        }
+
+        // A month whose figures are not admitted keeps its opening balance.
+        int64_t closingActual = actualOpening[m];
+        if (flags.ActualAdmitted(m)) {
+            closingActual += lines.netCashMovement.actual[m] + actualAdjustment[m]
+                + actualCreditInterest[m] - actualDebitInterest[m];
+        }
+        int64_t closingExpected = expectedOpening[m];
+        if (flags.ForecastAdmitted(m)) {
+            closingExpected += lines.netCashMovement.expected[m] + expectedAdjustment[m]
+                + expectedCreditInterest[m] - expectedDebitInterest[m];
+        }
+        const int64_t carriedExpected = reconcile[m] ? closingActual : closingExpected;
+        if (k + 1 < year.monthCount) {
+            const int n = MonthOf(position + 1);
+            actualOpening[n] += closingActual;
+            expectedOpening[n] += carriedExpected;
+        } else if (next) {
+            next->openingActual += closingActual;
+            next->openingExpected += carriedExpected;
+        }
+
+        if (!noDebitInterest) {
+            lines.interest.expected[m] += expectedDebitInterest[m];
+            lines.interest.actual[m] += actualDebitInterest[m];
+        }
+        if (!noCreditInterest) {
+            lines.otherIncome.expected[m] += expectedCreditInterest[m];
+            lines.otherIncome.actual[m] += actualCreditInterest[m];
+        }
+        lines.balance.expected[m] += closingExpected;
+        lines.balance.actual[m] += closingActual;
+    }
 }
 
 } // namespace Item

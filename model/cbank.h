@@ -4,6 +4,17 @@
 
 namespace Item {
 
+class CItem;
+
+/** The total lines a bank account feeds, all of the same year. */
+struct BankTotals
+{
+    CItem &interest; // debit interest
+    CItem &otherIncome; // credit interest
+    const CItem &netCashMovement; // the month's movement of the balance
+    CItem &balance; // closing balance of each month
+};
+
 /** The year's bank account (kind 8): balances carried month to month, with interest. */
 class CBank : public CBaseItem
 {
@@ -40,6 +51,18 @@ public:
     void ResetForRecalculation(bool firstYear, bool clearInputs) override;
     void Accumulate(const CBaseItem &source, double a, double b, int mode) override;
     void Scale(double factor) override;
+
+    /** The year's Interest, Other Income, Net Cash Movement and Bank A/C lines. */
+    static BankTotals TotalsOf(const Database::CYear &year); // raises "Not Found"
+
+    /**
+     * Computes the year's balances and interest month by month from the openings, adds them
+     * to the total lines and carries the closing balance into the next year's bank account
+     * (nextYear's item (8, 0) when it is a CBank; otherwise the balance is dropped). The
+     * computed arrays, the next year's openings and the lines must have been reset first:
+     * carries and totals are added to them.
+     */
+    void Calculate(const Database::CYear &year, Database::CYear *nextYear, const BankTotals &lines);
 };
 
 } // namespace Item

@@ -1,5 +1,11 @@
 #include "cloan.h"
 
+#include "citem.h"
+#include "cyear.h"
+#include "modelerror.h"
+
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace Item {
@@ -210,6 +216,90 @@ void CLoan::MergeFrom(const CLoan &source)
         interestRate[m] = expectedOpeningMonth[m] == 0
             ? 0
             : Trunc(double(expectedInterest[m]) / double(expectedOpeningMonth[m]) * 120000.0);
+    }
+}
+
+namespace {
+
+// Calendar month of a month position; a start month read from a file may lie outside 0..11.
+int MonthOf(int64_t position)
+{
+    return int((position % 12 + 12) % 12);
+}
+
+CItem &LineOf(const Database::CYear &year, int line)
+{
+    CItem *item = year.GetTotalLine(line);
+    if (!item)
+        throw Database::ModelError(Database::kNotFound);
+    return *item;
+}
+
+} // namespace
+
+LoanTotals CLoan::TotalsOf(const Database::CYear &year, int kind)
+{
+    assert(kind == kInvestment || kind == kLoan);
+    // A deposit into an investment is a payment out of the business and a withdrawal a
+    // receipt, the reverse of a loan's advance and repayment.
+    if (kind == kInvestment) {
+        return {LineOf(year, kTotalCapitalPayments), LineOf(year, kTotalOtherIncome),
+                LineOf(year, kTotalCapitalReceipts), LineOf(year, kTotalInvestments)};
+    }
+    return {LineOf(year, kTotalCapitalReceipts), LineOf(year, kTotalInterest),
+            LineOf(year, kTotalCapitalPayments), LineOf(year, kTotalLoans)};
+}
+
+void CLoan::Calculate(const Database::CYear &year, CBaseItem *nextItem, const LoanTotals &lines)
+{
+    if (hidden)
+        return;
+    const Database::CDisplaySettings &flags = year.displaySettings;
+    auto *next = dynamic_cast<CLoan *>(nextItem);
+    const int start = MonthOf(year.startMonth);
+    expectedOpeningMonth[start] = openingExpected;
+    actualOpeningMonth[start] = openingActual;
+
+    for (int k = 0; k < year.monthCount; ++k) {
+        const int64_t position = int64_t(year.startMonth) + k;
+        const int m = MonthOf(position);
+        expectedInterest[m] =
+            Trunc(double(expectedOpeningMonth[m]) * (1.0 / 120000.0) * double(interestRate[m]));
+        // A payment pays the month's interest first; interest beyond it stays in the balance.
+        expectedInterestPaid[m] = std::min(expectedInterest[m], expectedPayment[m]);
+        expectedPrincipalPaid[m] = expectedPayment[m] - expectedInterestPaid[m];
+        actualInterestPaid[m] = std::min(actualInterest[m], actualPayment[m]);
+        actualPrincipalPaid[m] = actualPayment[m] - actualInterestPaid[m];
+
+        // A month whose figures are not admitted keeps its opening balance.
+        int64_t closingActual = actualOpeningMonth[m];
+        if (flags.ActualAdmitted(m)) {
+            closingActual +=
+                actualAdvance[m] + actualInterest[m] + actualAdjustment[m] - actualPayment[m];
+        }
+        int64_t closingExpected = expectedOpeningMonth[m];
+        if (flags.ForecastAdmitted(m)) {
+            closingExpected += expectedAdvance[m] + expectedInterest[m] + expectedAdjustment[m]
+                - expectedPayment[m];
+        }
+        const int64_t carriedExpected = reconcile[m] ? closingActual : closingExpected;
+        if (k + 1 < year.monthCount) {
+            const int n = MonthOf(position + 1);
+            actualOpeningMonth[n] += closingActual;
+            expectedOpeningMonth[n] += carriedExpected;
+        } else if (next) {
+            next->openingActual += closingActual;
+            next->openingExpected += carriedExpected;
+        }
+
+        lines.advance.expected[m] += expectedAdvance[m];
+        lines.advance.actual[m] += actualAdvance[m];
+        lines.interestPaid.expected[m] += expectedInterestPaid[m];
+        lines.interestPaid.actual[m] += actualInterestPaid[m];
+        lines.principalPaid.expected[m] += expectedPrincipalPaid[m];
+        lines.principalPaid.actual[m] += actualPrincipalPaid[m];
+        lines.balance.expected[m] += closingExpected;
+        lines.balance.actual[m] += closingActual;
     }
 }
 

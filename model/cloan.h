@@ -4,6 +4,21 @@
 
 namespace Item {
 
+class CItem;
+
+/**
+ * The total lines an investment or loan feeds, all of the same year. For a loan: Capital
+ * Receipts, Interest, Capital Payments, Loans; for an investment: Capital Payments, Other
+ * Income, Capital Receipts, Investments.
+ */
+struct LoanTotals
+{
+    CItem &advance;
+    CItem &interestPaid;
+    CItem &principalPaid;
+    CItem &balance; // closing balance of each month
+};
+
 /** An investment (kind 9, sign +1) or a loan (kind 10, sign -1). */
 class CLoan : public CBaseItem
 {
@@ -47,6 +62,18 @@ public:
      * where the merged opening is 0).
      */
     void MergeFrom(const CLoan &source);
+
+    /** The lines of the year that items of kind (investment or loan) feed. */
+    static LoanTotals TotalsOf(const Database::CYear &year, int kind); // raises "Not Found"
+
+    /**
+     * Computes the year's balances, interest and the split of each payment month by month,
+     * adds them to the total lines and carries the closing balance into nextItem (the next
+     * year's item at the same kind and position; anything but a CLoan drops the balance).
+     * Nothing happens when the item is hidden. The computed arrays, the next item's openings
+     * and the lines must have been reset first: carries and totals are added to them.
+     */
+    void Calculate(const Database::CYear &year, CBaseItem *nextItem, const LoanTotals &lines);
 };
 
 } // namespace Item
