@@ -57,4 +57,11 @@ void CDisplaySettings::CopyMonthFlags(int month, const CDisplaySettings &source,
     monthFlag3[size_t(month)] = source.monthFlag3[size_t(sourceMonth)];
 }
 
+void CDisplaySettings::ExtendMonths(int startMonth, int oldCount, int newCount)
+{
+    auto monthOf = [](int64_t position) { return int((position % 12 + 12) % 12); };
+    for (int64_t p = int64_t(startMonth) + oldCount; p < int64_t(startMonth) + newCount; ++p)
+        CopyMonthFlags(monthOf(p), *this, monthOf(p - 1));
+}
+
 } // namespace Database

@@ -31,6 +31,11 @@ public:
     void SetMonthFlags(int month, bool on);
     /** Month takes the three per-month flags of sourceMonth of source. */
     void CopyMonthFlags(int month, const CDisplaySettings &source, int sourceMonth);
+    /**
+     * A year starting at startMonth grows from oldCount to newCount months: each added month
+     * takes the three per-month flags of the month before it.
+     */
+    void ExtendMonths(int startMonth, int oldCount, int newCount);
 
 private:
     static constexpr std::array<bool, 12> Filled(bool value)
