@@ -1,11 +1,11 @@
 #include "cbank.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "citem.h"
 #include "cyear.h"
 #include "modelerror.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Item {
 
@@ -15,12 +15,6 @@ void ScaleArray(MonthArray &values, double factor)
 {
     for (int64_t &v : values)
         v = int64_t(std::floor(double(v) * factor + 0.5));
-}
-
-// Calendar month of a month position; a start month read from a file may lie outside 0..11.
-int MonthOf(int64_t position)
-{
-    return int((position % 12 + 12) % 12);
 }
 
 CItem &LineOf(const Database::CYear &year, int line)
@@ -226,13 +220,13 @@ void CBank::Calculate(const Database::CYear &year, Database::CYear *nextYear,
 {
     const Database::CDisplaySettings &flags = year.displaySettings;
     CBank *next = nextYear ? nextYear->GetBank() : nullptr;
-    const int start = MonthOf(year.startMonth);
+    const int start = year.startMonth;
     expectedOpening[start] = openingExpected;
     actualOpening[start] = openingActual;
 
     for (int k = 0; k < year.monthCount; ++k) {
-        const int64_t position = int64_t(year.startMonth) + k;
-        const int m = MonthOf(position);
+        const int position = year.startMonth + k;
+        const int m = position % 12;
         const int64_t balance = expectedOpening[m];
         expectedCreditInterest[m] = 0;
         expectedDebitInterest[m] = 0;
@@ -262,7 +256,7 @@ void CBank::Calculate(const Database::CYear &year, Database::CYear *nextYear,
         }
         const int64_t carriedExpected = reconcile[m] ? closingActual : closingExpected;
         if (k + 1 < year.monthCount) {
-            const int n = MonthOf(position + 1);
+            const int n = (position + 1) % 12;
             actualOpening[n] += closingActual;
             expectedOpening[n] += carriedExpected;
         } else if (next) {

@@ -1,5 +1,7 @@
 #include "cdisplaysettings.h"
 
+#include <cassert>
+
 #include "cbase.h"
 
 namespace Database {
@@ -59,9 +61,9 @@ void CDisplaySettings::CopyMonthFlags(int month, const CDisplaySettings &source,
 
 void CDisplaySettings::ExtendMonths(int startMonth, int oldCount, int newCount)
 {
-    auto monthOf = [](int64_t position) { return int((position % 12 + 12) % 12); };
-    for (int64_t p = int64_t(startMonth) + oldCount; p < int64_t(startMonth) + newCount; ++p)
-        CopyMonthFlags(monthOf(p), *this, monthOf(p - 1));
+    assert(startMonth >= 0 && oldCount >= 1);
+    for (int p = startMonth + oldCount; p < startMonth + newCount; ++p)
+        CopyMonthFlags(p % 12, *this, (p - 1) % 12);
 }
 
 } // namespace Database

@@ -1,12 +1,12 @@
 #include "cloan.h"
 
-#include "citem.h"
-#include "cyear.h"
-#include "modelerror.h"
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+
+#include "citem.h"
+#include "cyear.h"
+#include "modelerror.h"
 
 namespace Item {
 
@@ -221,12 +221,6 @@ void CLoan::MergeFrom(const CLoan &source)
 
 namespace {
 
-// Calendar month of a month position; a start month read from a file may lie outside 0..11.
-int MonthOf(int64_t position)
-{
-    return int((position % 12 + 12) % 12);
-}
-
 CItem &LineOf(const Database::CYear &year, int line)
 {
     CItem *item = year.GetTotalLine(line);
@@ -256,13 +250,13 @@ void CLoan::Calculate(const Database::CYear &year, CBaseItem *nextItem, const Lo
         return;
     const Database::CDisplaySettings &flags = year.displaySettings;
     auto *next = dynamic_cast<CLoan *>(nextItem);
-    const int start = MonthOf(year.startMonth);
+    const int start = year.startMonth;
     expectedOpeningMonth[start] = openingExpected;
     actualOpeningMonth[start] = openingActual;
 
     for (int k = 0; k < year.monthCount; ++k) {
-        const int64_t position = int64_t(year.startMonth) + k;
-        const int m = MonthOf(position);
+        const int position = year.startMonth + k;
+        const int m = position % 12;
         expectedInterest[m] =
             Trunc(double(expectedOpeningMonth[m]) * (1.0 / 120000.0) * double(interestRate[m]));
         // A payment pays the month's interest first; interest beyond it stays in the balance.
@@ -284,7 +278,7 @@ void CLoan::Calculate(const Database::CYear &year, CBaseItem *nextItem, const Lo
         }
         const int64_t carriedExpected = reconcile[m] ? closingActual : closingExpected;
         if (k + 1 < year.monthCount) {
-            const int n = MonthOf(position + 1);
+            const int n = (position + 1) % 12;
             actualOpeningMonth[n] += closingActual;
             expectedOpeningMonth[n] += carriedExpected;
         } else if (next) {
