@@ -156,7 +156,8 @@ bool XmlParser::ReadAttributes(BaseStruct::List<XmlAttribute> &attributes)
     }
 }
 
-// After "</": the name, which must be openName's (both are kept lower-cased), then ">".
+// After "</": the name, which must be openName's in any case, then ">". A matched name is
+// kept lower-cased.
 bool XmlParser::ReadClosingName(String &openName)
 {
     String name;
@@ -166,8 +167,10 @@ bool XmlParser::ReadClosingName(String &openName)
     Token token;
     if (!ReadToken(token) || token != Token::TagEnd)
         return false;
+    if (!EqualsIgnoringCase(name.Bytes(), openName.Bytes()))
+        return false;
     openName.ToLower();
-    return name.ToLower() == openName;
+    return true;
 }
 
 bool XmlParser::ParseItem()
