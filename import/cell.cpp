@@ -45,21 +45,24 @@ BaseStruct::List<BaseStruct::String> SplitFields(std::string_view line, Separato
 {
     BaseStruct::List<BaseStruct::String> fields;
     std::string field;
+    // Bytes are copied in runs, from start up to the next byte the splitter acts on.
+    const bool tab = separator == Separator::Tab;
+    size_t start = 0;
     bool quoted = false;
-    for (char c : line) {
-        if (separator == Separator::Tab) {
-            if (c == '\t')
-                fields.emplace_back(std::exchange(field, {}));
-            else
-                field.push_back(c);
-        } else if (c == '"') {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (tab ? c != '\t' : (c != ',' && c != '"'))
+            continue;
+        field.append(line.substr(start, i - start));
+        start = i + 1;
+        if (c == '"')
             quoted = !quoted;
-        } else if (c == ',' && !quoted) {
+        else if (quoted)
+            field.push_back(',');
+        else
             fields.emplace_back(std::exchange(field, {}));
-        } else {
-            field.push_back(c);
-        }
     }
+    field.append(line.substr(start));
     if (keepEmptyLast || !field.empty())
         fields.emplace_back(std::move(field));
     return fields;

@@ -1,5 +1,7 @@
 #include "import/file.h"
 
+#include <algorithm>
+
 namespace BaseStruct {
 
 namespace {
@@ -51,11 +53,26 @@ bool File::Fill()
     return m_end != 0;
 }
 
-bool File::ReadByte(char &byte)
+bool File::ReadLine(String &line)
 {
+    line.Clear();
     if (m_pos == m_end && !Fill())
         return false;
-    byte = m_buffer[m_pos++];
+    for (;;) {
+        const char *begin = m_buffer.data() + m_pos;
+        const char *end = m_buffer.data() + m_end;
+        const char *stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+        line.Append(std::string_view(begin, size_t(stop - begin)));
+        m_pos += size_t(stop - begin);
+        if (stop != end)
+            break;
+        if (!Fill())
+            return true; // a last line without an end
+    }
+    const char lineEnd = m_buffer[m_pos++];
+    char next = 0;
+    if (lineEnd == '\r' && PeekByte(next) && next == '\n')
+        ++m_pos;
     return true;
 }
 
@@ -78,6 +95,28 @@ void File::Close()
         std::fclose(m_handle);
     m_handle = nullptr;
     m_pos = m_end = 0;
+}
+
+} // namespace BaseStruct
+
+namespace BaseStruct {
+
+bool BufferReader::ReadLine(String &line)
+{
+    line.Clear();
+    if (m_pos >= m_bytes.size())
+        return false;
+    size_t stop = m_pos;
+    while (stop < m_bytes.size() && m_bytes[stop] != '\r' && m_bytes[stop] != '\n')
+        ++stop;
+    line.Assign(m_bytes.substr(m_pos, stop - m_pos));
+    m_pos = stop;
+    if (m_pos < m_bytes.size()) {
+        const char lineEnd = m_bytes[m_pos++];
+        if (lineEnd == '\r' && m_pos < m_bytes.size() && m_bytes[m_pos] == '\n')
+            ++m_pos;
+    }
+    return true;
 }
 
 } // namespace BaseStruct

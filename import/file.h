@@ -10,31 +10,7 @@
 
 namespace BaseStruct {
 
-namespace Detail {
-
-// One line ending is CR, LF or CR LF; a last line without an ending still counts. Shared by
-// the file and the in-memory reader so both split the same bytes the same way.
-template<class Source>
-bool ReadLineFrom(Source &source, String &line)
-{
-    line.Clear();
-    char byte = 0;
-    if (!source.ReadByte(byte))
-        return false;
-    while (byte != '\r' && byte != '\n') {
-        line.AppendChar(byte);
-        if (!source.ReadByte(byte))
-            return true;
-    }
-    char next = 0;
-    if (byte == '\r' && source.PeekByte(next) && next == '\n')
-        source.ReadByte(next);
-    return true;
-}
-
-} // namespace Detail
-
-/** A file read byte by byte (through a buffer of its own). */
+/** A file read line by line through a buffer of its own. */
 class File
 {
 public:
@@ -47,15 +23,18 @@ public:
     bool Exists() const;
     /** False when already open, or when the path is not a readable file (a folder is not). */
     bool OpenForReading();
-    bool ReadByte(char &byte);
-    bool PeekByte(char &byte);
-    bool ReadLine(String &line) { return Detail::ReadLineFrom(*this, line); }
+    /**
+     * The next line without its end: CR, LF or CR LF end a line, and a last line without an
+     * end still counts. False at the end of the file or when it is not open for reading.
+     */
+    bool ReadLine(String &line);
     /** True when reading stopped on an error of the system rather than at the end. */
     bool Failed() const;
     void Close();
 
 private:
     bool Fill();
+    bool PeekByte(char &byte);
 
     std::filesystem::path m_path;
     std::FILE *m_handle = nullptr;
@@ -72,21 +51,8 @@ public:
         : m_bytes(bytes)
     { }
 
-    bool ReadByte(char &byte)
-    {
-        if (m_pos >= m_bytes.size())
-            return false;
-        byte = m_bytes[m_pos++];
-        return true;
-    }
-    bool PeekByte(char &byte)
-    {
-        if (m_pos >= m_bytes.size())
-            return false;
-        byte = m_bytes[m_pos];
-        return true;
-    }
-    bool ReadLine(String &line) { return Detail::ReadLineFrom(*this, line); }
+    /** As File::ReadLine. */
+    bool ReadLine(String &line);
 
 private:
     std::string_view m_bytes;

@@ -6,8 +6,10 @@ namespace FlowmereImportLib {
 
 void DelimitedReader::AddLine(const BaseStruct::String &line)
 {
+    auto fields = SplitFields(line.Bytes(), m_separator, m_keepEmptyLast);
     Row row;
-    for (auto &field : SplitFields(line.Bytes(), m_separator, m_keepEmptyLast))
+    row.reserve(fields.size());
+    for (auto &field : fields)
         row.emplace_back(std::move(field));
     m_rows.push_back(std::move(row));
 }

@@ -42,7 +42,7 @@ struct LineCase
 
 void PrintTo(const LineCase &c, std::ostream *os)
 {
-    *os << ::testing::PrintToString(c.bytes);
+    *os << ::testing::PrintToString(c.bytes.substr(0, 12)) << " (" << c.bytes.size() << " bytes)";
 }
 
 class ReadLineTest : public ::testing::TestWithParam<LineCase>
@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"a\r\nb", {"a", "b"}}, // last line without an end
                       LineCase{"a\n\nb", {"a", "", "b"}}, LineCase{"\n", {""}},
                       LineCase{"\n\r", {"", ""}}, // LF CR is two line ends
-                      LineCase{"a\r\r\nb", {"a", "", "b"}}, LineCase{"x\ty\0z"s, {"x\ty\0z"s}}));
+                      LineCase{"a\r\r\nb", {"a", "", "b"}}, LineCase{"x\ty\0z"s, {"x\ty\0z"s}},
+                      // A CR LF across the file's 64 KiB reading buffer is still one line end.
+                      LineCase{std::string(65535, 'x') + "\r\ny", {std::string(65535, 'x'), "y"}},
+                      LineCase{std::string(65536, 'x') + "\r", {std::string(65536, 'x')}}));
 
 TEST(File, RefusesWhatItCannotRead)
 {
