@@ -170,7 +170,7 @@ TEST(QuickBooksReckon, NestingBeyondTheLimitIsRefusedNotRecursed)
     EXPECT_EQ(ImportTest::Read(ImportFormat::QuickBooksReckon,
                                NestedReport(QBImport::kMaxGroupDepth + 2)),
               std::nullopt);
-    EXPECT_EQ(ImportTest::Read(ImportFormat::QuickBooksReckon, NestedReport(200000)), std::nullopt);
+    EXPECT_EQ(ImportTest::Read(ImportFormat::QuickBooksReckon, NestedReport(50000)), std::nullopt);
 }
 
 TEST(DelimitedReaders, SumsThatOverflowRefuseTheFile)

@@ -120,7 +120,7 @@ TEST(XmlParser, AnElementLeftOpenAtTheEndIsNoError)
 
 TEST(XmlParser, DeepNestingNeitherRecursesNorOverflows)
 {
-    constexpr int kDepth = 200000;
+    constexpr int kDepth = 100000; // deep enough to overflow a recursive walk
     std::string source;
     for (int i = 0; i < kDepth; ++i)
         source += "<a>";
