@@ -9,24 +9,26 @@ std::optional<LedgerList> GenericImport::BuildLedgers()
     if (m_rows.empty())
         return std::nullopt;
 
-    enum : unsigned { Ledger_ = 1, Code = 2, Amount = 4, Debit = 8, Credit = 16 };
-    static constexpr std::array<std::string_view, 5> kNames = {"Ledger", "LedgerCode", "Amount",
-                                                               "Debit", "Credit"};
-    std::array<size_t, 5> column{};
+    // The header names, in the order of their bits in found.
+    enum Column : unsigned { Name, Code, Amount, Debit, Credit, ColumnCount };
+    static constexpr std::array<std::string_view, ColumnCount> kNames = {
+        "Ledger", "LedgerCode", "Amount", "Debit", "Credit"};
+    constexpr auto bit = [](Column c) { return 1u << c; };
+    std::array<size_t, ColumnCount> column{};
     unsigned found = 0;
     size_t minimumCells = 0;
     const Row &header = m_rows.front();
     for (size_t i = 0; i < header.size(); ++i) {
-        for (size_t name = 0; name < kNames.size(); ++name) {
-            if (header[i].Text().Bytes() == kNames[name]) {
-                column[name] = i; // a later cell of the same name wins
-                found |= 1u << name;
+        for (unsigned c = 0; c < ColumnCount; ++c) {
+            if (header[i].Text().Bytes() == kNames[c]) {
+                column[c] = i; // a later cell of the same name wins
+                found |= bit(Column(c));
                 minimumCells = i;
             }
         }
     }
-    if (found != (Ledger_ | Amount) && found != (Ledger_ | Code | Amount)
-        && found != (Ledger_ | Debit | Credit))
+    if (found != (bit(Name) | bit(Amount)) && found != (bit(Name) | bit(Code) | bit(Amount))
+        && found != (bit(Name) | bit(Debit) | bit(Credit)))
         return std::nullopt;
 
     LedgerList ledgers;
@@ -34,19 +36,19 @@ std::optional<LedgerList> GenericImport::BuildLedgers()
         const Row &row = m_rows[r];
         if (row.size() <= minimumCells)
             return std::nullopt;
-        Ledger ledger{CellAt(row, column[0]).Text(), {}};
-        if (found & Amount)
-            ledger.amount = ParseAmount(CellAt(row, column[2]).Text().Bytes());
-        if (found & Debit) {
-            if (const auto &debit = CellAt(row, column[3]).Text(); !debit.IsEmpty())
+        Ledger ledger{CellAt(row, column[Name]).Text(), {}};
+        if (found & bit(Amount))
+            ledger.amount = ParseAmount(CellAt(row, column[Amount]).Text().Bytes());
+        if (found & bit(Debit)) {
+            if (const auto &debit = CellAt(row, column[Debit]).Text(); !debit.IsEmpty())
                 ledger.amount = ParseAmount(debit.Bytes());
         }
-        if (found & Credit) {
-            if (const auto &credit = CellAt(row, column[4]).Text(); !credit.IsEmpty())
+        if (found & bit(Credit)) {
+            if (const auto &credit = CellAt(row, column[Credit]).Text(); !credit.IsEmpty())
                 ledger.amount = ParseCredit(credit.Bytes());
         }
-        if (found & Code) {
-            const std::string_view code = CellAt(row, column[1]).Text().Bytes();
+        if (found & bit(Code)) {
+            const std::string_view code = CellAt(row, column[Code]).Text().Bytes();
             if (code == "Cr")
                 ledger.amount = Negated(ledger.amount);
             else if (code != "Dr")
