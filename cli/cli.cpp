@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "cmd_ledgers.h"
 #include "commands.h"
 
 #include <charconv>
@@ -22,6 +23,7 @@ const std::vector<Command> &Commands()
     static const std::vector<Command> commands = {
         {"new", "new OUT.cfs [--region N] [--date YYYY-MM-DD] [--force]", RunNew},
         {"resave", "resave IN.cfs OUT.cfs", RunResave},
+        {"ledgers", "ledgers --package NAME FILE", RunLedgers},
     };
     return commands;
 }

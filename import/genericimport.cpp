@@ -1,0 +1,62 @@
+#include "import/genericimport.h"
+
+#include <array>
+
+namespace FlowmereImportLib {
+
+std::optional<LedgerList> GenericImport::BuildLedgers()
+{
+    if (m_rows.empty())
+        return std::nullopt;
+
+    // The header names, in the order of their bits in found.
+    enum Column : unsigned { Name, Code, Amount, Debit, Credit, ColumnCount };
+    static constexpr std::array<std::string_view, ColumnCount> kNames = {
+        "Ledger", "LedgerCode", "Amount", "Debit", "Credit"};
+    constexpr auto bit = [](Column c) { return 1u << c; };
+    std::array<size_t, ColumnCount> column{};
+    unsigned found = 0;
+    size_t minimumCells = 0;
+    const Row &header = m_rows.front();
+    for (size_t i = 0; i < header.size(); ++i) {
+        for (unsigned c = 0; c < ColumnCount; ++c) {
+            if (header[i].Text().Bytes() == kNames[c]) {
+                column[c] = i; // a later cell of the same name wins
+                found |= bit(Column(c));
+                minimumCells = i;
+            }
+        }
+    }
+    if (found != (bit(Name) | bit(Amount)) && found != (bit(Name) | bit(Code) | bit(Amount))
+        && found != (bit(Name) | bit(Debit) | bit(Credit)))
+        return std::nullopt;
+
+    LedgerList ledgers;
+    for (size_t r = 1; r < m_rows.size(); ++r) {
+        const Row &row = m_rows[r];
+        if (row.size() <= minimumCells)
+            return std::nullopt;
+        Ledger ledger{CellAt(row, column[Name]).Text(), {}};
+        if (found & bit(Amount))
+            ledger.amount = ParseAmount(CellAt(row, column[Amount]).Text().Bytes());
+        if (found & bit(Debit)) {
+            if (const auto &debit = CellAt(row, column[Debit]).Text(); !debit.IsEmpty())
+                ledger.amount = ParseAmount(debit.Bytes());
+        }
+        if (found & bit(Credit)) {
+            if (const auto &credit = CellAt(row, column[Credit]).Text(); !credit.IsEmpty())
+                ledger.amount = ParseCredit(credit.Bytes());
+        }
+        if (found & bit(Code)) {
+            const std::string_view code = CellAt(row, column[Code]).Text().Bytes();
+            if (code == "Cr")
+                ledger.amount = Negated(ledger.amount);
+            else if (code != "Dr")
+                return std::nullopt;
+        }
+        ledgers.push_back(std::move(ledger));
+    }
+    return ledgers;
+}
+
+} // namespace FlowmereImportLib
