@@ -7,7 +7,6 @@
 #include "app/fonttoolbar.h"
 #include "app/lockkeypanes.h"
 #include "app/recentfilelist.h"
-#include "app/recovery.h"
 #include "app/usersettings.h"
 
 #include <QDragEnterEvent>
@@ -258,9 +257,8 @@ void CMainFrame::initialUpdate(const QString &openedPath)
         if (restored->hasDataFile)
             m_recentFiles.add(restored->dataFile);
         documentChanged();
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Flowmere"),
-                        RestoreMessage(restored->copyName, restored->dataFile), QMessageBox::Ok,
-                        this);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Flowmere"), restored->message,
+                        QMessageBox::Ok, this);
         box.exec();
         m_document.setModified(true);
     } else if (!openedPath.isEmpty()) {

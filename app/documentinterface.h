@@ -16,9 +16,9 @@ struct DocumentError
 // What the restore check found after a recovery copy was loaded.
 struct RestoredCopy
 {
-    QString copyName; // the recovery copy's file name, without its folder
     QString dataFile; // the data file it belongs to, or "Untitled.cfs"
     bool hasDataFile = false; // dataFile names a real file (it goes into the recent-file list)
+    QString message; // what the user is told about the restored copy
 };
 
 // Everything the frame needs from the one document of the program. The frame owns the user's

@@ -8,8 +8,8 @@ QStringList RecoveryCandidates(const QString &dataFolder, const QString &command
     if (commandLineFile.isEmpty()) {
         QStringList candidates;
         const QDir folder(dataFolder);
-        const QStringList names =
-            folder.entryList({QStringLiteral("*.cfs-ar")}, QDir::Files, QDir::Unsorted);
+        const QStringList names = folder.entryList({QStringLiteral("*.cfs-ar")}, QDir::Files,
+                                                   QDir::Name | QDir::IgnoreCase);
         for (const QString &name : names)
             candidates << folder.filePath(name);
         return candidates;
@@ -18,14 +18,4 @@ QStringList RecoveryCandidates(const QString &dataFolder, const QString &command
     if (QFileInfo(own).isFile())
         return {own};
     return {};
-}
-
-QString RestoreMessage(const QString &copyName, const QString &dataFile)
-{
-    return QStringLiteral("An Auto-Recovery File:\n") + copyName
-        + QStringLiteral("\n\nFor data file:\n") + dataFile
-        + QStringLiteral(
-               "\n\nHas been found and restored.\n\nTo keep the recovered file:\n\n1) Select "
-               "File>Save to overwrite the last saved version of the data file\nor\n2) Select "
-               "File>Save As... to save to a new location");
 }

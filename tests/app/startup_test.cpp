@@ -174,6 +174,8 @@ private Q_SLOTS:
             << QStringList{planCopy, other} << QStringList{planCopy} << true;
         QTest::newRow("a name without folder finds its copy")
             << QStringList{plan} << QStringList{planCopy} << QStringList{planCopy} << true;
+        QTest::newRow("two copies: the first by name")
+            << QStringList{} << QStringList{other, planCopy} << QStringList{other} << true;
         QTest::newRow("another file's copy is left alone")
             << QStringList{plan} << QStringList{other} << QStringList{plan} << false;
     }
@@ -198,18 +200,17 @@ private Q_SLOTS:
         if (!restored)
             return;
         QCOMPARE(title, QStringLiteral("Flowmere"));
-        QCOMPARE(text,
-                 QStringLiteral(
-                     "An Auto-Recovery File:\nPlan.cfs-ar\n\nFor data file:\n/books/Plan.cfs\n\n"
-                     "Has been found and restored.\n\nTo keep the recovered file:\n\n1) Select "
-                     "File>Save to overwrite the last saved version of the data file\nor\n2) "
-                     "Select File>Save As... to save to a new location"));
+        const QString copy = opened.constLast();
+        QCOMPARE(text, copy + QStringLiteral(" restored"));
+        // Marked modified after the message, so that the fresh recovery copy has the new name.
+        QCOMPARE(start.document->modifiedCalls.last(), true);
+        const QString dataFile = copy.chopped(3);
         QCOMPARE(start.app->frame()->windowTitle(),
-                 QStringLiteral("Plan.cfs[*] - Flowmere Standard"));
+                 dataFile + QStringLiteral("[*] - Flowmere Standard"));
         // The restored document's data file, not the copy, is the one to open next time.
         start.app->ExitInstance();
         QCOMPARE(start.store.settings->value(QStringLiteral("Recent File List Std/File1")),
-                 QVariant(QStringLiteral("/books/Plan.cfs")));
+                 QVariant(QStringLiteral("/books/") + dataFile));
         QVERIFY(!start.store.settings->contains(QStringLiteral("Recent File List Std/File2")));
     }
 
@@ -227,9 +228,10 @@ private Q_SLOTS:
             .then(Reject()); // the new document's region
 
         QVERIFY(!start.app->InitInstance({}).has_value());
-        QStringList reported{first, second};
-        reported.sort();
-        QCOMPARE(reported, (QStringList{QStringLiteral("broken A"), QStringLiteral("broken B")}));
+        QCOMPARE(first, QStringLiteral("broken A"));
+        QCOMPARE(second, QStringLiteral("broken B"));
+        QCOMPARE(start.document->opened,
+                 (QStringList{QStringLiteral("A.cfs-ar"), QStringLiteral("B.cfs-ar")}));
         QCOMPARE(start.document->newRegions, QList<int>{0});
         QVERIFY(start.app->frame()->isVisible());
     }

@@ -26,7 +26,8 @@ std::optional<DocumentError> FakeDocument::open(const QString &path)
     m_path = path;
     if (restoresRecoveryCopies && name.endsWith(QLatin1String("-ar"))) {
         const QString dataFile = name.chopped(3);
-        m_pendingRestore = RestoredCopy{name, QStringLiteral("/books/") + dataFile, true};
+        m_pendingRestore = RestoredCopy{QStringLiteral("/books/") + dataFile, true,
+                                        QStringLiteral("%1 restored").arg(name)};
     }
     return std::nullopt;
 }
