@@ -1,0 +1,121 @@
+#include "app/cflowmereapp.h"
+
+#include "app/cflowmerestdframe.h"
+#include "app/commandline.h"
+#include "app/csplashwnd.h"
+#include "app/placeholderdocument.h"
+#include "app/recovery.h"
+#include "app/userdatafolder.h"
+#include "app/usersettings.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSettings>
+
+#include <cstdio>
+
+namespace {
+
+void Print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+} // namespace
+
+CFlowmereApp::CFlowmereApp(QSettings &settings, StartupHooks hooks)
+    : m_settings(settings)
+    , m_hooks(std::move(hooks))
+{
+    // The update check arrives with its own module; until then no installer is ever started.
+    if (!m_hooks.updateCheck)
+        m_hooks.updateCheck = [] { return false; };
+    if (!m_hooks.userDataFolder)
+        m_hooks.userDataFolder = GetUserDataFolder;
+    if (!m_hooks.makeDocument) {
+        m_hooks.makeDocument = [](const QString &) {
+            return std::unique_ptr<DocumentInterface>(std::make_unique<PlaceholderDocument>());
+        };
+    }
+}
+
+CFlowmereApp::~CFlowmereApp() = default;
+
+std::optional<int> CFlowmereApp::InitInstance(const QStringList &arguments)
+{
+    // Questions about the program itself are answered before anything else happens.
+    const CommandLine commandLine = ParseCommandLine(arguments);
+    switch (commandLine.action) {
+    case CommandLine::Action::ShowHelp:
+        Print(stdout, CommandLineUsage());
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        Print(stdout, QStringLiteral("Flowmere Standard 1.3.24.1\n"));
+        return 0;
+    case CommandLine::Action::Invalid:
+        Print(stderr, QStringLiteral("flowmere: %1\n").arg(commandLine.error) + CommandLineUsage());
+        return 2;
+    default:
+        break;
+    }
+    const QString file =
+        commandLine.file.isEmpty() ? QString() : QFileInfo(commandLine.file).absoluteFilePath();
+
+    auto splash = std::make_unique<SplashScreens::CSplashWnd>();
+    splash->show();
+    QApplication::processEvents();
+
+    if (AdvanceUpdateCount(m_settings) == 0 && m_hooks.updateCheck())
+        return 0; // an installer is replacing the program
+
+    m_dataFolder = m_hooks.userDataFolder();
+    m_recentFiles.load(m_settings);
+    m_document = m_hooks.makeDocument(m_dataFolder);
+
+    // Only lets an installer see that the program runs; a second copy starts all the same.
+    m_runningLock =
+        std::make_unique<QLockFile>(m_dataFolder + QStringLiteral("PreventSecondInstanceMutex"));
+    m_runningLock->setStaleLockTime(0);
+    m_runningLock->tryLock(0);
+
+    m_frame = std::make_unique<CFlowmereStdFrame>(m_settings, *m_document, m_recentFiles);
+    CFlowmereStdFrame *frame = m_frame.get();
+    splash.reset();
+    auto *ownedSplash =
+        new SplashScreens::CSplashWnd(frame, [frame] { return frame->hasActiveDocument(); });
+    ownedSplash->show();
+
+    bool opened = false;
+    const QStringList candidates = RecoveryCandidates(m_dataFolder, file);
+    for (const QString &candidate : candidates) {
+        if ((opened = frame->openDocument(candidate)))
+            break;
+    }
+    if (!opened) {
+        switch (commandLine.action) {
+        case CommandLine::Action::FileOpen:
+            opened = frame->openDocument(file);
+            break;
+        case CommandLine::Action::FilePrint:
+        case CommandLine::Action::FilePrintTo:
+            Print(stderr, QStringLiteral("flowmere: %1: this build cannot print yet\n").arg(file));
+            return 1;
+        default:
+            opened = frame->fileNew();
+            break;
+        }
+    }
+    if (!opened)
+        return 1;
+
+    frame->setAcceptDrops(true);
+    frame->show();
+    return std::nullopt;
+}
+
+void CFlowmereApp::ExitInstance()
+{
+    m_recentFiles.save(m_settings);
+    m_settings.sync();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QMainWindow>
+
+class DocumentInterface;
+class FontToolBar;
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QSettings;
+class RecentFileList;
+
+// The main window's common part: the File, View and Help menus, the File and Font toolbars, the
+// status bar, and the user's side of every document operation (prompts, file dialogs, messages,
+// the recent-file list, the restore check).
+class CMainFrame : public QMainWindow
+{
+    Q_OBJECT
+public:
+    CMainFrame(QSettings &settings, DocumentInterface &document, RecentFileList &recentFiles,
+               QWidget *parent = nullptr);
+
+    // Each returns whether it was done; the user may have cancelled it or it may have failed,
+    // and then the user has been told why.
+    bool fileNew(); // asks for the region, then makes the new document
+    bool openDocument(const QString &path);
+    bool fileSave();
+    bool fileSaveAs();
+
+    // After the first new document or load: the splash window waits for this.
+    bool hasActiveDocument() const { return m_hasDocument; }
+    // The statement view's Ctrl+wheel: one zoom entry down or up.
+    void stepZoom(bool up);
+    // Call after the document changed outside the frame's own commands.
+    void documentChanged();
+
+    FontToolBar *fontToolBar() const { return m_fontBar; }
+
+protected:
+    // Asks "Save changes to ...?" when the document is modified; false when the user cancelled
+    // or the save failed.
+    bool saveModified();
+
+    QSettings &settings() const { return m_settings; }
+    DocumentInterface &document() const { return m_document; }
+    QMenu *viewMenu() const { return m_viewMenu; }
+    QMenu *helpMenu() const { return m_helpMenu; }
+    QAction *statusBarAction() const { return m_statusBarAction; }
+
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createActions();
+    void createFileToolBar();
+    void createStatusBar();
+    void createMenus();
+    void fileOpen();
+    void openRecentFile(int index);
+    bool saveTo(const QString &path);
+    void showError(const QString &title, const QString &text);
+    // What follows every new document and load: the restore check, the toolbar, the view.
+    void initialUpdate(const QString &openedPath);
+    void updateRecentFileMenu();
+    void applyFontChoice();
+    void showDocumentSettings();
+
+    QSettings &m_settings;
+    DocumentInterface &m_document;
+    RecentFileList &m_recentFiles;
+    bool m_hasDocument = false;
+
+    QPlainTextEdit *m_client;
+    FontToolBar *m_fontBar = nullptr;
+    QToolBar *m_fileBar = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QAction *m_newAction = nullptr;
+    QAction *m_openAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_saveAsAction = nullptr;
+    QAction *m_exitAction = nullptr;
+    QAction *m_aboutAction = nullptr;
+    QAction *m_contextHelpAction = nullptr;
+    QAction *m_statusBarAction = nullptr;
+    QAction *m_recentSeparator = nullptr;
+    QList<QAction *> m_recentActions;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/displayoptions.h"
+
+#include <QString>
+
+#include <optional>
+
+// Why an operation on the document failed, as the user is to be told.
+struct DocumentError
+{
+    QString title; // empty: the program's name
+    QString text;
+};
+
+// What the restore check found after a recovery copy was loaded.
+struct RestoredCopy
+{
+    QString dataFile; // the data file it belongs to, or "Untitled.cfs"
+    bool hasDataFile = false; // dataFile names a real file (it goes into the recent-file list)
+    QString message; // what the user is told about the restored copy
+};
+
+// Everything the frame needs from the one document of the program. The frame owns the user's
+// side of each operation (prompts, file dialogs, messages, the recent-file list, the modified
+// flag after a load, a save or a new document); the document owns the workbook and its files.
+class DocumentInterface
+{
+public:
+    virtual ~DocumentInterface() = default; // a normal end of the program: delete the recovery copy
+
+    virtual QString title() const = 0; // the data file's name without folder, or "Untitled"
+    virtual QString path() const = 0; // the data file's full path; empty when never saved
+
+    virtual bool isModified() const = 0;
+    // True also stamps the modification time and refreshes the recovery copy.
+    virtual void setModified(bool modified) = 0;
+
+    // Each returns the error to show, or nothing on success.
+    virtual std::optional<DocumentError> newDocument(int region) = 0;
+    virtual std::optional<DocumentError> open(const QString &path) = 0;
+    // Stores the document into path, which becomes its path (Save and Save As).
+    virtual std::optional<DocumentError> save(const QString &path) = 0;
+
+    // Run after every new document and load: when a recovery copy was loaded, turns the document
+    // back into the document of its data file (path, copy deleted) and says what was restored.
+    virtual std::optional<RestoredCopy> restoreCheck() = 0;
+
+    virtual QString fontName() const = 0;
+    virtual void setFontName(const QString &name) = 0;
+    virtual int fontSize() const = 0; // tenths of a point
+    virtual void setFontSize(int tenths) = 0;
+    virtual int zoom() const = 0; // percent
+    virtual void setZoom(int percent) = 0;
+
+    virtual DisplayOptions displayOptions() const = 0;
+    // Stores the tax mode (converting the figures), brackets, cents and percentage column.
+    virtual void setDisplayOptions(const DisplayOptions &options) = 0;
+
+    // What the client area shows until the statement view exists.
+    virtual QString statementText() const = 0;
+};

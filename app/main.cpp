@@ -1,0 +1,23 @@
+#include "app/cflowmereapp.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QSettings>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Flowmere Limited"));
+    QApplication::setApplicationName(QStringLiteral("Flowmere Standard"));
+    QApplication::setApplicationVersion(QStringLiteral("1.3.24.1"));
+    QApplication::setDesktopFileName(QStringLiteral("flowmere"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("flowmere")));
+
+    QSettings settings(QStringLiteral("Flowmere Limited"), QStringLiteral("Flowmere Standard"));
+    CFlowmereApp flowmere(settings);
+    if (const auto status = flowmere.InitInstance(QApplication::arguments().mid(1)))
+        return *status;
+    const int status = QApplication::exec();
+    flowmere.ExitInstance();
+    return status;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/documentinterface.h"
+
+#include <QMap>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+// A document whose answers the test decides, and which records what the frame asked of it.
+class FakeDocument : public DocumentInterface
+{
+public:
+    QString title() const override;
+    QString path() const override { return m_path; }
+    bool isModified() const override { return modified; }
+    void setModified(bool flag) override
+    {
+        modified = flag;
+        modifiedCalls << flag;
+    }
+
+    std::optional<DocumentError> newDocument(int region) override;
+    std::optional<DocumentError> open(const QString &path) override;
+    std::optional<DocumentError> save(const QString &path) override;
+    std::optional<RestoredCopy> restoreCheck() override;
+
+    QString fontName() const override { return face; }
+    void setFontName(const QString &name) override { face = name; }
+    int fontSize() const override { return size; }
+    void setFontSize(int tenths) override { size = tenths; }
+    int zoom() const override { return zoomPercent; }
+    void setZoom(int percent) override { zoomPercent = percent; }
+    DisplayOptions displayOptions() const override { return options; }
+    void setDisplayOptions(const DisplayOptions &value) override { options = value; }
+    QString statementText() const override { return {}; }
+
+    // What the test sets up.
+    QMap<QString, DocumentError> openErrors; // by file name, without folder
+    std::optional<DocumentError> saveError;
+    bool restoresRecoveryCopies = true; // a file ending "-ar" restores as its data file
+
+    // What happened.
+    bool modified = false;
+    QList<bool> modifiedCalls;
+    QStringList opened; // file names without folder, in order
+    QStringList saved; // full paths
+    QList<int> newRegions;
+    QString face = QStringLiteral("Times New Roman");
+    int size = 100;
+    int zoomPercent = 100;
+    DisplayOptions options;
+
+private:
+    QString m_path;
+    std::optional<RestoredCopy> m_pendingRestore;
+};
+
+// Answers the modal dialogs the code under test opens, in order: each action runs once on the
+// next modal dialog that appears and is expected to close it.
+class ModalScript : public QObject
+{
+public:
+    using Action = std::function<void(QWidget *)>;
+    ModalScript();
+    ModalScript &then(Action action);
+    int remaining() const { return int(m_actions.size()); }
+
+private:
+    void poll();
+
+    QTimer m_timer;
+    std::deque<Action> m_actions;
+    QPointer<QWidget> m_handled;
+};
+
+// Actions for ModalScript.
+ModalScript::Action Press(QMessageBox::StandardButton button, QString *title = nullptr,
+                          QString *text = nullptr);
+ModalScript::Action Reject();
+
+// Settings in a temporary file, never the user's.
+struct TemporarySettings
+{
+    TemporarySettings();
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> settings;
+};
