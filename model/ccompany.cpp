@@ -1,6 +1,8 @@
 #include "ccompany.h"
 
+#include "citem.h"
 #include "modelerror.h"
+#include "siblings.h"
 
 namespace Database {
 
@@ -95,6 +97,129 @@ int CCompany::CopyCompany(const CCompany &source, int mode, bool copyActuals, bo
         target->CopyTaxSetup(*source.taxSetups.At(t));
     }
     return failed;
+}
+
+int CCompany::AddTax(std::u16string_view taxName, int32_t periodStart, int32_t periodLength,
+                     int32_t paymentDelay, bool compound)
+{
+    auto setup = std::make_unique<CTaxSetup>();
+    if (!taxName.empty())
+        setup->name = taxName;
+    setup->periodStart = periodStart;
+    setup->periodLength = periodLength;
+    setup->paymentDelay = paymentDelay;
+    setup->compound = compound;
+    // The summaries carry the tax's name, "Tax" included.
+    const std::u16string summaryName = setup->name;
+    taxSetups.Append(std::move(setup));
+    const int failed = AddToAll(
+        years, [&](CYear &y) { return y.AddItem(summaryName, Item::kTax); },
+        [](CYear &y) { y.RemoveLastItem(Item::kTax); });
+    if (failed)
+        taxSetups.RemoveLast();
+    return failed;
+}
+
+void CCompany::RemoveLastTax()
+{
+    taxSetups.RemoveLast();
+    for (const auto &year : years)
+        year->RemoveLastItem(Item::kTax);
+}
+
+int CCompany::EditTax(int index, std::u16string_view taxName, int32_t periodStart,
+                      int32_t periodLength, int32_t paymentDelay, bool compound)
+{
+    CTaxSetup *setup = taxSetups.At(index);
+    if (!setup)
+        return 1;
+    if (!taxName.empty())
+        setup->name = taxName;
+    if (periodStart >= 0)
+        setup->periodStart = periodStart;
+    if (periodLength >= 0)
+        setup->periodLength = periodLength;
+    if (paymentDelay >= 0)
+        setup->paymentDelay = paymentDelay;
+    setup->compound = compound;
+    return ApplyToAll(years,
+                      [&](CYear &y) { return y.EditItem(Item::kTax, index, taxName, -1, -1, -1); });
+}
+
+int CCompany::RemoveTax(int index)
+{
+    if (!taxSetups.Remove(index))
+        return 1;
+    // TODO(import): drop the matchings that point at this tax summary.
+    return ApplyToAll(years, [&](CYear &y) { return y.RemoveItem(Item::kTax, index); });
+}
+
+int CCompany::MoveTax(int a, int b)
+{
+    if (!taxSetups.MoveAfter(a, b, true))
+        return 1;
+    // TODO(import): matchings that point at tax summaries follow the move.
+    return ApplyToAll(years, [&](CYear &y) { return y.MoveItem(Item::kTax, a, b); });
+}
+
+int CCompany::AddRate(int taxIndex, std::u16string_view code)
+{
+    CTaxSetup *setup = taxSetups.At(taxIndex);
+    if (!setup)
+        return 1;
+    setup->AddRate(std::u16string(code));
+    return 0;
+}
+
+int CCompany::RemoveRate(int taxIndex, int rateIndex)
+{
+    CTaxSetup *setup = taxSetups.At(taxIndex);
+    if (!setup || !setup->rates.Remove(rateIndex))
+        return 1;
+    int failed = 0;
+    for (const auto &year : years) {
+        for (int kind = Item::kIncome; kind <= Item::kCapitalPayment; ++kind) {
+            for (const auto &item : year->items[size_t(kind)]) {
+                failed |= item->ClearTaxRateIfUsed(taxIndex, rateIndex) ? 1 : 0;
+                // The later codes moved up one place; the item keeps the code it had.
+                auto *ordinary = dynamic_cast<Item::CItem *>(item.get());
+                const int32_t entry = ordinary ? ordinary->GetTaxRate(taxIndex) : -1;
+                if (entry > rateIndex)
+                    ordinary->SetTaxRate(taxIndex, entry - 1);
+            }
+        }
+    }
+    return failed;
+}
+
+int CCompany::AddSubRate(int taxIndex, int rateIndex, int32_t year, int32_t month, int64_t rate)
+{
+    CTaxSetup *setup = taxSetups.At(taxIndex);
+    return setup ? setup->AddSubRate(rateIndex, year, month, rate) : 1;
+}
+
+int CCompany::ReplaceRate(int taxIndex, int rateIndex, const CTaxRate &source)
+{
+    CTaxSetup *setup = taxSetups.At(taxIndex);
+    return setup ? setup->ReplaceRate(rateIndex, source) : 1;
+}
+
+int CCompany::AddRateCopy(int taxIndex, const CTaxRate &source)
+{
+    CTaxSetup *setup = taxSetups.At(taxIndex);
+    if (!setup)
+        return 1;
+    setup->AddRateCopy(source);
+    return 0;
+}
+
+int CCompany::CopyTaxSetup(int taxIndex, const CTaxSetup &source)
+{
+    CTaxSetup *setup = taxSetups.At(taxIndex);
+    if (!setup)
+        return 1;
+    setup->CopyTaxSetup(source);
+    return 0;
 }
 
 } // namespace Database

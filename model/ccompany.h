@@ -37,6 +37,34 @@ public:
      * mode and copyActuals as for an item copy.
      */
     int CopyCompany(const CCompany &source, int mode, bool copyActuals, bool copyNames);
+
+    // Taxes. Tax setup t belongs to tax summary t (kind 7) of every year; operations that
+    // change the list of taxes change the summaries and the items' tax entries with it.
+    /** Appends a tax setup (an empty name gives "Tax") and its summary in every year. */
+    int AddTax(std::u16string_view taxName, int32_t periodStart, int32_t periodLength,
+               int32_t paymentDelay, bool compound);
+    /** Undoes AddTax: removes the last tax setup and the last summary of every year. */
+    void RemoveLastTax();
+    /**
+     * A non-empty name renames the tax and its summaries; a number below 0 keeps its field;
+     * compound is always replaced.
+     */
+    int EditTax(int index, std::u16string_view taxName, int32_t periodStart, int32_t periodLength,
+                int32_t paymentDelay, bool compound);
+    int RemoveTax(int index);
+    /** Moves tax a after tax b (to the head when b is absent), summaries and entries alike. */
+    int MoveTax(int a, int b);
+    int AddRate(int taxIndex, std::u16string_view code);
+    /**
+     * Removes a rate code. Items that used it are left without a rate for that tax; items
+     * that used a later code of the tax keep it under its new position.
+     */
+    int RemoveRate(int taxIndex, int rateIndex);
+    int AddSubRate(int taxIndex, int rateIndex, int32_t year, int32_t month, int64_t rate);
+    int ReplaceRate(int taxIndex, int rateIndex, const CTaxRate &source);
+    int AddRateCopy(int taxIndex, const CTaxRate &source);
+    /** Tax setup taxIndex becomes a copy of source (rates, name, period and compound). */
+    int CopyTaxSetup(int taxIndex, const CTaxSetup &source);
 };
 
 } // namespace Database

@@ -1,10 +1,27 @@
 #include "citem.h"
 
 #include "ccompany.h"
+#include "ctaxsum.h"
 
 #include <cmath>
 
 namespace Item {
+
+namespace {
+
+// Money × rate as an exact 64-bit product. Absurd figures wrap as 64-bit arithmetic does
+// instead of being undefined.
+int64_t Product(int64_t a, int64_t b)
+{
+    return int64_t(uint64_t(a) * uint64_t(b));
+}
+
+int64_t Percent(int64_t amount, int64_t hundredths)
+{
+    return Trunc(double(Product(amount, hundredths)) * 0.0001);
+}
+
+} // namespace
 
 CItem::CItem(int taxCount)
     : taxRateIndex(size_t(std::max(taxCount, 0)), -1)
@@ -233,6 +250,85 @@ int CItem::ConvertTaxMode(bool toExclusive, const Database::CCompany &company,
     }
     year.displaySettings.taxExclusive = toExclusive;
     return 0;
+}
+
+void CItem::Calculate(bool taxExclusive, const Database::CCompany &company, Database::CYear &year,
+                      const CItem *baseLine, CItem *accumulationLine, const CBaseItem *previous)
+{
+    if (hidden)
+        return;
+    const auto *prior = dynamic_cast<const CItem *>(previous);
+
+    for (size_t m = 0; m < 12; ++m) {
+        const CItem *source = nullptr;
+        const MonthArray *base = nullptr;
+        switch (basis[m]) {
+        case 1:
+            source = baseLine;
+            base = source ? &source->expected : nullptr;
+            break;
+        case 2:
+            source = prior;
+            base = source ? &source->expected : nullptr;
+            break;
+        case 3:
+            source = prior;
+            base = source ? &source->actual : nullptr;
+            break;
+        default:
+            continue; // entered amount
+        }
+        expected[m] = base ? Percent((*base)[m], percentage[m]) : 0;
+    }
+
+    if (accumulationLine) {
+        for (size_t m = 0; m < 12; ++m) {
+            accumulationLine->expected[m] += expected[m];
+            accumulationLine->actual[m] += actual[m];
+        }
+    }
+
+    // The amounts without tax, which the tax is a percentage of.
+    MonthArray exA = actual;
+    MonthArray exE = expected;
+    if (!taxExclusive) {
+        for (int k = 0; k < 12; ++k) {
+            const int position = year.startMonth + k;
+            const size_t m = size_t(position % 12);
+            const double factor = TaxFactor(company, year.CalendarYearOf(position), int(m));
+            exA[m] = Trunc(double(actual[m]) / factor);
+            exE[m] = Trunc(double(expected[m]) / factor);
+        }
+    }
+
+    // Taxes already charged, on which a compound tax is charged too.
+    MonthArray accA{};
+    MonthArray accE{};
+    for (size_t t = 0; t < taxRateIndex.size(); ++t) {
+        if (taxRateIndex[t] < 0)
+            continue;
+        CTaxSum *summary = year.GetTaxSum(int(t));
+        const Database::CTaxSetup *setup = company.GetTaxSetup(int(t));
+        const Database::CTaxRate *rate = setup ? setup->GetRate(taxRateIndex[t]) : nullptr;
+        if (!summary || !rate)
+            continue;
+        MonthArray &taxActual = sign >= 1 ? summary->actualOnSales : summary->actualOnExpenses;
+        MonthArray &taxExpected =
+            sign >= 1 ? summary->expectedOnSales : summary->expectedOnExpenses;
+        for (int k = 0; k < 12; ++k) {
+            const int position = year.startMonth + k;
+            const size_t m = size_t(position % 12);
+            const int64_t r = rate->GetRateAt(year.CalendarYearOf(position), int(m));
+            const int64_t onA = setup->compound ? exA[m] + accA[m] : exA[m];
+            const int64_t onE = setup->compound ? exE[m] + accE[m] : exE[m];
+            const int64_t taxA = Percent(onA, r);
+            const int64_t taxE = Percent(onE, r);
+            accA[m] += taxA;
+            accE[m] += taxE;
+            taxActual[m] += taxA;
+            taxExpected[m] += taxE;
+        }
+    }
 }
 
 } // namespace Item

@@ -49,6 +49,17 @@ public:
      * entries whose tax setup and rate exist.
      */
     double TaxFactor(const Database::CCompany &company, int calendarYear, int month) const;
+
+    /**
+     * The item's part of a year's recalculation: forecasts from percentages (basis 1 of
+     * baseLine, 2 and 3 of previous), its figures added to accumulationLine, and its tax added
+     * to the year's tax summaries, on sales when sign >= 1 and on expenses otherwise.
+     * taxExclusive tells whether the figures were entered without tax. previous is the item
+     * at the same kind and position in the year before; null (or not a CItem) in a company's
+     * first year. A missing line is skipped; a hidden item does nothing.
+     */
+    void Calculate(bool taxExclusive, const Database::CCompany &company, Database::CYear &year,
+                   const CItem *baseLine, CItem *accumulationLine, const CBaseItem *previous);
 };
 
 } // namespace Item

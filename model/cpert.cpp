@@ -223,10 +223,162 @@ int CPERT::RemoveItem(int kind, int index)
     return failed;
 }
 
+int CPERT::EditItem(int kind, int index, std::u16string_view itemName, int taxIndex, int rateIndex,
+                    int newKind)
+{
+    int failed = 0;
+    ForEachYear([&](CYear &y) {
+        failed |= y.EditItem(kind, index, itemName, taxIndex, rateIndex, newKind);
+    });
+    return failed;
+}
+
+int CPERT::MoveItem(int kind, int a, int b)
+{
+    int failed = 0;
+    ForEachYear([&](CYear &y) { failed |= y.MoveItem(kind, a, b); });
+    return failed;
+}
+
+int CPERT::MergeItems(int kind, int from, int into)
+{
+    int failed = 0;
+    ForEachYear([&](CYear &y) { failed |= y.MergeItems(kind, from, into); });
+    return failed;
+}
+
+int CPERT::ClearInputMonthAll(int month, bool actualSide)
+{
+    int failed = 0;
+    ForEachYear([&](CYear &y) { failed |= y.ClearInputMonthAll(month, actualSide); });
+    return failed;
+}
+
+int CPERT::CopyMonthAll(int year, int month, int sourceYear, int sourceMonth)
+{
+    int failed = 0;
+    ForEachCompany([&](CCompany &c) {
+        CYear *target = c.years.At(year);
+        const CYear *source = c.years.At(sourceYear);
+        failed |= target && source ? target->CopyMonthAll(month, *source, sourceMonth) : 1;
+    });
+    return failed;
+}
+
 int CPERT::RemoveGraph(int index)
 {
     int failed = 0;
     ForEachYear([&](CYear &y) { failed |= y.graphs.Remove(index) ? 0 : 1; });
+    return failed;
+}
+
+int CPERT::AddTax(std::u16string_view taxName, int32_t periodStart, int32_t periodLength,
+                  int32_t paymentDelay, bool compound)
+{
+    Targets<CCompany> companies;
+    ForEachCompany([&](CCompany &c) { companies.Add(c); });
+    return AddToAll(
+        companies,
+        [&](CCompany &c) {
+            return c.AddTax(taxName, periodStart, periodLength, paymentDelay, compound);
+        },
+        [](CCompany &c) { c.RemoveLastTax(); });
+}
+
+int CPERT::EditTax(int index, std::u16string_view taxName, int32_t periodStart,
+                   int32_t periodLength, int32_t paymentDelay, bool compound)
+{
+    int failed = 0;
+    ForEachCompany([&](CCompany &c) {
+        failed |= c.EditTax(index, taxName, periodStart, periodLength, paymentDelay, compound);
+    });
+    return failed;
+}
+
+int CPERT::RemoveTax(int index)
+{
+    int failed = 0;
+    ForEachCompany([&](CCompany &c) { failed |= c.RemoveTax(index); });
+    return failed;
+}
+
+int CPERT::MoveTax(int a, int b)
+{
+    int failed = 0;
+    ForEachCompany([&](CCompany &c) { failed |= c.MoveTax(a, b); });
+    return failed;
+}
+
+int CPERT::AddRate(int taxIndex, std::u16string_view code)
+{
+    Targets<CCompany> companies;
+    ForEachCompany([&](CCompany &c) { companies.Add(c); });
+    return AddToAll(
+        companies, [&](CCompany &c) { return c.AddRate(taxIndex, code); },
+        [taxIndex](CCompany &c) { c.GetTaxSetup(taxIndex)->rates.RemoveLast(); });
+}
+
+int CPERT::RemoveRate(int taxIndex, int rateIndex)
+{
+    int failed = 0;
+    ForEachCompany([&](CCompany &c) { failed |= c.RemoveRate(taxIndex, rateIndex); });
+    return failed;
+}
+
+int CPERT::AddSubRate(int taxIndex, int rateIndex, int32_t year, int32_t month, int64_t rate)
+{
+    Targets<CCompany> companies;
+    ForEachCompany([&](CCompany &c) { companies.Add(c); });
+    return AddToAll(
+        companies,
+        [&](CCompany &c) { return c.AddSubRate(taxIndex, rateIndex, year, month, rate); },
+        [&](CCompany &c) { c.GetTaxSetup(taxIndex)->GetRate(rateIndex)->subRates.RemoveLast(); });
+}
+
+int CPERT::ReplaceRate(int taxIndex, int rateIndex, const CTaxRate &source)
+{
+    int failed = 0;
+    ForEachCompany([&](CCompany &c) { failed |= c.ReplaceRate(taxIndex, rateIndex, source); });
+    return failed;
+}
+
+int CPERT::AddRateCopy(int taxIndex, const CTaxRate &source)
+{
+    Targets<CCompany> companies;
+    ForEachCompany([&](CCompany &c) { companies.Add(c); });
+    return AddToAll(
+        companies, [&](CCompany &c) { return c.AddRateCopy(taxIndex, source); },
+        [taxIndex](CCompany &c) { c.GetTaxSetup(taxIndex)->rates.RemoveLast(); });
+}
+
+int CPERT::CopyTaxSetup(int taxIndex, const CTaxSetup &source)
+{
+    int failed = 0;
+    ForEachCompany([&](CCompany &c) { failed |= c.CopyTaxSetup(taxIndex, source); });
+    return failed;
+}
+
+int CPERT::SetTaxMode(int mode)
+{
+    if (mode != 0 && mode != 1)
+        return 1;
+    const bool toExclusive = mode == 1;
+    int failed = 0;
+    for (const auto &tab : tabViews) {
+        if (tab->taxMode == mode)
+            continue;
+        tab->ForEachCompany([&](CCompany &company) {
+            for (const auto &year : company.years) {
+                for (const auto &list : year->items) {
+                    for (const auto &item : list)
+                        failed |= item->ConvertTaxMode(toExclusive, company, *year);
+                }
+                // Also in a year without ordinary items: a reload derives the mode from it.
+                year->displaySettings.taxExclusive = toExclusive;
+            }
+        });
+        tab->taxMode = mode;
+    }
     return failed;
 }
 

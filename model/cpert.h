@@ -53,7 +53,33 @@ public:
     int RemoveYear(int index);
     int AddItem(std::u16string_view itemName, int kind);
     int RemoveItem(int kind, int index);
+    int EditItem(int kind, int index, std::u16string_view itemName, int taxIndex, int rateIndex,
+                 int newKind);
+    int MoveItem(int kind, int a, int b);
+    int MergeItems(int kind, int from, int into);
+    int ClearInputMonthAll(int month, bool actualSide);
+    /** In every company: month of year `year` takes sourceMonth of year sourceYear. */
+    int CopyMonthAll(int year, int month, int sourceYear, int sourceMonth);
     int RemoveGraph(int index);
+
+    // Taxes of every company (CCompany has the single-company forms).
+    int AddTax(std::u16string_view taxName, int32_t periodStart, int32_t periodLength,
+               int32_t paymentDelay, bool compound);
+    int EditTax(int index, std::u16string_view taxName, int32_t periodStart, int32_t periodLength,
+                int32_t paymentDelay, bool compound);
+    int RemoveTax(int index);
+    int MoveTax(int a, int b);
+    int AddRate(int taxIndex, std::u16string_view code);
+    int RemoveRate(int taxIndex, int rateIndex);
+    int AddSubRate(int taxIndex, int rateIndex, int32_t year, int32_t month, int64_t rate);
+    int ReplaceRate(int taxIndex, int rateIndex, const CTaxRate &source);
+    int AddRateCopy(int taxIndex, const CTaxRate &source);
+    int CopyTaxSetup(int taxIndex, const CTaxSetup &source);
+    /**
+     * Mode 1: figures are entered tax-exclusive, 0: tax-inclusive. Every tab view of another
+     * mode has its items' figures converted and takes the mode.
+     */
+    int SetTaxMode(int mode);
 
     // Counts shown by the application: tab view 0, consolidated scenario and company.
     int ScenarioCount() const;

@@ -1,5 +1,10 @@
 #include "ctaxsum.h"
 
+#include "citem.h"
+#include "ctaxsetup.h"
+#include "cyear.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace Item {
@@ -127,6 +132,43 @@ void CTaxSum::Scale(double factor)
         scale(this->*field);
     for (Field field : kActualArrays)
         scale(this->*field);
+}
+
+void CTaxSum::Calculate(bool taxExclusive, const Database::CYear &year,
+                        const Database::CTaxSetup *setup, CTaxSum *next, CItem *taxLine)
+{
+    if (hidden || !setup)
+        return;
+    // A period of no months would never end; such a setup pays every month.
+    const int64_t length = std::max<int64_t>(setup->periodLength, 1);
+    // The last position of the period before the first one that can hold a month.
+    int64_t periodEnd = int64_t(setup->periodStart) - 1;
+    if (periodEnd >= 0)
+        periodEnd %= length;
+    const int last = year.LastPosition();
+    for (int i = year.FirstPosition(); i <= last; ++i) {
+        if (periodEnd < i)
+            periodEnd += (i - periodEnd + length - 1) / length * length;
+        const int64_t payment = periodEnd + setup->paymentDelay;
+        const size_t m = size_t(i % 12);
+        if (CTaxSum *target = payment <= last ? this : next) {
+            const size_t pm = size_t((payment % 12 + 12) % 12);
+            const bool fromActual = useActual[m];
+            target->expectedPayments[pm] += fromActual ? actualOnSales[m] : expectedOnSales[m];
+            target->expectedRefunds[pm] += fromActual ? actualOnExpenses[m] : expectedOnExpenses[m];
+            target->actualPayments[pm] += actualOnSales[m];
+            target->actualRefunds[pm] += actualOnExpenses[m];
+        }
+        // After this month's own scheduling, so a payment due in the same month counts.
+        if (!taxLine)
+            continue;
+        if (taxExclusive) {
+            taxLine->expected[m] += expectedOnSales[m] - expectedOnExpenses[m];
+            taxLine->actual[m] += actualOnSales[m] - actualOnExpenses[m];
+        }
+        taxLine->expected[m] += expectedRefunds[m] + expectedAdjustments[m] - expectedPayments[m];
+        taxLine->actual[m] += actualRefunds[m] + actualAdjustments[m] - actualPayments[m];
+    }
 }
 
 } // namespace Item

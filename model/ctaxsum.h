@@ -2,7 +2,13 @@
 
 #include "cbaseitem.h"
 
+namespace Database {
+class CTaxSetup;
+} // namespace Database
+
 namespace Item {
+
+class CItem;
 
 /** A year's summary of one tax (kind 7): tax on sales and expenses, payments and refunds. */
 class CTaxSum : public CBaseItem
@@ -32,6 +38,16 @@ public:
     void Accumulate(const CBaseItem &source, double a, double b, int mode) override;
     void Scale(double factor) override;
     int32_t *GetDisplayState() override { return &displayState; }
+
+    /**
+     * Schedules the tax of each of the year's months as a payment (tax on sales) and a refund
+     * (tax on expenses) at the end of its tax period plus the payment delay, here or, past
+     * the year's last month, in next (dropped when there is none), and adds the month's
+     * effect to taxLine. Runs after every ordinary item of the year has added its tax; does
+     * nothing when hidden or without a setup.
+     */
+    void Calculate(bool taxExclusive, const Database::CYear &year, const Database::CTaxSetup *setup,
+                   CTaxSum *next, CItem *taxLine);
 };
 
 } // namespace Item

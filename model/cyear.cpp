@@ -17,6 +17,21 @@ constexpr std::array<const char16_t *, 6> kSubtotalLabels = {
 };
 constexpr std::array<int, 6> kSubtotalLines = {2, 4, 6, 8, 12, 14};
 
+bool IsCalendarMonth(int month)
+{
+    return month >= 0 && month < 12;
+}
+
+bool IsOrdinaryKind(int kind)
+{
+    return kind >= Item::kIncome && kind <= Item::kCapitalPayment;
+}
+
+bool IsIncomeKind(int kind)
+{
+    return kind == Item::kIncome || kind == Item::kOtherIncome;
+}
+
 } // namespace
 
 CYear::CYear()
@@ -313,6 +328,8 @@ void CYear::ClearMonthsOutside()
 
 int CYear::ClearMonthAll(int month)
 {
+    if (!IsCalendarMonth(month))
+        return 1;
     for (int kind = 0; kind <= Item::kLoan; ++kind) {
         for (const auto &item : items[size_t(kind)])
             item->ClearMonth(month);
@@ -345,6 +362,161 @@ int CYear::RemoveItem(int kind, int index)
                 failed |= item->RemoveTaxEntry(index) ? 1 : 0;
         }
         RebuildSubtotalNames();
+    }
+    return failed;
+}
+
+int CYear::EditItem(int kind, int index, std::u16string_view itemName, int taxIndex, int rateIndex,
+                    int newKind)
+{
+    if (kind < 0 || kind >= Item::kKindCount || kind == Item::kTotal)
+        return 1;
+    Item::CBaseItem *item = items[size_t(kind)].At(index);
+    if (!item)
+        return 1;
+    const bool changeKind = IsOrdinaryKind(newKind) && newKind != kind;
+    // Only ordinary items change lists: a bank, loan, tax summary or note among them would
+    // leave its own list without it.
+    if (changeKind && !IsOrdinaryKind(kind))
+        return 1;
+
+    int failed = 0;
+    if (!itemName.empty())
+        item->name = itemName;
+    if (taxIndex >= 0)
+        failed |= item->SetTaxRate(taxIndex, rateIndex) ? 1 : 0;
+    if (!itemName.empty() && kind == Item::kBank) {
+        if (Item::CBaseItem *line = items[Item::kTotal].At(Item::kTotalBank))
+            line->name = itemName;
+    }
+    if (!itemName.empty() && kind == Item::kTax)
+        RebuildSubtotalNames();
+    if (!changeKind)
+        return failed;
+
+    auto &from = items[size_t(kind)].Raw();
+    std::unique_ptr<Item::CBaseItem> moving = std::move(from[size_t(index)]);
+    from.erase(from.begin() + index);
+    items[size_t(newKind)].Append(std::move(moving));
+    const int newIndex = items[size_t(newKind)].Count() - 1;
+    // Notes keep pointing at the item in its new list, and at the items that closed the gap.
+    for (const auto &entry : items[Item::kNote]) {
+        auto *note = dynamic_cast<Item::CNote *>(entry.get());
+        if (!note)
+            continue;
+        for (const auto &reference : note->references) {
+            if (reference->refKind != kind || reference->refIndex < index)
+                continue;
+            if (reference->refIndex == index) {
+                reference->refKind = newKind;
+                reference->refIndex = newIndex;
+            } else {
+                --reference->refIndex;
+            }
+        }
+    }
+
+    // Income lists hold money coming in and the others money going out, as positive amounts:
+    // crossing between them turns the figures round so the item's cash effect stays the same.
+    auto *ordinary = dynamic_cast<Item::CItem *>(item);
+    if (ordinary && IsIncomeKind(kind) != IsIncomeKind(newKind)) {
+        ordinary->sign = -ordinary->sign;
+        for (size_t m = 0; m < 12; ++m) {
+            ordinary->expected[m] = -ordinary->expected[m];
+            ordinary->actual[m] = -ordinary->actual[m];
+            ordinary->percentage[m] = -ordinary->percentage[m];
+        }
+        if (kind == Item::kIncome)
+            ordinary->basis.fill(0);
+    }
+    return failed;
+}
+
+int CYear::MoveItem(int kind, int a, int b)
+{
+    if (kind < 0 || kind >= Item::kKindCount || kind == Item::kTotal)
+        return 1;
+    auto &list = items[size_t(kind)];
+    const int to = list.At(b) ? b : -1;
+    int failed = list.MoveAfter(a, b, true) ? 0 : 1;
+    if (!failed && kind == Item::kTax) {
+        for (int k = 0; k <= Item::kLoan; ++k) {
+            for (const auto &item : items[size_t(k)])
+                failed |= item->MoveTaxEntry(a, b) ? 1 : 0;
+        }
+        // The tax names in the subtotals follow the new order.
+        RebuildSubtotalNames();
+    }
+    for (const auto &entry : items[Item::kNote]) {
+        if (auto *note = dynamic_cast<Item::CNote *>(entry.get()))
+            note->AdjustReferencesForMove(kind, a, to);
+    }
+    return failed;
+}
+
+int CYear::MergeItems(int kind, int from, int into)
+{
+    // Merging an item into itself would double it and then delete it.
+    if (from == into)
+        return 1;
+    if (kind < 0 || kind >= Item::kKindCount)
+        return 1;
+    const auto &list = items[size_t(kind)];
+    if (IsOrdinaryKind(kind)) {
+        const auto *source = dynamic_cast<const Item::CItem *>(list.At(from));
+        auto *target = dynamic_cast<Item::CItem *>(list.At(into));
+        if (!source || !target)
+            return 1;
+        for (size_t m = 0; m < 12; ++m) {
+            target->expected[m] += source->expected[m];
+            target->actual[m] += source->actual[m];
+            target->percentage[m] += source->percentage[m];
+        }
+    } else if (kind == Item::kInvestment || kind == Item::kLoan) {
+        const auto *source = dynamic_cast<const Item::CLoan *>(list.At(from));
+        auto *target = dynamic_cast<Item::CLoan *>(list.At(into));
+        if (!source || !target)
+            return 1;
+        target->MergeFrom(*source);
+    } else {
+        return 1;
+    }
+    return RemoveItem(kind, from);
+}
+
+int CYear::ClearInputMonthAll(int month, bool actualSide)
+{
+    if (!IsCalendarMonth(month))
+        return 1;
+    for (int kind = 0; kind <= Item::kLoan; ++kind) {
+        for (const auto &item : items[size_t(kind)])
+            item->ClearInputMonth(month, actualSide);
+    }
+    return 0;
+}
+
+int CYear::CopyMonthAll(int month, const CYear &source, int sourceMonth)
+{
+    if (!IsCalendarMonth(month) || !IsCalendarMonth(sourceMonth))
+        return 1;
+    auto covered = [this](int position) {
+        return position >= FirstPosition() && position <= LastPosition();
+    };
+    if (!covered(month) && !covered(month + 12))
+        return 0;
+
+    displaySettings.CopyMonthFlags(month, source.displaySettings, sourceMonth);
+    int failed = graphs.Count() == source.graphs.Count() ? 0 : 1;
+    for (int g = 0; g < graphs.Count(); ++g) {
+        if (const CGraphSettings *from = source.graphs.At(g))
+            graphs.At(g)->CopyMonth(month, *from, sourceMonth);
+    }
+    for (int kind = 0; kind <= Item::kLoan; ++kind) {
+        const auto &list = items[size_t(kind)];
+        for (int i = 0; i < list.Count(); ++i) {
+            const Item::CBaseItem *from = source.items[size_t(kind)].At(i);
+            failed |= from ? list.At(i)->CopyMonth(month, *from, sourceMonth) : 1;
+        }
     }
     return failed;
 }

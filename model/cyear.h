@@ -91,6 +91,29 @@ public:
      * entry out of every item. Kind 11 and absent items fail.
      */
     int RemoveItem(int kind, int index);
+    /**
+     * Renames item (kind, index) when itemName is not empty (the bank account renames total
+     * line 15 too; a tax summary rebuilds the subtotal names), sets its rate for tax taxIndex
+     * when that is 0 or more, and with a newKind of 0..6 other than kind moves an ordinary
+     * item to the end of that list; a move into or out of Income or Other Income negates its
+     * sign and figures. Kind 11 and absent items fail.
+     */
+    int EditItem(int kind, int index, std::u16string_view itemName, int taxIndex, int rateIndex,
+                 int newKind);
+    /**
+     * Moves item a after item b (to the head when b is absent); a moved tax summary moves
+     * every item's entry with it. Notes follow the move. Kind 11 and an absent a fail.
+     */
+    int MoveItem(int kind, int a, int b);
+    /** Adds item from into item into (kinds 0..6, 9, 10) and removes from. */
+    int MergeItems(int kind, int from, int into);
+    /** ClearInputMonth of one calendar month on every item of kinds 0..10. */
+    int ClearInputMonthAll(int month, bool actualSide);
+    /**
+     * Calendar month `month` takes sourceMonth of source: display flags, graph month flags and
+     * every item of kinds 0..10. Nothing happens to a month the year does not cover.
+     */
+    int CopyMonthAll(int month, const CYear &source, int sourceMonth);
 
     // Notes. AddNoteReference and ClearNoteReferences raise "Note not found".
     void AddNoteReference(int noteIndex, int32_t kind, int32_t index);
