@@ -141,7 +141,7 @@ void CTaxSum::Calculate(bool taxExclusive, const Database::CYear &year,
         return;
     // A period of no months would never end; such a setup pays every month.
     const int64_t length = std::max<int64_t>(setup->periodLength, 1);
-    // The last position of the period before the first one that can hold a month.
+    // Periods end every `length` positions from here: the first end at or after -1.
     int64_t periodEnd = int64_t(setup->periodStart) - 1;
     if (periodEnd >= 0)
         periodEnd %= length;
