@@ -23,6 +23,7 @@ const std::vector<Command> &Commands()
     static const std::vector<Command> commands = {
         {"new", "new OUT.cfs [--region N] [--date YYYY-MM-DD] [--force]", RunNew},
         {"resave", "resave IN.cfs OUT.cfs", RunResave},
+        {"dump", "dump IN.cfs [--no-recalc]", RunDump},
         {"ledgers", "ledgers --package NAME FILE", RunLedgers},
     };
     return commands;

@@ -11,5 +11,6 @@ namespace Cli {
 
 int RunNew(const std::vector<std::string> &args, Streams io);
 int RunResave(const std::vector<std::string> &args, Streams io);
+int RunDump(const std::vector<std::string> &args, Streams io);
 
 } // namespace Cli

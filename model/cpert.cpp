@@ -1,6 +1,7 @@
 #include "cpert.h"
 
 #include "modelerror.h"
+#include "recalc.h"
 #include "siblings.h"
 
 #include <vector>
@@ -468,6 +469,12 @@ void CPERT::Remove(const ModelAddress &address)
         check(RemoveItem(address.kind, address.item));
     if (address.graph != none)
         check(RemoveGraph(address.graph));
+}
+
+void CPERT::Recalculate()
+{
+    for (const auto &tab : tabViews)
+        RecalculateTabView(*tab);
 }
 
 void CPERT::ResetPrintMarks()

@@ -91,6 +91,8 @@ public:
     CBase &ResolveAddress(const ModelAddress &address) const;
     /** Removes what the address names, level by level; raises "Remove failed". */
     void Remove(const ModelAddress &address);
+    /** Recomputes every derived figure of every tab view. */
+    void Recalculate();
     /** Sets every print mark of the tree to 0. */
     void ResetPrintMarks();
 
