@@ -24,6 +24,8 @@ const std::vector<Command> &Commands()
         {"new", "new OUT.cfs [--region N] [--date YYYY-MM-DD] [--force]", RunNew},
         {"resave", "resave IN.cfs OUT.cfs", RunResave},
         {"dump", "dump IN.cfs [--no-recalc]", RunDump},
+        {"synth", "synth OUT.cfs --scenarios N --companies N --years N --items N [--seed N]",
+         RunSynth},
         {"ledgers", "ledgers --package NAME FILE", RunLedgers},
     };
     return commands;

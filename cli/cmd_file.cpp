@@ -4,6 +4,7 @@
 
 #include "storage/datafile.h"
 #include "storage/newdocument.h"
+#include "storage/synthetic.h"
 
 #include <chrono>
 #include <cstdio>
@@ -58,6 +59,34 @@ int RunResave(const std::vector<std::string> &args, Streams)
         throw UsageError("resave takes an input and an output file");
     Storage::Document document = LoadOrFail(line.Positional()[0]);
     SaveOrFail(document, line.Positional()[1]);
+    return ExitOk;
+}
+
+int RunSynth(const std::vector<std::string> &args, Streams)
+{
+    const auto line = CommandLine::Parse(
+        args, {"--scenarios", "--companies", "--years", "--items", "--seed"}, {});
+    if (line.Positional().size() != 1)
+        throw UsageError("synth takes one output file");
+    for (const char *required : {"--scenarios", "--companies", "--years", "--items"}) {
+        if (!line.Has(required))
+            throw UsageError(std::string("synth needs ") + required);
+    }
+    Storage::SyntheticShape shape;
+    auto count = [&](const char *option, long long low, long long high) {
+        const long long value = line.IntValue(option, low);
+        if (value < low || value > high)
+            throw UsageError(std::string(option) + " must be between " + std::to_string(low)
+                             + " and " + std::to_string(high));
+        return int(value);
+    };
+    shape.scenarios = count("--scenarios", 1, 100);
+    shape.companies = count("--companies", 1, 100);
+    shape.years = count("--years", 1, 50);
+    shape.items = count("--items", 0, 1000);
+    shape.seed = uint64_t(line.IntValue("--seed", 1));
+    Storage::Document document = Storage::SynthesizeWorkbook(shape);
+    SaveOrFail(document, line.Positional()[0]);
     return ExitOk;
 }
 

@@ -11,6 +11,7 @@ namespace Cli {
 
 int RunNew(const std::vector<std::string> &args, Streams io);
 int RunResave(const std::vector<std::string> &args, Streams io);
+int RunSynth(const std::vector<std::string> &args, Streams io);
 int RunDump(const std::vector<std::string> &args, Streams io);
 
 } // namespace Cli

@@ -28,6 +28,7 @@ CItem &LineOf(const Database::CYear &year, int line)
 } // namespace
 
 CBank::CBank()
+    : CBaseItem(kItemClass)
 {
     name = u"Bank A/C";
 }
@@ -83,7 +84,7 @@ void CBank::Serialize(Storage::Archive &ar)
 
 int CBank::CopyMonth(int month, const CBaseItem &source, int sourceMonth)
 {
-    const auto *from = dynamic_cast<const CBank *>(&source);
+    const auto *from = ItemCast<CBank>(&source);
     if (!from)
         return 1;
     const int m = month;
@@ -105,7 +106,7 @@ int CBank::CopyMonth(int month, const CBaseItem &source, int sourceMonth)
 
 int CBank::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames)
 {
-    const auto *from = dynamic_cast<const CBank *>(&source);
+    const auto *from = ItemCast<CBank>(&source);
     if (!from)
         return 1;
     if (copyNames) {
@@ -183,7 +184,7 @@ void CBank::ResetForRecalculation(bool firstYear, bool clearInputs)
 
 void CBank::Accumulate(const CBaseItem &source, double a, double b, int mode)
 {
-    const auto *from = dynamic_cast<const CBank *>(&source);
+    const auto *from = ItemCast<CBank>(&source);
     if (!from)
         return;
     for (int m = 0; m < 12; ++m) {

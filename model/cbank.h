@@ -16,9 +16,10 @@ struct BankTotals
 };
 
 /** The year's bank account (kind 8): balances carried month to month, with interest. */
-class CBank : public CBaseItem
+class CBank final : public CBaseItem
 {
 public:
+    static constexpr ItemClass kItemClass = ItemClass::Bank;
     CBank();
 
     int64_t openingActual = 0;

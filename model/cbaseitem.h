@@ -10,6 +10,9 @@ class CYear;
 
 namespace Item {
 
+/** The concrete class of an item, so hot paths can tell classes apart without RTTI. */
+enum class ItemClass : uint8_t { Base, Item, Bank, Loan, TaxSum, Note };
+
 /**
  * The interface every line item shares: the year and the recalculation drive items through it
  * without knowing their class. Status results are 0 for success and 1 for failure; the bool
@@ -18,7 +21,12 @@ namespace Item {
 class CBaseItem : public Database::CBase
 {
 public:
+    static constexpr ItemClass kItemClass = ItemClass::Base;
+    CBaseItem() = default;
+
     int32_t noteCount = 0;
+
+    ItemClass GetItemClass() const { return m_itemClass; }
 
     std::string_view ClassName() const override { return "CBaseItem"; }
     void Serialize(Storage::Archive &ar) override { SerializeBaseItem(ar); }
@@ -44,6 +52,26 @@ public:
 
     /** The CBaseItem record: the CBase record, version 1.1, noteCount. */
     void SerializeBaseItem(Storage::Archive &ar);
+
+protected:
+    explicit CBaseItem(ItemClass itemClass)
+        : m_itemClass(itemClass)
+    { }
+
+private:
+    ItemClass m_itemClass = ItemClass::Base;
 };
+
+/** The item as class T (one of the final item classes), or null: a cheap dynamic_cast. */
+template<class T>
+T *ItemCast(CBaseItem *item)
+{
+    return item && item->GetItemClass() == T::kItemClass ? static_cast<T *>(item) : nullptr;
+}
+template<class T>
+const T *ItemCast(const CBaseItem *item)
+{
+    return item && item->GetItemClass() == T::kItemClass ? static_cast<const T *>(item) : nullptr;
+}
 
 } // namespace Item

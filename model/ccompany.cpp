@@ -182,7 +182,7 @@ int CCompany::RemoveRate(int taxIndex, int rateIndex)
             for (const auto &item : year->items[size_t(kind)]) {
                 failed |= item->ClearTaxRateIfUsed(taxIndex, rateIndex) ? 1 : 0;
                 // The later codes moved up one place; the item keeps the code it had.
-                auto *ordinary = dynamic_cast<Item::CItem *>(item.get());
+                auto *ordinary = Item::ItemCast<Item::CItem>(item.get());
                 const int32_t entry = ordinary ? ordinary->GetTaxRate(taxIndex) : -1;
                 if (entry > rateIndex)
                     ordinary->SetTaxRate(taxIndex, entry - 1);

@@ -24,7 +24,8 @@ int64_t Percent(int64_t amount, int64_t hundredths)
 } // namespace
 
 CItem::CItem(int taxCount)
-    : taxRateIndex(size_t(std::max(taxCount, 0)), -1)
+    : CBaseItem(kItemClass)
+    , taxRateIndex(size_t(std::max(taxCount, 0)), -1)
 { }
 
 void CItem::Serialize(Storage::Archive &ar)
@@ -63,7 +64,7 @@ void CItem::Serialize(Storage::Archive &ar)
 
 int CItem::CopyMonth(int month, const CBaseItem &source, int sourceMonth)
 {
-    const auto *from = dynamic_cast<const CItem *>(&source);
+    const auto *from = ItemCast<CItem>(&source);
     if (!from)
         return 1;
     expected[month] = from->expected[sourceMonth];
@@ -75,7 +76,7 @@ int CItem::CopyMonth(int month, const CBaseItem &source, int sourceMonth)
 
 int CItem::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames)
 {
-    const auto *from = dynamic_cast<const CItem *>(&source);
+    const auto *from = ItemCast<CItem>(&source);
     if (!from)
         return 1;
     taxRateIndex = from->taxRateIndex;
@@ -144,16 +145,18 @@ int64_t CItem::SumActual() const
 
 void CItem::Accumulate(const CBaseItem &source, double a, double b, int mode)
 {
-    const auto *from = dynamic_cast<const CItem *>(&source);
+    const auto *from = ItemCast<CItem>(&source);
     if (!from || from->hidden)
         return;
-    for (int m = 0; m < 12; ++m) {
-        expected[m] += Trunc(a * b * double(from->expected[m]));
-        if (mode == 1)
-            actual[m] += Trunc(a * double(from->actual[m]));
-        else if (mode == 2)
-            actual[m] += Trunc(a * b * double(from->actual[m]));
-    }
+    // (a × b) × value, as the products are written; one loop per side keeps them tight.
+    const double ab = a * b;
+    for (size_t m = 0; m < 12; ++m)
+        expected[m] += Trunc(ab * double(from->expected[m]));
+    if (mode != 1 && mode != 2)
+        return;
+    const double f = mode == 1 ? a : ab;
+    for (size_t m = 0; m < 12; ++m)
+        actual[m] += Trunc(f * double(from->actual[m]));
 }
 
 void CItem::Scale(double factor)
@@ -252,12 +255,29 @@ int CItem::ConvertTaxMode(bool toExclusive, const Database::CCompany &company,
     return 0;
 }
 
+YearTaxRates::YearTaxRates(const Database::CCompany &company, const Database::CYear &year)
+{
+    m_rates.resize(size_t(company.taxSetups.Count()));
+    for (size_t t = 0; t < m_rates.size(); ++t) {
+        const Database::CTaxSetup &setup = *company.taxSetups.At(int(t));
+        m_rates[t].resize(size_t(setup.RateCount()));
+        for (int r = 0; r < setup.RateCount(); ++r) {
+            for (int k = 0; k < 12; ++k) {
+                const int position = year.startMonth + k;
+                m_rates[t][size_t(r)][size_t(position % 12)] =
+                    setup.GetRate(r)->GetRateAt(year.CalendarYearOf(position), position % 12);
+            }
+        }
+    }
+}
+
 void CItem::Calculate(bool taxExclusive, const Database::CCompany &company, Database::CYear &year,
-                      const CItem *baseLine, CItem *accumulationLine, const CBaseItem *previous)
+                      const CItem *baseLine, CItem *accumulationLine, const CBaseItem *previous,
+                      const YearTaxRates *rates)
 {
     if (hidden)
         return;
-    const auto *prior = dynamic_cast<const CItem *>(previous);
+    const auto *prior = ItemCast<CItem>(previous);
 
     for (size_t m = 0; m < 12; ++m) {
         const CItem *source = nullptr;
@@ -295,7 +315,21 @@ void CItem::Calculate(bool taxExclusive, const Database::CCompany &company, Data
         for (int k = 0; k < 12; ++k) {
             const int position = year.startMonth + k;
             const size_t m = size_t(position % 12);
-            const double factor = TaxFactor(company, year.CalendarYearOf(position), int(m));
+            double factor = 1.0;
+            if (rates) {
+                for (size_t t = 0; t < taxRateIndex.size(); ++t) {
+                    const MonthArray *values = rates->Find(t, taxRateIndex[t]);
+                    if (!values)
+                        continue;
+                    const double r = double((*values)[m]);
+                    if (company.taxSetups.At(int(t))->compound)
+                        factor = factor * (1.0 + r * 0.0001);
+                    else
+                        factor = factor + r * 0.0001;
+                }
+            } else {
+                factor = TaxFactor(company, year.CalendarYearOf(position), int(m));
+            }
             exA[m] = Trunc(double(actual[m]) / factor);
             exE[m] = Trunc(double(expected[m]) / factor);
         }
@@ -315,10 +349,12 @@ void CItem::Calculate(bool taxExclusive, const Database::CCompany &company, Data
         MonthArray &taxActual = sign >= 1 ? summary->actualOnSales : summary->actualOnExpenses;
         MonthArray &taxExpected =
             sign >= 1 ? summary->expectedOnSales : summary->expectedOnExpenses;
+        const MonthArray *values = rates ? rates->Find(t, taxRateIndex[t]) : nullptr;
         for (int k = 0; k < 12; ++k) {
             const int position = year.startMonth + k;
-            const size_t m = size_t(position % 12);
-            const int64_t r = rate->GetRateAt(year.CalendarYearOf(position), int(m));
+            const size_t m = size_t(position >= 12 ? position - 12 : position);
+            const int64_t r =
+                values ? (*values)[m] : rate->GetRateAt(year.CalendarYearOf(position), int(m));
             const int64_t onA = setup->compound ? exA[m] + accA[m] : exA[m];
             const int64_t onE = setup->compound ? exE[m] + accE[m] : exE[m];
             const int64_t taxA = Percent(onA, r);

@@ -6,10 +6,31 @@
 
 namespace Item {
 
-/** An ordinary item (kinds 0 to 6) or one of a year's total lines (kind 11). */
-class CItem : public CBaseItem
+/**
+ * The value of every rate code of every tax of a company in each calendar month of one year.
+ * The recalculation looks them up once per year instead of once per item and month.
+ */
+class YearTaxRates
 {
 public:
+    YearTaxRates(const Database::CCompany &company, const Database::CYear &year);
+    /** The rate's 12 monthly values, or null when the tax or the rate does not exist. */
+    const MonthArray *Find(size_t tax, int32_t rate) const
+    {
+        if (tax >= m_rates.size() || rate < 0 || size_t(rate) >= m_rates[tax].size())
+            return nullptr;
+        return &m_rates[tax][size_t(rate)];
+    }
+
+private:
+    std::vector<std::vector<MonthArray>> m_rates; // [tax][rate][calendar month]
+};
+
+/** An ordinary item (kinds 0 to 6) or one of a year's total lines (kind 11). */
+class CItem final : public CBaseItem
+{
+public:
+    static constexpr ItemClass kItemClass = ItemClass::Item;
     /** A new item with taxCount entries of -1 ("no rate"). */
     explicit CItem(int taxCount = 0);
 
@@ -59,7 +80,8 @@ public:
      * first year. A missing line is skipped; a hidden item does nothing.
      */
     void Calculate(bool taxExclusive, const Database::CCompany &company, Database::CYear &year,
-                   const CItem *baseLine, CItem *accumulationLine, const CBaseItem *previous);
+                   const CItem *baseLine, CItem *accumulationLine, const CBaseItem *previous,
+                   const YearTaxRates *rates = nullptr);
 };
 
 } // namespace Item

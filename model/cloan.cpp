@@ -58,7 +58,7 @@ void CLoan::Serialize(Storage::Archive &ar)
 
 int CLoan::CopyMonth(int month, const CBaseItem &source, int sourceMonth)
 {
-    const auto *from = dynamic_cast<const CLoan *>(&source);
+    const auto *from = ItemCast<CLoan>(&source);
     if (!from)
         return 1;
     const int m = month;
@@ -77,7 +77,7 @@ int CLoan::CopyMonth(int month, const CBaseItem &source, int sourceMonth)
 
 int CLoan::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames)
 {
-    const auto *from = dynamic_cast<const CLoan *>(&source);
+    const auto *from = ItemCast<CLoan>(&source);
     if (!from)
         return 1;
     if (copyNames) {
@@ -172,7 +172,7 @@ constexpr Field kActualArrays[] = {
 
 void CLoan::Accumulate(const CBaseItem &source, double a, double b, int mode)
 {
-    const auto *from = dynamic_cast<const CLoan *>(&source);
+    const auto *from = ItemCast<CLoan>(&source);
     if (!from || from->hidden)
         return;
     for (Field field : kExpectedArrays) {
@@ -249,7 +249,7 @@ void CLoan::Calculate(const Database::CYear &year, CBaseItem *nextItem, const Lo
     if (hidden)
         return;
     const Database::CDisplaySettings &flags = year.displaySettings;
-    auto *next = dynamic_cast<CLoan *>(nextItem);
+    auto *next = ItemCast<CLoan>(nextItem);
     const int start = year.startMonth;
     expectedOpeningMonth[start] = openingExpected;
     actualOpeningMonth[start] = openingActual;

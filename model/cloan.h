@@ -20,9 +20,14 @@ struct LoanTotals
 };
 
 /** An investment (kind 9, sign +1) or a loan (kind 10, sign -1). */
-class CLoan : public CBaseItem
+class CLoan final : public CBaseItem
 {
 public:
+    static constexpr ItemClass kItemClass = ItemClass::Loan;
+    CLoan()
+        : CBaseItem(kItemClass)
+    { }
+
     int32_t sign = 1;
     int64_t openingExpected = 0;
     int64_t openingActual = 0;

@@ -35,7 +35,7 @@ void CNote::Serialize(Storage::Archive &ar)
 
 int CNote::CopyMonth(int, const CBaseItem &source, int)
 {
-    const auto *from = dynamic_cast<const CNote *>(&source);
+    const auto *from = ItemCast<CNote>(&source);
     if (!from)
         return 1;
     noteText = from->noteText;
@@ -44,7 +44,7 @@ int CNote::CopyMonth(int, const CBaseItem &source, int)
 
 int CNote::CopyFrom(const CBaseItem &source, int, bool, bool copyNames)
 {
-    const auto *from = dynamic_cast<const CNote *>(&source);
+    const auto *from = ItemCast<CNote>(&source);
     if (!from)
         return 1;
     if (copyNames) {

@@ -23,9 +23,14 @@ public:
 };
 
 /** A note (kind 12): a text that refers to items of the same year. */
-class CNote : public CBaseItem
+class CNote final : public CBaseItem
 {
 public:
+    static constexpr ItemClass kItemClass = ItemClass::Note;
+    CNote()
+        : CBaseItem(kItemClass)
+    { }
+
     std::u16string noteText;
     Database::OwnedList<CNoteItem> references;
 

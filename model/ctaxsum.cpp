@@ -48,7 +48,7 @@ void CTaxSum::Serialize(Storage::Archive &ar)
 
 int CTaxSum::CopyMonth(int month, const CBaseItem &source, int sourceMonth)
 {
-    const auto *from = dynamic_cast<const CTaxSum *>(&source);
+    const auto *from = ItemCast<CTaxSum>(&source);
     if (!from)
         return 1;
     expectedAdjustments[month] = from->expectedAdjustments[sourceMonth];
@@ -59,7 +59,7 @@ int CTaxSum::CopyMonth(int month, const CBaseItem &source, int sourceMonth)
 
 int CTaxSum::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames)
 {
-    const auto *from = dynamic_cast<const CTaxSum *>(&source);
+    const auto *from = ItemCast<CTaxSum>(&source);
     if (!from)
         return 1;
     if (copyNames)
@@ -106,7 +106,7 @@ void CTaxSum::ResetForRecalculation(bool, bool clearInputs)
 
 void CTaxSum::Accumulate(const CBaseItem &source, double a, double b, int mode)
 {
-    const auto *from = dynamic_cast<const CTaxSum *>(&source);
+    const auto *from = ItemCast<CTaxSum>(&source);
     if (!from || from->hidden)
         return;
     for (Field field : kExpectedArrays) {

@@ -11,9 +11,14 @@ namespace Item {
 class CItem;
 
 /** A year's summary of one tax (kind 7): tax on sales and expenses, payments and refunds. */
-class CTaxSum : public CBaseItem
+class CTaxSum final : public CBaseItem
 {
 public:
+    static constexpr ItemClass kItemClass = ItemClass::TaxSum;
+    CTaxSum()
+        : CBaseItem(kItemClass)
+    { }
+
     MonthArray expectedOnSales{};
     MonthArray expectedOnExpenses{};
     MonthArray expectedPayments{};

@@ -93,7 +93,7 @@ void CYear::Serialize(Storage::Archive &ar)
     } else {
         // Older editions kept neither note names nor reference counts.
         for (int n = 0; n < items[Item::kNote].Count(); ++n) {
-            auto *note = dynamic_cast<Item::CNote *>(items[Item::kNote].At(n));
+            auto *note = Item::ItemCast<Item::CNote>(items[Item::kNote].At(n));
             if (!note)
                 continue;
             note->name = FormatInt(n + 1);
@@ -124,11 +124,6 @@ bool CYear::ContainsMonth(int calendarMonth) const
     return false;
 }
 
-int CYear::CalendarYearOf(int position) const
-{
-    return yearNumber - (startMonth + monthCount > 12 ? 1 : 0) + position / 12;
-}
-
 Item::CBaseItem &CYear::GetItem(int kind, int index) const
 {
     if (kind < 0 || kind >= Item::kKindCount)
@@ -148,17 +143,17 @@ int CYear::ItemCount(int kind) const
 
 Item::CTaxSum *CYear::GetTaxSum(int index) const
 {
-    return dynamic_cast<Item::CTaxSum *>(items[Item::kTax].At(index));
+    return Item::ItemCast<Item::CTaxSum>(items[Item::kTax].At(index));
 }
 
 Item::CItem *CYear::GetTotalLine(int line) const
 {
-    return dynamic_cast<Item::CItem *>(items[Item::kTotal].At(line));
+    return Item::ItemCast<Item::CItem>(items[Item::kTotal].At(line));
 }
 
 Item::CBank *CYear::GetBank() const
 {
-    return dynamic_cast<Item::CBank *>(items[Item::kBank].At(0));
+    return Item::ItemCast<Item::CBank>(items[Item::kBank].At(0));
 }
 
 CGraphSettings &CYear::GetGraph(int index) const
@@ -351,7 +346,7 @@ int CYear::RemoveItem(int kind, int index)
         return 0;
     }
     for (const auto &note : items[Item::kNote]) {
-        if (auto *n = dynamic_cast<Item::CNote *>(note.get()))
+        if (auto *n = Item::ItemCast<Item::CNote>(note.get()))
             n->RemoveReferencesTo(kind, index);
     }
     items[size_t(kind)].Remove(index);
@@ -401,7 +396,7 @@ int CYear::EditItem(int kind, int index, std::u16string_view itemName, int taxIn
     const int newIndex = items[size_t(newKind)].Count() - 1;
     // Notes keep pointing at the item in its new list, and at the items that closed the gap.
     for (const auto &entry : items[Item::kNote]) {
-        auto *note = dynamic_cast<Item::CNote *>(entry.get());
+        auto *note = Item::ItemCast<Item::CNote>(entry.get());
         if (!note)
             continue;
         for (const auto &reference : note->references) {
@@ -418,7 +413,7 @@ int CYear::EditItem(int kind, int index, std::u16string_view itemName, int taxIn
 
     // Income lists hold money coming in and the others money going out, as positive amounts:
     // crossing between them turns the figures round so the item's cash effect stays the same.
-    auto *ordinary = dynamic_cast<Item::CItem *>(item);
+    auto *ordinary = Item::ItemCast<Item::CItem>(item);
     if (ordinary && IsIncomeKind(kind) != IsIncomeKind(newKind)) {
         ordinary->sign = -ordinary->sign;
         for (size_t m = 0; m < 12; ++m) {
@@ -448,7 +443,7 @@ int CYear::MoveItem(int kind, int a, int b)
         RebuildSubtotalNames();
     }
     for (const auto &entry : items[Item::kNote]) {
-        if (auto *note = dynamic_cast<Item::CNote *>(entry.get()))
+        if (auto *note = Item::ItemCast<Item::CNote>(entry.get()))
             note->AdjustReferencesForMove(kind, a, to);
     }
     return failed;
@@ -463,8 +458,8 @@ int CYear::MergeItems(int kind, int from, int into)
         return 1;
     const auto &list = items[size_t(kind)];
     if (IsOrdinaryKind(kind)) {
-        const auto *source = dynamic_cast<const Item::CItem *>(list.At(from));
-        auto *target = dynamic_cast<Item::CItem *>(list.At(into));
+        const auto *source = Item::ItemCast<Item::CItem>(list.At(from));
+        auto *target = Item::ItemCast<Item::CItem>(list.At(into));
         if (!source || !target)
             return 1;
         for (size_t m = 0; m < 12; ++m) {
@@ -473,8 +468,8 @@ int CYear::MergeItems(int kind, int from, int into)
             target->percentage[m] += source->percentage[m];
         }
     } else if (kind == Item::kInvestment || kind == Item::kLoan) {
-        const auto *source = dynamic_cast<const Item::CLoan *>(list.At(from));
-        auto *target = dynamic_cast<Item::CLoan *>(list.At(into));
+        const auto *source = Item::ItemCast<Item::CLoan>(list.At(from));
+        auto *target = Item::ItemCast<Item::CLoan>(list.At(into));
         if (!source || !target)
             return 1;
         target->MergeFrom(*source);
@@ -523,7 +518,7 @@ int CYear::CopyMonthAll(int month, const CYear &source, int sourceMonth)
 
 Item::CNote *CYear::GetNote(int noteIndex) const
 {
-    return dynamic_cast<Item::CNote *>(items[Item::kNote].At(noteIndex));
+    return Item::ItemCast<Item::CNote>(items[Item::kNote].At(noteIndex));
 }
 
 void CYear::AddNoteReference(int noteIndex, int32_t kind, int32_t index)

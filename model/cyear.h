@@ -52,7 +52,10 @@ public:
     /** True when calendar month m is one of the year's months. */
     bool ContainsMonth(int calendarMonth) const;
     /** Calendar year of month position p. */
-    int CalendarYearOf(int position) const;
+    int CalendarYearOf(int position) const
+    {
+        return yearNumber - (startMonth + monthCount > 12 ? 1 : 0) + position / 12;
+    }
 
     // Lookups; GetItem and GetGraph raise "Not Found".
     Item::CBaseItem &GetItem(int kind, int index) const;

@@ -84,6 +84,7 @@ void CalculateYear(bool taxExclusive, const CCompany &company, CYear &year, cons
 {
     const Totals totals(year);
     totals.Clear();
+    const Item::YearTaxRates rates(company, year);
     CItem *income = &totals[Item::kTotalIncome];
 
     for (int kind = Item::kIncome; kind <= Item::kCapitalPayment; ++kind) {
@@ -91,11 +92,11 @@ void CalculateYear(bool taxExclusive, const CCompany &company, CYear &year, cons
         const auto &list = year.items[size_t(kind)];
         const auto *previousList = previous ? &previous->items[size_t(kind)] : nullptr;
         for (int i = 0; i < list.Count(); ++i) {
-            auto *item = dynamic_cast<CItem *>(list.At(i));
+            auto *item = ItemCast<CItem>(list.At(i));
             if (!item)
                 continue;
             item->Calculate(taxExclusive, company, year, income, accumulation,
-                            previousList ? previousList->At(i) : nullptr);
+                            previousList ? previousList->At(i) : nullptr, &rates);
         }
         if (kind == Item::kIncome) {
             year.incomeExpected = 0;
@@ -111,7 +112,7 @@ void CalculateYear(bool taxExclusive, const CCompany &company, CYear &year, cons
 
     const auto &taxes = year.items[Item::kTax];
     for (int t = 0; t < taxes.Count(); ++t) {
-        if (auto *summary = dynamic_cast<Item::CTaxSum *>(taxes.At(t)))
+        if (auto *summary = Item::ItemCast<Item::CTaxSum>(taxes.At(t)))
             summary->Calculate(taxExclusive, year, company.GetTaxSetup(t),
                                next ? next->GetTaxSum(t) : nullptr, &totals[Item::kTotalTax]);
     }
@@ -123,7 +124,7 @@ void CalculateYear(bool taxExclusive, const CCompany &company, CYear &year, cons
         const Item::LoanTotals lines = Item::CLoan::TotalsOf(year, kind);
         const auto *nextList = next ? &next->items[size_t(kind)] : nullptr;
         for (int i = 0; i < list.Count(); ++i) {
-            if (auto *loan = dynamic_cast<Item::CLoan *>(list.At(i)))
+            if (auto *loan = Item::ItemCast<Item::CLoan>(list.At(i)))
                 loan->Calculate(year, nextList ? nextList->At(i) : nullptr, lines);
         }
     }

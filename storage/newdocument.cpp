@@ -119,19 +119,13 @@ void NewDocument(Document &document, int region, Date today)
     const int label = today.month - 1 >= settings.startMonth ? today.year + 1 : today.year;
     root.AddYear(label, settings.startMonth, 12, 1);
     if (settings.taxName) {
-        root.ForEachCompany([&](Database::CCompany &company) {
-            auto setup = std::make_unique<Database::CTaxSetup>(settings.taxName);
-            setup->periodStart = settings.periodStart;
-            setup->periodLength = settings.periodLength;
-            setup->paymentDelay = settings.paymentDelay;
-            for (const RateCode &code : settings.rates) {
-                setup->AddRate(code.code);
-                for (const SubRate &sub : code.subRates)
-                    setup->AddSubRate(setup->RateCount() - 1, sub.year, sub.month, sub.rate);
-            }
-            company.taxSetups.Append(std::move(setup));
-        });
-        root.AddItem(settings.taxName, Item::kTax);
+        root.AddTax(settings.taxName, settings.periodStart, settings.periodLength,
+                    settings.paymentDelay, false);
+        for (size_t r = 0; r < settings.rates.size(); ++r) {
+            root.AddRate(0, settings.rates[r].code);
+            for (const SubRate &sub : settings.rates[r].subRates)
+                root.AddSubRate(0, int(r), sub.year, sub.month, sub.rate);
+        }
     }
     root.AddCompany(u"Company 1", 1.0, 0);
     root.SetCompanyHidden(0, false);

@@ -1,0 +1,114 @@
+// The engine's hot paths on the "large" workbook: 4 scenarios, 8 companies, 5 years, 40 items
+// of each ordinary kind.
+#include "model/items.h"
+#include "model/recalc.h"
+#include "model/workbook.h"
+#include "storage/document.h"
+#include "storage/synthetic.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+Storage::Document &Large()
+{
+    static Storage::Document document = Storage::SynthesizeWorkbook({4, 8, 5, 40, 1});
+    return document;
+}
+
+template<class Array>
+int64_t Sum(const Array &values)
+{
+    int64_t sum = 0;
+    for (auto v : values)
+        sum += int64_t(v);
+    return sum;
+}
+
+// Reads every stored figure once: the least any recalculation must touch.
+int64_t ReadEveryStoredFigure(const Database::CPERT &root)
+{
+    int64_t sum = 0;
+    root.ForEachYear([&](Database::CYear &year) {
+        for (const auto &list : year.items) {
+            for (const auto &item : list) {
+                if (const auto *i = Item::ItemCast<Item::CItem>(item.get())) {
+                    sum += Sum(i->expected) + Sum(i->actual) + Sum(i->percentage) + Sum(i->basis);
+                } else if (const auto *b = Item::ItemCast<Item::CBank>(item.get())) {
+                    sum += b->openingExpected + Sum(b->expectedAdjustment) + Sum(b->overdraftLimit)
+                        + Sum(b->overdraftRate) + Sum(b->excessRate) + Sum(b->creditRate)
+                        + Sum(b->actualAdjustment) + Sum(b->actualCreditInterest)
+                        + Sum(b->actualDebitInterest);
+                } else if (const auto *l = Item::ItemCast<Item::CLoan>(item.get())) {
+                    sum += l->openingExpected + Sum(l->expectedAdvance) + Sum(l->interestRate)
+                        + Sum(l->expectedPayment) + Sum(l->expectedAdjustment)
+                        + Sum(l->actualAdvance) + Sum(l->actualInterest) + Sum(l->actualPayment)
+                        + Sum(l->actualAdjustment);
+                } else if (const auto *t = Item::ItemCast<Item::CTaxSum>(item.get())) {
+                    sum += Sum(t->expectedAdjustments) + Sum(t->actualAdjustments);
+                }
+            }
+        }
+    });
+    return sum;
+}
+
+double SecondsPer(auto work, int rounds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i)
+        work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+}
+
+void BM_Floor(benchmark::State &state)
+{
+    const Database::CPERT &root = *Large().root;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadEveryStoredFigure(root));
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+
+void BM_Recalculate(benchmark::State &state)
+{
+    Database::CPERT &root = *Large().root;
+    for (auto _ : state)
+        root.Recalculate();
+    // The ratio to the floor, measured here so that one run reports both.
+    const double floor =
+        SecondsPer([&] { benchmark::DoNotOptimize(ReadEveryStoredFigure(root)); }, 20);
+    const double recalculation = SecondsPer([&] { root.Recalculate(); }, 5);
+    state.counters["floor_ms"] = floor * 1000.0;
+    state.counters["ratio_to_floor"] = recalculation / floor;
+}
+BENCHMARK(BM_Recalculate)->Unit(benchmark::kMillisecond);
+
+void BM_Save(benchmark::State &state)
+{
+    const Storage::Document &document = Large();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::vector<uint8_t> data = Storage::StoreDocument(document);
+        bytes = data.size();
+        benchmark::DoNotOptimize(data.data());
+    }
+    state.counters["MB/s"] = benchmark::Counter(double(bytes) * double(state.iterations()) / 1e6,
+                                                benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+void BM_Load(benchmark::State &state)
+{
+    const std::vector<uint8_t> data = Storage::StoreDocument(Large());
+    for (auto _ : state) {
+        Storage::Document document = Storage::LoadDocument(data);
+        benchmark::DoNotOptimize(document.root.get());
+    }
+    state.counters["MB/s"] = benchmark::Counter(
+        double(data.size()) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+} // namespace
