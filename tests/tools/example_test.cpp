@@ -1,5 +1,6 @@
 #include "tools/example.h"
 
+#include "model/items.h"
 #include "model/workbook.h"
 #include "storage/datafile.h"
 
