@@ -1,0 +1,177 @@
+#include "builder.h"
+
+#include <cassert>
+
+#include "model/citem.h"
+#include "model/cpert.h"
+
+namespace Statement {
+
+namespace {
+
+// Sums wrap instead of overflowing: a damaged file may hold amounts near the int64 limits,
+// and the statement must still be drawn.
+int64_t Plus(int64_t a, int64_t b)
+{
+    return int64_t(uint64_t(a) + uint64_t(b));
+}
+
+int64_t Times(int sign, int64_t value)
+{
+    return sign < 0 ? int64_t(0 - uint64_t(value)) : value;
+}
+
+void AddInto(Item::MonthArray &target, const Item::MonthArray &values, int sign)
+{
+    for (size_t m = 0; m < 12; ++m)
+        target[m] = Plus(target[m], Times(sign, values[m]));
+}
+
+int64_t SumOf(const Item::MonthArray &values)
+{
+    int64_t sum = 0;
+    for (int64_t v : values)
+        sum = Plus(sum, v);
+    return sum;
+}
+
+} // namespace
+
+StatementBuilder::StatementBuilder(const Database::CYear &year, const StatementOptions &options)
+    : m_year(year)
+    , m_options(options)
+    , m_incomeBase(year.incomeExpected)
+{
+    assert(year.startMonth >= 0 && year.startMonth < 12);
+    assert(year.monthCount >= 1 && year.monthCount <= 12);
+    m_firstMonth = year.startMonth % 12;
+    m_lastMonth = (year.startMonth + year.monthCount - 1) % 12;
+}
+
+CashFlowStatement StatementBuilder::Build()
+{
+    IncomeSection();
+    CostSections();
+    InterestSection();
+    CapitalSections();
+    TaxBlock();
+    BankBlock();
+    HoldingBlock(kInvestmentsSection, Item::kInvestment, u"INVESTMENTS", u"Total Investments");
+    HoldingBlock(kLoansSection, Item::kLoan, u"LOANS", u"Total Loans");
+    return {StatementCaption(m_options), std::move(m_lines)};
+}
+
+void StatementBuilder::SectionTotal(int section, std::u16string label, int effect)
+{
+    Total(LineKind::SectionTotal, section, -1, std::move(label), m_sectionSum, effect,
+          &m_runningTotal);
+    m_sectionSum = {};
+}
+
+void StatementBuilder::Subtotal(int section, std::u16string label)
+{
+    Total(LineKind::Subtotal, section, -1, std::move(label), m_runningTotal, 0, nullptr);
+}
+
+void StatementBuilder::Title(LineKind kind, int section, int slot, std::u16string label)
+{
+    StatementLine &line = m_lines.emplace_back();
+    line.kind = kind;
+    line.section = section;
+    line.slot = slot;
+    line.label = std::move(label);
+}
+
+StatementLine &StatementBuilder::Row(int section, int slot, std::u16string label,
+                                     const Item::MonthArray &values, int sign,
+                                     Item::MonthArray *sum)
+{
+    StatementLine &line = m_lines.emplace_back();
+    line.kind = LineKind::ItemRow;
+    line.section = section;
+    line.slot = slot;
+    line.label = std::move(label);
+    AddInto(line.monthly, values, sign);
+    line.total = SumOf(line.monthly);
+    // Only the lines of the sections up to the tax are measured against income.
+    line.percentageBase = section <= kTaxSection ? m_incomeBase : 0;
+    if (sum)
+        AddInto(*sum, values, sign);
+    return line;
+}
+
+StatementLine &StatementBuilder::Total(LineKind kind, int section, int slot, std::u16string label,
+                                       const Item::MonthArray &values, int effect,
+                                       Item::MonthArray *higher)
+{
+    StatementLine &line = m_lines.emplace_back();
+    line.kind = kind;
+    line.section = section;
+    line.slot = slot;
+    line.label = std::move(label);
+    line.monthly = values;
+    line.total = SumOf(values);
+    line.percentageBase = section <= kTaxSection ? m_incomeBase : 0;
+    if (higher && effect != 0)
+        AddInto(*higher, values, effect);
+    return line;
+}
+
+int StatementBuilder::Count(int kind) const
+{
+    return m_year.ItemCount(kind);
+}
+
+int StatementBuilder::VisibleCount(int kind) const
+{
+    int count = 0;
+    for (const auto &item : m_year.items[size_t(kind)])
+        count += item->IsHidden() ? 0 : 1;
+    return count;
+}
+
+std::u16string StatementBuilder::TaxCodeOf(const Item::CBaseItem &item) const
+{
+    const auto *ordinary = dynamic_cast<const Item::CItem *>(&item);
+    if (!ordinary || !m_options.taxName || !m_options.taxCodes)
+        return {};
+    const Database::CTaxRate *rate = m_options.taxCodes->GetRate(ordinary->GetTaxRate(0));
+    return rate ? rate->GetName() : std::u16string();
+}
+
+std::u16string StatementBuilder::NetMovementLabel() const
+{
+    return m_options.taxName ? u"NET MOVEMENT BEFORE " + *m_options.taxName : u"NET CASH MOVEMENT";
+}
+
+StatementOptions ReadStatementOptions(const Database::CPERT &root,
+                                      const Database::CCompany &company)
+{
+    StatementOptions options;
+    options.cents = root.showCents != 0;
+    options.brackets = root.showBrackets != 0;
+    options.percentage = root.showPercentage != 0;
+    options.taxExclusive = root.GetTaxMode(0) == 1;
+    const Database::CTabView *tab = root.tabViews.At(0);
+    const Database::CScenario *scenario = tab ? tab->FindScenario(-1) : nullptr;
+    const Database::CCompany *consolidated = scenario ? scenario->FindCompany(-1) : nullptr;
+    if (const Database::CTaxSetup *tax = consolidated ? consolidated->GetTaxSetup(0) : nullptr)
+        options.taxName = tax->GetName();
+    options.taxCodes = company.GetTaxSetup(0);
+    return options;
+}
+
+std::u16string StatementCaption(const StatementOptions &options)
+{
+    if (!options.taxName)
+        return u"No Tax";
+    return u"Figures are " + *options.taxName
+        + (options.taxExclusive ? u" EXCLUSIVE" : u" INCLUSIVE");
+}
+
+CashFlowStatement BuildStatement(const Database::CYear &year, const StatementOptions &options)
+{
+    return StatementBuilder(year, options).Build();
+}
+
+} // namespace Statement
