@@ -27,6 +27,11 @@ const std::vector<Command> &Commands()
         {"synth", "synth OUT.cfs --scenarios N --companies N --years N --items N [--seed N]",
          RunSynth},
         {"ledgers", "ledgers --package NAME FILE", RunLedgers},
+        {"statement",
+         "statement IN.cfs [--scenario S] [--company C] [--year Y] [--format text|csv|json]\n"
+         "            [--cents|--no-cents] [--brackets|--no-brackets] "
+         "[--percentage|--no-percentage]",
+         RunStatement},
     };
     return commands;
 }

@@ -13,5 +13,7 @@ int RunNew(const std::vector<std::string> &args, Streams io);
 int RunResave(const std::vector<std::string> &args, Streams io);
 int RunSynth(const std::vector<std::string> &args, Streams io);
 int RunDump(const std::vector<std::string> &args, Streams io);
+/** statement IN.cfs [...]: the cash-flow statement of one scenario, company and year. */
+int RunStatement(const std::vector<std::string> &args, Streams io);
 
 } // namespace Cli
