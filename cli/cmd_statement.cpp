@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "fileutil.h"
+#include "json.h"
 #include "model/workbook.h"
 #include "statement/format.h"
 #include "statement/statement.h"
@@ -282,6 +283,71 @@ void WriteCsv(std::ostream &out, const Table &table)
         write(row);
 }
 
+const char *KindName(LineKind kind)
+{
+    switch (kind) {
+    case LineKind::SectionTitle:
+        return "SectionTitle";
+    case LineKind::BlockTitle:
+        return "BlockTitle";
+    case LineKind::ItemRow:
+        return "ItemRow";
+    case LineKind::SectionTotal:
+        return "SectionTotal";
+    case LineKind::Subtotal:
+        return "Subtotal";
+    }
+    return "";
+}
+
+// Every calendar month, shown or not, with the amounts and their texts.
+void WriteJson(std::ostream &out, const CashFlowStatement &statement,
+               const StatementOptions &options)
+{
+    JsonWriter json(out);
+    json.BeginObject().Key("caption").String(statement.caption).Key("lines").BeginArray();
+    for (const StatementLine &line : statement.lines) {
+        json.BeginObject()
+            .Key("kind")
+            .String(KindName(line.kind))
+            .Key("section")
+            .Int(line.section)
+            .Key("slot")
+            .Int(line.slot)
+            .Key("label")
+            .String(line.label);
+        if (!line.IsTitle()) {
+            const LineTexts texts =
+                Statement::FormatLine(line, options.cents, options.brackets, options.percentage);
+            json.Key("taxCode").String(line.taxCode).Key("monthly").BeginArray();
+            for (int64_t amount : line.monthly)
+                json.Int(amount);
+            json.EndArray()
+                .Key("total")
+                .Int(line.total)
+                .Key("percentageBase")
+                .Int(line.percentageBase)
+                .Key("warningMonths")
+                .BeginArray();
+            for (bool warning : line.warningMonths)
+                json.Bool(warning);
+            json.EndArray().Key("warningTotal").Bool(line.warningTotal);
+            json.Key("text").BeginObject().Key("monthly").BeginArray();
+            for (const std::string &text : texts.monthly)
+                json.String(text);
+            json.EndArray()
+                .Key("total")
+                .String(texts.total)
+                .Key("percentage")
+                .String(texts.percentage)
+                .EndObject();
+        }
+        json.EndObject();
+    }
+    json.EndArray().EndObject();
+    out << "\n";
+}
+
 } // namespace
 
 int RunStatement(const std::vector<std::string> &args, Streams io)
@@ -309,6 +375,10 @@ int RunStatement(const std::vector<std::string> &args, Streams io)
     options.percentage = Switch(line, "percentage", options.percentage);
     const CashFlowStatement statement = Statement::BuildStatement(*selection.year, options);
 
+    if (format == "json") {
+        WriteJson(io.out, statement, options);
+        return ExitOk;
+    }
     // Tax codes belong to one company's items, so a consolidated statement has no code column.
     const Table table(statement, options, *selection.year, !selection.consolidated);
     if (format == "csv") {
