@@ -254,7 +254,8 @@ TEST_P(OverdraftWarning, MarksBalancesBelowTheNegativeLimit)
     y.Bank().overdraftLimit[kJune] = c.limit;
     y.Bank().expectedOpening[2] = c.balance;
     y.Bank().overdraftLimit[2] = c.limit;
-    const auto &closing = Line(y.Build(), u"Closing Bank Balance");
+    const auto statement = y.Build();
+    const auto &closing = Line(statement, u"Closing Bank Balance");
     for (size_t m = 0; m < 12; ++m)
         EXPECT_EQ(closing.warningMonths[m], c.warning && (m == kJune || m == 2)) << m;
     EXPECT_EQ(closing.warningTotal, c.warning);
