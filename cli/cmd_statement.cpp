@@ -367,6 +367,7 @@ int RunStatement(const std::vector<std::string> &args, Streams io)
     const std::string &path = line.Positional()[0];
     Storage::Document document = LoadOrFail(path);
     Database::CPERT &root = *document.root;
+    root.Recalculate();
     const Selection selection = Select(root, scenarioIndex, companyIndex, yearIndex);
 
     StatementOptions options = Statement::ReadStatementOptions(root, *selection.company);

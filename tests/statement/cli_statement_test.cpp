@@ -146,11 +146,27 @@ TEST_F(StatementCommand, TextShowsTheYearsMonthsInOrderThenTotalAndPercentage)
     EXPECT_EQ(Words(lines[3]),
               (std::vector<std::string>{"Description", "GST", "Jul", "Aug", "Sep", "Oct", "Nov",
                                         "Dec", "Total", "%"}));
-    EXPECT_EQ(
-        Words(Row(r.out, "Sales")),
-        (std::vector<std::string>{"Sales", "S", "-", "1,234.56", "-", "-", "-", "-", "1,234.56"}));
+    EXPECT_EQ(Words(Row(r.out, "Sales")),
+              (std::vector<std::string>{"Sales", "S", "-", "1,234.56", "-", "-", "-", "-",
+                                        "1,234.56", "100.00"}));
     // Amounts line up under their headings (with the blank that stands for a bracket).
     EXPECT_EQ(Row(r.out, "Sales").find("1,234.56 ") + 9, lines[3].find("Aug") + 3);
+}
+
+// The file holds only what was typed: tax, its payment, balances and the income base that
+// percentages are taken of all come from the recalculation.
+TEST_F(StatementCommand, RecalculatesBeforeBuilding)
+{
+    const Result r = Statement({});
+    ASSERT_EQ(r.code, Cli::ExitOk) << r.err;
+    EXPECT_EQ(Words(Row(r.out, "on Sales")),
+              (std::vector<std::string>{"on", "Sales", "-", "185.18", "-", "-", "-", "-", "185.18",
+                                        "14.99"}));
+    EXPECT_EQ(Words(Row(r.out, "Payments"))[4], "(185.18)"); // paid in October
+    EXPECT_EQ(Words(Row(r.out, "Closing Bank Balance")),
+              (std::vector<std::string>{"Closing", "Bank", "Balance", "-", "(580.26)!", "(580.26)!",
+                                        "(765.44)!", "(765.44)!", "(765.44)!", "(765.44)!"}));
+    EXPECT_EQ(Lines(r.out).back(), "! below the overdraft limit");
 }
 
 TEST_F(StatementCommand, TotalsAndSubtotalsAreRuledOff)
@@ -221,7 +237,7 @@ TEST_F(StatementCommand, JsonKeepsEveryMonthAndTheTexts)
                     "{\"kind\":\"SectionTitle\",\"section\":0,\"slot\":-1,\"label\":\"INCOME\"},"
                     "{\"kind\":\"ItemRow\",\"section\":0,\"slot\":0,\"label\":\"Sales\","
                     "\"taxCode\":\"S\",\"monthly\":[0,0,0,0,0,0,0,123456,0,0,0,0],"
-                    "\"total\":123456,",
+                    "\"total\":123456,\"percentageBase\":123456,",
                     0),
         0u)
         << r.out.substr(0, 400);
