@@ -1,5 +1,6 @@
 // flowmere-cli statement: its arguments, failures and the three output forms.
 #include <filesystem>
+#include <random>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -65,7 +66,10 @@ protected:
         sales.expected[7] = 123456;
         sales.SetTaxRate(0, 1);
         dynamic_cast<Item::CItem &>(year.GetItem(Item::kExpense, 0)).expected[7] = 200000;
-        s_path = (std::filesystem::path(testing::TempDir()) / "statement-command.cfs").string();
+        // ctest runs each test in its own process, side by side: each needs its own file.
+        const std::string unique = std::to_string(std::random_device()());
+        s_path =
+            (std::filesystem::path(testing::TempDir()) / ("statement-" + unique + ".cfs")).string();
         Storage::SaveDocumentFile(document, s_path);
     }
     static void TearDownTestSuite() { std::filesystem::remove(s_path); }
