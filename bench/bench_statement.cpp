@@ -28,6 +28,7 @@ std::unique_ptr<Database::CPERT> LargeWorkbook()
     root->ForEachCompany([](Database::CCompany &company) {
         auto tax = std::make_unique<Database::CTaxSetup>(u"GST");
         tax->AddRate(u"S");
+        tax->AddSubRate(0, 1950, 0, 1500);
         tax->AddRate(u"E");
         company.taxSetups.Append(std::move(tax));
     });
@@ -52,6 +53,7 @@ std::unique_ptr<Database::CPERT> LargeWorkbook()
         for (int64_t &v : values)
             v = amount(random) % 7 == 0 ? 0 : amount(random);
     };
+    // What a user types; the recalculation derives the rest, as before every paint.
     root->ForEachYear([&](Database::CYear &year) {
         for (int kind = Item::kIncome; kind <= Item::kLoan; ++kind) {
             for (int i = 0; i < year.ItemCount(kind); ++i) {
@@ -61,24 +63,21 @@ std::unique_ptr<Database::CPERT> LargeWorkbook()
                     fill(ordinary->expected);
                     ordinary->SetTaxRate(0, i % 3 - 1);
                 } else if (auto *holding = dynamic_cast<Item::CLoan *>(&item)) {
-                    fill(holding->expectedOpeningMonth);
+                    holding->openingExpected = amount(random);
+                    holding->interestRate.fill(750);
                     fill(holding->expectedAdvance);
-                    fill(holding->expectedInterest);
                     fill(holding->expectedPayment);
-                    fill(holding->expectedInterestPaid);
-                    fill(holding->expectedPrincipalPaid);
                 } else if (auto *bank = dynamic_cast<Item::CBank *>(&item)) {
-                    fill(bank->expectedOpening);
-                    fill(bank->expectedDebitInterest);
-                    fill(bank->overdraftLimit);
-                } else if (auto *tax = dynamic_cast<Item::CTaxSum *>(&item)) {
-                    fill(tax->expectedOnSales);
-                    fill(tax->expectedPayments);
+                    bank->openingExpected = amount(random);
+                    bank->overdraftLimit.fill(5000000);
+                    bank->overdraftRate.fill(1200);
+                    bank->excessRate.fill(2400);
+                    fill(bank->expectedAdjustment);
                 }
             }
         }
-        year.incomeExpected = 123456789;
     });
+    root->Recalculate();
     return root;
 }
 
