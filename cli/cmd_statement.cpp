@@ -1,5 +1,6 @@
 // flowmere-cli statement: the cash-flow statement of one scenario, company and year.
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 #include "commands.h"
@@ -129,7 +130,6 @@ struct Table
             months.push_back(size_t((year.startMonth + i) % 12));
 
         headings.label = "Description";
-        headings.title = false;
         headings.taxCode = taxColumn ? Database::ToUtf8(*options.taxName) : "";
         for (size_t m : months)
             headings.amounts.push_back(kMonthNames[m]);
