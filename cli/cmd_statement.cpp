@@ -189,10 +189,11 @@ public:
             if (total || subtotal)
                 out << Rule(subtotal ? '=' : '-') << "\n";
             out << Line(row) << "\n";
-            // A total stands apart from what follows, except from the subtotal it leads to.
-            const bool next = i + 1 < m_table.rows.size();
-            blank =
-                (total || subtotal) && !(next && m_table.rows[i + 1].kind == LineKind::Subtotal);
+            // A total stands apart from what follows, except from the subtotal it leads to and
+            // from a row that still belongs to its block ("O/D Limit").
+            const LineKind next =
+                i + 1 < m_table.rows.size() ? m_table.rows[i + 1].kind : LineKind::SectionTitle;
+            blank = (total || subtotal) && next != LineKind::Subtotal && next != LineKind::ItemRow;
             if (blank)
                 out << "\n";
             for (bool warning : row.warnings)
