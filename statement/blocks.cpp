@@ -29,7 +29,7 @@ void StatementBuilder::TaxBlock()
     const std::u16string &taxName = *m_options.taxName;
     Title(LineKind::SectionTitle, kTaxSection, -1, taxName);
     // A hidden tax summary keeps its title, total and subtotal, but shows no rows.
-    const auto *summary = dynamic_cast<const Item::CTaxSum *>(m_year.items[Item::kTax].At(0));
+    const auto *summary = Item::ItemCast<Item::CTaxSum>(m_year.items[Item::kTax].At(0));
     if (summary && !summary->IsHidden()) {
         // Tax-inclusive figures already contain the tax on sales and expenses.
         if (m_options.taxExclusive) {
@@ -48,7 +48,7 @@ void StatementBuilder::BankBlock()
 {
     // Every year has its bank account; a damaged file without one still gets an empty block.
     const Item::CBaseItem *first = m_year.items[Item::kBank].At(0);
-    const auto *bank = dynamic_cast<const Item::CBank *>(first);
+    const auto *bank = Item::ItemCast<Item::CBank>(first);
     Title(LineKind::SectionTitle, kBankSection, -1,
           first ? first->GetName() : Item::kTotalLineNames[Item::kTotalBank]);
 
@@ -86,7 +86,7 @@ void StatementBuilder::HoldingBlock(int section, int kind, const char16_t *title
         const Item::CBaseItem &item = *list.At(j);
         if (item.IsHidden())
             continue;
-        const auto *holding = dynamic_cast<const Item::CLoan *>(&item);
+        const auto *holding = Item::ItemCast<Item::CLoan>(&item);
         auto values = [&](Item::MonthArray Item::CLoan::*field) -> const Item::MonthArray & {
             return holding ? holding->*field : kNoFigures;
         };

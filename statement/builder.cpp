@@ -132,7 +132,7 @@ int StatementBuilder::VisibleCount(int kind) const
 
 std::u16string StatementBuilder::TaxCodeOf(const Item::CBaseItem &item) const
 {
-    const auto *ordinary = dynamic_cast<const Item::CItem *>(&item);
+    const auto *ordinary = Item::ItemCast<Item::CItem>(&item);
     if (!ordinary || !m_options.taxName || !m_options.taxCodes)
         return {};
     const Database::CTaxRate *rate = m_options.taxCodes->GetRate(ordinary->GetTaxRate(0));

@@ -28,7 +28,7 @@ void StatementBuilder::ItemRows(int section, int kind, int firstSlot,
         if (item.IsHidden())
             continue;
         // An item of another class in the list (a damaged file) still has its row, empty.
-        const auto *typed = dynamic_cast<const ItemClass *>(&item);
+        const auto *typed = Item::ItemCast<ItemClass>(&item);
         StatementLine &row = Row(section, firstSlot + i, item.GetName(),
                                  typed ? typed->*values : kNoFigures, 1, &m_sectionSum);
         if (kind <= Item::kCapitalPayment)
@@ -70,7 +70,7 @@ void StatementBuilder::InterestSection()
 {
     Title(LineKind::SectionTitle, kInterestSection, -1, u"INTEREST");
     // The overdraft interest is shown even when the bank account is hidden.
-    const auto *bank = dynamic_cast<const Item::CBank *>(m_year.items[Item::kBank].At(0));
+    const auto *bank = Item::ItemCast<Item::CBank>(m_year.items[Item::kBank].At(0));
     Row(kInterestSection, 0, u"O/D Interest", bank ? bank->expectedDebitInterest : kNoFigures, 1,
         &m_sectionSum);
     ItemRows(kInterestSection, Item::kLoan, 1, &CLoan::expectedInterestPaid);
