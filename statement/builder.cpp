@@ -50,6 +50,13 @@ StatementBuilder::StatementBuilder(const Database::CYear &year, const StatementO
 
 CashFlowStatement StatementBuilder::Build()
 {
+    // One row per ordinary item, ten lines per investment or loan (three rows and a block of
+    // seven), and the fixed lines: enough that the lines are not moved while they grow.
+    size_t lines = 64;
+    for (int kind = Item::kIncome; kind <= Item::kCapitalPayment; ++kind)
+        lines += size_t(Count(kind));
+    lines += 10 * size_t(Count(Item::kInvestment) + Count(Item::kLoan));
+    m_lines.reserve(lines);
     IncomeSection();
     CostSections();
     InterestSection();
