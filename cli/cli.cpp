@@ -32,6 +32,11 @@ const std::vector<Command> &Commands()
          "            [--cents|--no-cents] [--brackets|--no-brackets] "
          "[--percentage|--no-percentage]",
          RunStatement},
+        {"import",
+         "import IN.cfs --company C --year Y --month P --package NAME --ledger-file F\n"
+         "         [--tax-inclusive|--tax-exclusive] [--match \"LEDGER=KIND:INDEX\"]...\n"
+         "         [--ignore \"LEDGER\"]... [-o OUT.cfs]",
+         RunImport},
     };
     return commands;
 }
@@ -45,7 +50,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string> &args,
     CommandLine line;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
-        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
+        // A one-letter option ("-o") is known only where a command lists it.
+        const bool shortOption = arg.size() == 2 && arg[0] == '-' && arg[1] != '-'
+            && (valueOptions.count(arg) || flagOptions.count(arg));
+        if (!shortOption && (arg.size() < 3 || arg.compare(0, 2, "--") != 0)) {
             line.m_positional.push_back(arg);
             continue;
         }

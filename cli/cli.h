@@ -37,7 +37,7 @@ public:
     /**
      * Splits args (without the command name). Options in valueOptions take the next argument
      * ("--year 2" or "--year=2"); those in flagOptions take none; anything else starting with
-     * "--" is a usage error.
+     * "--" is a usage error. A one-letter option such as "-o" is an option only when listed.
      */
     static CommandLine Parse(const std::vector<std::string> &args,
                              const std::set<std::string> &valueOptions,

@@ -15,5 +15,7 @@ int RunSynth(const std::vector<std::string> &args, Streams io);
 int RunDump(const std::vector<std::string> &args, Streams io);
 /** statement IN.cfs [...]: the cash-flow statement of one scenario, company and year. */
 int RunStatement(const std::vector<std::string> &args, Streams io);
+/** import IN.cfs [...]: posts one month of an accounting package's export. */
+int RunImport(const std::vector<std::string> &args, Streams io);
 
 } // namespace Cli

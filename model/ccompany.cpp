@@ -150,15 +150,34 @@ int CCompany::RemoveTax(int index)
 {
     if (!taxSetups.Remove(index))
         return 1;
-    // TODO(import): drop the matchings that point at this tax summary.
+    // Ledgers matched to the removed summary become unmatched; later summaries move up.
+    std::erase_if(matchings.matchings,
+                  [&](const Matching &m) { return m.kind == Item::kTax && m.index == index; });
+    for (Matching &m : matchings.matchings) {
+        if (m.kind == Item::kTax && m.index > index)
+            --m.index;
+    }
     return ApplyToAll(years, [&](CYear &y) { return y.RemoveItem(Item::kTax, index); });
 }
 
 int CCompany::MoveTax(int a, int b)
 {
+    const int count = taxSetups.Count();
     if (!taxSetups.MoveAfter(a, b, true))
         return 1;
-    // TODO(import): matchings that point at tax summaries follow the move.
+    // Matchings follow their summaries: a lands after b (at the head when b is absent) and
+    // the summaries between close up or make room.
+    const int target = (b < 0 || b >= count) ? 0 : (b < a ? b + 1 : b);
+    for (Matching &m : matchings.matchings) {
+        if (m.kind != Item::kTax || m.index < 0 || m.index >= count)
+            continue;
+        if (m.index == a)
+            m.index = target;
+        else if (target < a && m.index >= target && m.index < a)
+            ++m.index;
+        else if (target > a && m.index > a && m.index <= target)
+            --m.index;
+    }
     return ApplyToAll(years, [&](CYear &y) { return y.MoveItem(Item::kTax, a, b); });
 }
 

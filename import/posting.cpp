@@ -1,0 +1,274 @@
+#include "import/posting.h"
+
+#include "model/items.h"
+#include "model/tax.h"
+#include "model/workbook.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Import {
+
+namespace {
+
+constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+
+// Amounts come from outside files: sums and products that do not fit stay at the limit of
+// their sign instead of wrapping.
+int64_t Add(int64_t a, int64_t b)
+{
+    int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? kMax : kMin;
+    return r;
+}
+
+int64_t Multiply(int64_t a, int64_t b)
+{
+    int64_t r = 0;
+    if (__builtin_mul_overflow(a, b, &r))
+        return (a < 0) == (b < 0) ? kMax : kMin;
+    return r;
+}
+
+int64_t Negate(int64_t a)
+{
+    return a == kMin ? kMax : -a;
+}
+
+// Truncation toward zero of a double computation, held within the 64-bit range.
+int64_t Truncate(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= 9223372036854775807.0)
+        return kMax;
+    if (x <= -9223372036854775808.0)
+        return kMin;
+    return int64_t(x);
+}
+
+// trunc(a × b / d) with the product taken exactly where it fits.
+int64_t MultiplyDivide(int64_t a, int64_t b, int64_t d)
+{
+    int64_t product = 0;
+    if (!__builtin_mul_overflow(a, b, &product) && !(product == kMin && d == -1))
+        return product / d;
+    return Truncate(double(a) * double(b) / double(d));
+}
+
+// expected × 10000 / income, truncated and then raised by 1 when the part cut off is at
+// least one half; 0 without income.
+int64_t PercentageOfIncome(int64_t expected, int64_t income)
+{
+    if (income == 0)
+        return 0;
+    int64_t scaled = 0;
+    if (__builtin_mul_overflow(expected, int64_t(10000), &scaled)
+        || (scaled == kMin && income == -1)) {
+        const double exact = double(expected) * 10000.0 / double(income);
+        const int64_t whole = Truncate(exact);
+        return exact - double(whole) >= 0.5 && whole < kMax ? whole + 1 : whole;
+    }
+    int64_t whole = scaled / income;
+    const int64_t rest = scaled % income;
+    // The part cut off is rest / income: at least one half when both have the same sign and
+    // the rest is at least what remains of the divisor.
+    if (rest != 0 && (rest > 0) == (income > 0)) {
+        const uint64_t r = rest < 0 ? 0 - uint64_t(rest) : uint64_t(rest);
+        const uint64_t d = income < 0 ? 0 - uint64_t(income) : uint64_t(income);
+        if (r >= d - r)
+            ++whole;
+    }
+    return whole;
+}
+
+bool UsableYear(const Database::CYear &year)
+{
+    return year.startMonth >= 0 && year.startMonth <= 11 && year.monthCount >= 1
+        && year.monthCount <= 12;
+}
+
+// The imported item is shown again wherever the scenarios hold it, consolidated included.
+void UnhideEverywhere(const Database::CTabView &tab, int company, int year, int kind, int index)
+{
+    for (const auto &scenario : tab.scenarios) {
+        const Database::CCompany *c = scenario->FindCompany(company);
+        const Database::CYear *y = c ? c->years.At(year) : nullptr;
+        if (Item::CBaseItem *item = y ? y->items[size_t(kind)].At(index) : nullptr)
+            item->SetHidden(false);
+    }
+}
+
+struct MonthPosting
+{
+    Database::CPERT &root;
+    const Database::CTabView &tab;
+    int company;
+    const ImportOutcome &outcome;
+    bool modelExclusive;
+    bool importExclusive;
+    const HiddenItemWarning &warn;
+
+    void Post(Database::CCompany &c, Database::CYear &year) const;
+};
+
+void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
+{
+    const int position = year.startMonth + outcome.monthPosition;
+    const int m = position % 12;
+    year.ClearInputMonthAll(m, false);
+
+    int64_t tax = 0;
+    int64_t income = 0;
+    int64_t cash = 0;
+    for (const FlowmereLedger &entry : outcome.items) {
+        if (entry.kind < Item::kIncome || entry.kind > Item::kLoan)
+            continue;
+        Item::CBaseItem *item = year.items[size_t(entry.kind)].At(entry.index);
+        if (!item)
+            continue;
+        const int64_t amount = entry.amount.Get();
+        if (item->IsHidden() && amount != 0) {
+            if (warn)
+                warn(u"Importing into hidden item '" + item->GetName() + u"', unhiding item");
+            UnhideEverywhere(tab, company, outcome.year, entry.kind, entry.index);
+        }
+
+        switch (entry.kind) {
+        case Item::kOtherIncome:
+            break;
+        case Item::kTax: {
+            const int64_t before = tax;
+            AddImportedAmount(tax, modelExclusive, 0, Negate(amount), importExclusive);
+            // Each summary's own part once: the running total would count earlier taxes again.
+            cash = Add(cash, tax - before);
+            break;
+        }
+        case Item::kBank:
+            if (auto *bank = dynamic_cast<Item::CBank *>(item))
+                AddImportedAmount(bank->expectedAdjustment[size_t(m)], modelExclusive, 0, amount,
+                                  importExclusive);
+            break;
+        case Item::kInvestment:
+        case Item::kLoan: {
+            auto *loan = dynamic_cast<Item::CLoan *>(item);
+            if (!loan)
+                break;
+            const int64_t s = loan->sign;
+            int64_t &advance = loan->expectedAdvance[size_t(m)];
+            int64_t &payment = loan->expectedPayment[size_t(m)];
+            const int64_t before = Multiply(s, Add(payment, Negate(advance)));
+            // For an investment a debit is an advance; for a loan a credit is.
+            const int64_t x = Multiply(s, amount);
+            if (x > 0)
+                AddImportedAmount(advance, modelExclusive, 0, x, importExclusive);
+            else
+                AddImportedAmount(payment, modelExclusive, 0, Negate(x), importExclusive);
+            cash = Add(cash, Add(Multiply(s, Add(payment, Negate(advance))), Negate(before)));
+            break;
+        }
+        default: {
+            auto *ordinary = dynamic_cast<Item::CItem *>(item);
+            if (!ordinary)
+                break;
+            const int64_t sign = ordinary->sign;
+            int64_t rate = 0;
+            if (const int32_t code = ordinary->GetTaxRate(0); code != -1) {
+                const Database::CTaxSetup *setup = c.GetTaxSetup(0);
+                if (const Database::CTaxRate *r = setup ? setup->GetRate(code) : nullptr)
+                    rate = r->GetRateAt(year.CalendarYearOf(position), m);
+            }
+            int64_t &expected = ordinary->expected[size_t(m)];
+            AddImportedAmount(expected, modelExclusive, rate, Multiply(Negate(sign), amount),
+                              importExclusive);
+            // The import is the month's amount: a forecast from last year's figures would
+            // replace it at the next recalculation.
+            int32_t &basis = ordinary->basis[size_t(m)];
+            if (basis == 2 || basis == 3)
+                basis = 0;
+            int64_t &percentage = ordinary->percentage[size_t(m)];
+            percentage = PercentageOfIncome(expected, income);
+            // The cash the item moves is the figure the recalculation leaves in the month: an
+            // entered amount stays, a percentage of income is applied to the income.
+            const int64_t figure =
+                basis == 1 ? MultiplyDivide(percentage, income, 10000) : expected;
+            cash = Add(cash, Multiply(sign, figure));
+            if (entry.kind == Item::kIncome)
+                income = Add(income, Multiply(sign, expected));
+            break;
+        }
+        }
+    }
+
+    root.Recalculate();
+
+    if (Item::CTaxSum *sum = year.GetTaxSum(0)) {
+        const size_t i = size_t(m);
+        int64_t adjustment = Add(tax, Negate(sum->expectedOnSales[i]));
+        adjustment = Add(adjustment, sum->expectedOnExpenses[i]);
+        adjustment = Add(adjustment, sum->expectedPayments[i]);
+        sum->expectedAdjustments[i] = Add(adjustment, Negate(sum->expectedRefunds[i]));
+    }
+    if (Item::CBank *bank = year.GetBank())
+        bank->expectedAdjustment[size_t(m)] =
+            Add(bank->expectedAdjustment[size_t(m)], Negate(cash));
+}
+
+} // namespace
+
+void AddImportedAmount(int64_t &target, bool modelExclusive, int64_t rate, int64_t amount,
+                       bool importExclusive)
+{
+    int64_t change = 0;
+    if (modelExclusive == importExclusive) {
+        change = amount / 100;
+    } else {
+        const double factor = 1.0 + double(rate) / 10000.0;
+        const double units = double(amount) / 100.0;
+        // Inclusive figures into an exclusive workbook lose their tax, and the other way round.
+        change = Truncate(modelExclusive ? units / factor : units * factor);
+    }
+    target = Add(target, change);
+}
+
+int ImportIntoMonth(Database::CPERT &root, int company, const ImportOutcome &outcome,
+                    const HiddenItemWarning &warn)
+{
+    const Database::CTabView *tab = root.tabViews.At(0);
+    const Database::CScenario *scenario0 = tab ? tab->FindScenario(0) : nullptr;
+    Database::CCompany *company0 =
+        scenario0 && company >= 0 ? scenario0->FindCompany(company) : nullptr;
+    const Database::CYear *year0 = company0 ? company0->years.At(outcome.year) : nullptr;
+    if (!year0 || !UsableYear(*year0) || outcome.monthPosition < 0
+        || outcome.monthPosition >= year0->monthCount)
+        return 1;
+
+    company0->importPath = outcome.path;
+    company0->importPackage = outcome.package;
+    company0->importTaxInclusive = outcome.taxChoice == TaxChoice::Inclusive;
+    company0->matchings.matchings.clear();
+    for (const Matching &matching : outcome.matchings)
+        company0->matchings.matchings.push_back(matching.ToModel());
+
+    const MonthPosting posting{root,
+                               *tab,
+                               company,
+                               outcome,
+                               root.GetTaxMode(0) == 1,
+                               outcome.taxChoice == TaxChoice::Exclusive,
+                               warn};
+    for (int k = 0; k < tab->ScenarioCount(); ++k) {
+        Database::CCompany *c = tab->FindScenario(k)->FindCompany(company);
+        Database::CYear *year = c ? c->years.At(outcome.year) : nullptr;
+        // A scenario whose shape does not hold this year has nothing to receive.
+        if (year && UsableYear(*year) && outcome.monthPosition < year->monthCount)
+            posting.Post(*c, *year);
+    }
+    // The adjustments of the last scenario are part of the figures the caller shows next.
+    root.Recalculate();
+    return 0;
+}
+
+} // namespace Import
