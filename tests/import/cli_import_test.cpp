@@ -1,0 +1,195 @@
+#include "cli/cli.h"
+
+#include "import_test_util.h"
+
+#include "model/items.h"
+#include "model/workbook.h"
+#include "storage/datafile.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+struct Result
+{
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunCli(const std::vector<std::string> &args)
+{
+    std::ostringstream out, err;
+    const int code = Cli::Run(args, {out, err});
+    return {code, out.str(), err.str()};
+}
+
+std::string Slurp(const std::filesystem::path &path)
+{
+    const std::vector<uint8_t> bytes = Storage::ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+/**
+ * A workbook made by "flowmere-cli new" (region 0: GST, April to March) with the items an
+ * adviser adds before the first import: Sales (GST code "S") and Rent.
+ */
+class CliImport : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const Result made = RunCli({"new", Path(), "--date", "2026-03-15", "--force"});
+        ASSERT_EQ(made.code, 0) << made.err;
+        Storage::Document document = Storage::LoadDocumentFile(Path());
+        document.root->AddItem(u"Sales", Item::kIncome);
+        document.root->AddItem(u"Rent", Item::kExpense);
+        document.root->EditItem(Item::kIncome, 0, u"", 0, 1, -1);
+        Storage::SaveDocumentFile(document, Path());
+    }
+
+    std::string Path() const { return m_workbook.Path().string(); }
+
+    static std::string Xero() { return ImportTest::DataFile("xero-cash-summary.xml").string(); }
+
+    static Database::CYear &Year(const Storage::Document &document, int scenario = 0)
+    {
+        return document.root->GetTabView(0).GetScenario(scenario).GetCompany(0).GetYear(0);
+    }
+
+    ImportTest::TempFile m_workbook{"", ".cfs"};
+};
+
+TEST_F(CliImport, PostsAXeroMonthThatDumpThenShows)
+{
+    const Result r = RunCli({"import",        Path(),
+                             "--company",     "0",
+                             "--year",        "0",
+                             "--month",       "9",
+                             "--package",     "Xero",
+                             "--ledger-file", Xero(),
+                             "--match",       "sales=0:0",
+                             "--match",       "rent=2:0",
+                             "--match",       "gst=7:0",
+                             "--match",       "net cash movement=8:0",
+                             "--ignore",      "interest income"});
+    ASSERT_EQ(r.code, Cli::ExitOk) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_TRUE(r.err.empty()) << r.err;
+
+    // January (position 9 of the April year) holds the month; the bank follows the export's
+    // net cash movement.
+    const Storage::Document document = Storage::LoadDocumentFile(Path());
+    Database::CYear &year = Year(document);
+    EXPECT_EQ(dynamic_cast<Item::CItem &>(year.GetItem(Item::kIncome, 0)).expected[0], 100000);
+    EXPECT_EQ(dynamic_cast<Item::CItem &>(year.GetItem(Item::kExpense, 0)).expected[0], 20000);
+    document.root->Recalculate();
+    const int64_t closing = year.GetTotalLine(Item::kTotalBank)->expected[0];
+    EXPECT_EQ(closing - year.GetBank()->expectedOpening[0], 76234);
+    EXPECT_EQ(year.GetTotalLine(Item::kTotalTax)->expected[0], 5000);
+
+    const Result dump = RunCli({"dump", Path()});
+    ASSERT_EQ(dump.code, Cli::ExitOk) << dump.err;
+    EXPECT_NE(dump.out.find("\"importPackage\":\"Xero\""), std::string::npos);
+    EXPECT_NE(dump.out.find("\"importTaxInclusive\":false"), std::string::npos);
+    EXPECT_NE(dump.out.find("{\"ledgerName\":\"interest income\",\"itemName\":\"\",\"kind\":0,"
+                            "\"index\":0,\"part\":0}"),
+              std::string::npos);
+    EXPECT_NE(dump.out.find("\"expected\":[100000,0,0,0,0,0,0,0,0,0,0,0]"), std::string::npos);
+    EXPECT_NE(dump.out.find("\"expected\":[20000,0,0,0,0,0,0,0,0,0,0,0]"), std::string::npos);
+
+    // Next month: the remembered matchings do the work, and -o leaves the input alone.
+    const std::string before = Slurp(Path());
+    ImportTest::TempFile output("", ".cfs");
+    const Result again = RunCli({"import", Path(), "--month", "10", "--package", "xero",
+                                 "--ledger-file", Xero(), "-o", output.Path().string()});
+    ASSERT_EQ(again.code, Cli::ExitOk) << again.err;
+    EXPECT_TRUE(again.err.empty()) << again.err;
+    EXPECT_EQ(Slurp(Path()), before);
+    const Storage::Document next = Storage::LoadDocumentFile(output.Path());
+    EXPECT_EQ(dynamic_cast<Item::CItem &>(Year(next).GetItem(Item::kIncome, 0)).expected[1],
+              100000);
+}
+
+TEST_F(CliImport, WarnsOfUnmatchedAndHiddenButPostsTheRest)
+{
+    {
+        Storage::Document document = Storage::LoadDocumentFile(Path());
+        document.root->ForEachYear(
+            [](Database::CYear &y) { y.GetItem(Item::kExpense, 0).SetHidden(true); });
+        Storage::SaveDocumentFile(document, Path());
+    }
+    const Result r =
+        RunCli({"import", Path(), "--month", "0", "--package", "XERO", "--ledger-file", Xero(),
+                "--match", "rent=2:0", "--match", "Travel=2:0", "--output", Path()});
+    ASSERT_EQ(r.code, Cli::ExitOk) << r.err;
+    for (const char *expected :
+         {"flowmere-cli: warning: the file has no ledger \"Travel\"; its matching is remembered\n",
+          "flowmere-cli: warning: unmatched amount -$1,000.00 in ledger \"sales\"\n",
+          "flowmere-cli: warning: unmatched amount $762.34 in ledger \"net cash movement\"\n",
+          "flowmere-cli: warning: Importing into hidden item 'Rent', unhiding item\n"})
+        EXPECT_NE(r.err.find(expected), std::string::npos) << expected << " in\n" << r.err;
+    const size_t first = r.err.find("hidden item");
+    EXPECT_EQ(r.err.find("hidden item", first + 1), std::string::npos); // announced once
+    const Storage::Document document = Storage::LoadDocumentFile(Path());
+    EXPECT_FALSE(Year(document).GetItem(Item::kExpense, 0).IsHidden());
+    EXPECT_EQ(dynamic_cast<Item::CItem &>(Year(document).GetItem(Item::kExpense, 0)).expected[3],
+              20000);
+}
+
+TEST_F(CliImport, RefusesBadRequestsAndLeavesTheFileAlone)
+{
+    ImportTest::TempFile garbage("not an export\n", ".xml");
+    struct Case
+    {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    };
+    const std::string xero = Xero();
+    for (const Case &c : std::vector<Case>{
+             {{"--month", "12", "--package", "Xero", "--ledger-file", xero},
+              1,
+              "no month position"},
+             {{"--month", "0", "--company", "1", "--package", "Xero", "--ledger-file", xero},
+              1,
+              "there is no company 1"},
+             {{"--month", "0", "--year", "3", "--package", "Xero", "--ledger-file", xero},
+              1,
+              "there is no year 3"},
+             {{"--month", "0", "--package", "Xero", "--ledger-file", garbage.Path().string()},
+              1,
+              "Importing Error - Invalid File Format"},
+             {{"--month", "0", "--package", "Xero", "--ledger-file", "/nonexistent/tb.xml"},
+              1,
+              "No such file"},
+             {{"--month", "0", "--package", "Xero", "--ledger-file", xero, "--match", "rent=2:7"},
+              1,
+              "the year has no item 7 of kind 2"},
+             {{"--month", "0", "--package", "Xero", "--ledger-file", xero, "--match", "rent"},
+              2,
+              "--match needs"},
+             {{"--month", "0", "--package", "Xero", "--ledger-file", xero, "--match", "rent=2:0",
+               "--ignore", "rent"},
+              2,
+              "both matched and ignored"},
+             {{"--month", "0", "--package", "Sage", "--ledger-file", xero}, 2, "unknown package"},
+             {{"--month", "0", "--package", "BankLink", "--ledger-file", xero, "--tax-inclusive"},
+              2,
+              "always imported tax-exclusive"},
+             {{"--package", "Xero", "--ledger-file", xero}, 2, "import needs --month"},
+         }) {
+        const std::string before = Slurp(Path());
+        std::vector<std::string> args = {"import", Path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.code, c.code) << c.message << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_EQ(Slurp(Path()), before) << c.message;
+    }
+}
+
+} // namespace
