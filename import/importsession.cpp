@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <limits>
+#include <unordered_map>
 
 namespace Import {
 
@@ -72,6 +73,28 @@ auto FindItemIn(List &items, std::string_view key) -> decltype(items.data())
             return &item;
     }
     return nullptr;
+}
+
+// Lookups for whole lists at once: the first matching of each ledger name and the first
+// item of each key, as the one-by-one finders give them.
+// The names are viewed in place: the list must outlive the map.
+std::unordered_map<std::string_view, size_t>
+MatchingsByName(const std::optional<std::vector<Matching>> &list)
+{
+    std::unordered_map<std::string_view, size_t> map;
+    for (size_t i = 0; list && i < list->size(); ++i)
+        map.emplace((*list)[i].ledgerName.Bytes(), i);
+    return map;
+}
+void MatchingsByName(std::optional<std::vector<Matching>> &&) = delete;
+
+std::unordered_map<std::string, size_t>
+ItemsByKey(const std::optional<std::vector<FlowmereLedger>> &list)
+{
+    std::unordered_map<std::string, size_t> map;
+    for (size_t i = 0; list && i < list->size(); ++i)
+        map.emplace((*list)[i].Key(), i);
+    return map;
 }
 
 // A year's months as far as the lists and the posting can use them.
@@ -267,8 +290,9 @@ std::vector<ImportLedger> ImportSession::UnmatchedLedgers() const
     std::vector<ImportLedger> unmatched;
     if (!m_ledgers)
         return unmatched;
+    const auto matchings = MatchingsByName(m_matchings);
     for (const ImportLedger &ledger : *m_ledgers) {
-        if (!ledger.amount.IsZero() && !FindMatching(ledger.name))
+        if (!ledger.amount.IsZero() && !matchings.count(ledger.name.Bytes()))
             unmatched.push_back(ledger);
     }
     return unmatched;
@@ -343,20 +367,21 @@ void ImportSession::Recompute()
     }
     if (!m_ledgers || !m_matchings)
         return;
+    const auto matchings = MatchingsByName(m_matchings);
+    const auto items = ItemsByKey(m_items);
     for (const ImportLedger &ledger : *m_ledgers) {
-        Matching *matching = FindMatchingIn(*m_matchings, ledger.name);
-        if (!matching)
+        const auto found = matchings.find(ledger.name.Bytes());
+        if (found == matchings.end())
             continue;
+        Matching *matching = &(*m_matchings)[found->second];
         // A name may appear more than once in an export: the matching shows their sum,
         // as its item receives it.
         AddTo(matching->amount, ledger.amount);
         // An ignored ledger goes nowhere, although its key 0-0-0 may name an item.
         if (matching->IsIgnored())
             continue;
-        if (m_items) {
-            if (FlowmereLedger *item = FindItemIn(*m_items, matching->Key()))
-                AddTo(item->amount, ledger.amount);
-        }
+        if (const auto item = items.find(matching->Key()); item != items.end())
+            AddTo((*m_items)[item->second].amount, ledger.amount);
     }
 }
 
@@ -367,8 +392,9 @@ ListContent ImportSession::LedgerList() const
                                     : u"Please import a ledger");
     }
     ListContent list{{{u"Ledger", false}, {u"Amount", true}}, {}};
+    const auto matchings = MatchingsByName(m_matchings);
     for (const ImportLedger &ledger : *m_ledgers) {
-        const bool matched = FindMatching(ledger.name) != nullptr;
+        const bool matched = matchings.count(ledger.name.Bytes()) != 0;
         if ((!m_showAll && matched) || (m_hideZeros && ledger.amount.IsZero()))
             continue;
         const int image = matched    ? kImageMatchedLedger
@@ -409,10 +435,11 @@ ListContent ImportSession::MatchingList() const
     ListContent list{
         {{u"Import Ledger", false}, {u"Flowmere Name", false}, {u"Type", false}, {u"Amount", true}},
         {}};
+    const auto items = ItemsByKey(m_items);
     for (size_t i = 0; i < m_matchings->size(); ++i) {
         const Matching &matching = (*m_matchings)[i];
         const int image = matching.IsIgnored() ? kImagePlain
-            : FindItem(matching.Key())         ? kImageMatching
+            : items.count(matching.Key())      ? kImageMatching
                                                : kImageMissingItem;
         list.rows.push_back(
             {image,
