@@ -75,9 +75,9 @@ auto FindItemIn(List &items, std::string_view key) -> decltype(items.data())
     return nullptr;
 }
 
-// Lookups for whole lists at once: the first matching of each ledger name and the first
-// item of each key, as the one-by-one finders give them.
-// The names are viewed in place: the list must outlive the map.
+// Lookups for whole lists at once, finding what the one-by-one finders find: the first
+// matching of each ledger name (viewed in place: the list must outlive the map, hence no
+// temporaries) and the first item of each key.
 std::unordered_map<std::string_view, size_t>
 MatchingsByName(const std::optional<std::vector<Matching>> &list)
 {
