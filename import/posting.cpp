@@ -147,13 +147,13 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
             break;
         }
         case Item::kBank:
-            if (auto *bank = dynamic_cast<Item::CBank *>(item))
+            if (auto *bank = Item::ItemCast<Item::CBank>(item))
                 AddImportedAmount(bank->expectedAdjustment[size_t(m)], modelExclusive, 0, amount,
                                   importExclusive);
             break;
         case Item::kInvestment:
         case Item::kLoan: {
-            auto *loan = dynamic_cast<Item::CLoan *>(item);
+            auto *loan = Item::ItemCast<Item::CLoan>(item);
             if (!loan)
                 break;
             const int64_t s = loan->sign;
@@ -170,7 +170,7 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
             break;
         }
         default: {
-            auto *ordinary = dynamic_cast<Item::CItem *>(item);
+            auto *ordinary = Item::ItemCast<Item::CItem>(item);
             if (!ordinary)
                 break;
             const int64_t sign = ordinary->sign;

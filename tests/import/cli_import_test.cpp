@@ -5,6 +5,8 @@
 #include "model/items.h"
 #include "model/workbook.h"
 #include "storage/datafile.h"
+#include "tests/cli/jsonvalue.h"
+#include "tools/example.h"
 
 #include <gtest/gtest.h>
 
@@ -33,20 +35,16 @@ std::string Slurp(const std::filesystem::path &path)
 }
 
 /**
- * A workbook made by "flowmere-cli new" (region 0: GST, April to March) with the items an
- * adviser adds before the first import: Sales (GST code "S") and Rent.
+ * The example workbook: a café whose years run from April, with GST, two scenarios, forecasts
+ * in every month and no import yet. Café Sales is item 0:0, Catering 0:1, Rent 2:1, GST 7:0
+ * and the bank 8:0.
  */
 class CliImport : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        const Result made = RunCli({"new", Path(), "--date", "2026-03-15", "--force"});
-        ASSERT_EQ(made.code, 0) << made.err;
-        Storage::Document document = Storage::LoadDocumentFile(Path());
-        document.root->AddItem(u"Sales", Item::kIncome);
-        document.root->AddItem(u"Rent", Item::kExpense);
-        document.root->EditItem(Item::kIncome, 0, u"", 0, 1, -1);
+        Storage::Document document = Tools::ExampleWorkbook();
         Storage::SaveDocumentFile(document, Path());
     }
 
@@ -62,7 +60,7 @@ protected:
     ImportTest::TempFile m_workbook{"", ".cfs"};
 };
 
-TEST_F(CliImport, PostsAXeroMonthThatDumpThenShows)
+TEST_F(CliImport, PostsAXeroMonthIntoTheExampleThatDumpThenShows)
 {
     const Result r = RunCli({"import",        Path(),
                              "--company",     "0",
@@ -71,7 +69,7 @@ TEST_F(CliImport, PostsAXeroMonthThatDumpThenShows)
                              "--package",     "Xero",
                              "--ledger-file", Xero(),
                              "--match",       "sales=0:0",
-                             "--match",       "rent=2:0",
+                             "--match",       "rent=2:1",
                              "--match",       "gst=7:0",
                              "--match",       "net cash movement=8:0",
                              "--ignore",      "interest income"});
@@ -79,26 +77,44 @@ TEST_F(CliImport, PostsAXeroMonthThatDumpThenShows)
     EXPECT_TRUE(r.out.empty());
     EXPECT_TRUE(r.err.empty()) << r.err;
 
-    // January (position 9 of the April year) holds the month; the bank follows the export's
-    // net cash movement.
-    const Storage::Document document = Storage::LoadDocumentFile(Path());
-    Database::CYear &year = Year(document);
-    EXPECT_EQ(dynamic_cast<Item::CItem &>(year.GetItem(Item::kIncome, 0)).expected[0], 100000);
-    EXPECT_EQ(dynamic_cast<Item::CItem &>(year.GetItem(Item::kExpense, 0)).expected[0], 20000);
-    document.root->Recalculate();
-    const int64_t closing = year.GetTotalLine(Item::kTotalBank)->expected[0];
-    EXPECT_EQ(closing - year.GetBank()->expectedOpening[0], 76234);
-    EXPECT_EQ(year.GetTotalLine(Item::kTotalTax)->expected[0], 5000);
-
     const Result dump = RunCli({"dump", Path()});
     ASSERT_EQ(dump.code, Cli::ExitOk) << dump.err;
-    EXPECT_NE(dump.out.find("\"importPackage\":\"Xero\""), std::string::npos);
-    EXPECT_NE(dump.out.find("\"importTaxInclusive\":false"), std::string::npos);
-    EXPECT_NE(dump.out.find("{\"ledgerName\":\"interest income\",\"itemName\":\"\",\"kind\":0,"
-                            "\"index\":0,\"part\":0}"),
-              std::string::npos);
-    EXPECT_NE(dump.out.find("\"expected\":[100000,0,0,0,0,0,0,0,0,0,0,0]"), std::string::npos);
-    EXPECT_NE(dump.out.find("\"expected\":[20000,0,0,0,0,0,0,0,0,0,0,0]"), std::string::npos);
+    const TestJson::Value json = TestJson::Parse(dump.out);
+    const TestJson::Value &scenarios = json["root"]["tabViews"][0]["scenarios"];
+    // January (position 9 of the April year) in both scenarios holds the export's figures;
+    // Catering, which had a forecast but no ledger, is cleared; February keeps its forecast.
+    const Storage::Document example = Tools::ExampleWorkbook();
+    for (size_t s : {1, 2}) {
+        const TestJson::Value &items = scenarios[s]["companies"][1]["years"][0]["items"];
+        const auto &forecast =
+            dynamic_cast<Item::CItem &>(Year(example, int(s) - 1).GetItem(Item::kIncome, 0));
+        EXPECT_EQ(items[0][0]["name"].String(), "Caf\xc3\xa9 Sales");
+        EXPECT_EQ(items[0][0]["expected"][0].Number(), 100000) << s;
+        EXPECT_EQ(items[0][0]["expected"][1].Number(), double(forecast.expected[1])) << s;
+        EXPECT_EQ(items[0][1]["expected"][0].Number(), 0) << s;
+        EXPECT_EQ(items[2][1]["expected"][0].Number(), 20000) << s;
+    }
+    const TestJson::Value &company = scenarios[1]["companies"][1];
+    EXPECT_EQ(company["importPackage"].String(), "Xero");
+    EXPECT_FALSE(company["importTaxInclusive"].Bool());
+    EXPECT_EQ(company["importPath"].String(), Xero());
+    const TestJson::Value &matchings = company["matchings"];
+    ASSERT_EQ(matchings.Items().size(), 5u);
+    EXPECT_EQ(matchings[4]["ledgerName"].String(), "interest income");
+    EXPECT_EQ(matchings[4]["itemName"].String(), "");
+    EXPECT_EQ(scenarios[2]["companies"][1]["importPackage"].String(), "");
+
+    // The month's tax line is the export's GST, and the bank moves by the export's net cash
+    // movement and the month's own interest.
+    const Storage::Document document = Storage::LoadDocumentFile(Path());
+    document.root->Recalculate();
+    for (int s : {0, 1}) {
+        const Database::CYear &year = Year(document, s);
+        EXPECT_EQ(year.GetTotalLine(Item::kTotalTax)->expected[0], 5000);
+        const Item::CBank &bank = *year.GetBank();
+        EXPECT_EQ(year.GetTotalLine(Item::kTotalBank)->expected[0] - bank.expectedOpening[0],
+                  76234 + bank.expectedCreditInterest[0] - bank.expectedDebitInterest[0]);
+    }
 
     // Next month: the remembered matchings do the work, and -o leaves the input alone.
     const std::string before = Slurp(Path());
@@ -109,8 +125,9 @@ TEST_F(CliImport, PostsAXeroMonthThatDumpThenShows)
     EXPECT_TRUE(again.err.empty()) << again.err;
     EXPECT_EQ(Slurp(Path()), before);
     const Storage::Document next = Storage::LoadDocumentFile(output.Path());
-    EXPECT_EQ(dynamic_cast<Item::CItem &>(Year(next).GetItem(Item::kIncome, 0)).expected[1],
-              100000);
+    const auto &sales = dynamic_cast<Item::CItem &>(Year(next).GetItem(Item::kIncome, 0));
+    EXPECT_EQ(sales.expected[0], 100000);
+    EXPECT_EQ(sales.expected[1], 100000);
 }
 
 TEST_F(CliImport, WarnsOfUnmatchedAndHiddenButPostsTheRest)
@@ -118,12 +135,12 @@ TEST_F(CliImport, WarnsOfUnmatchedAndHiddenButPostsTheRest)
     {
         Storage::Document document = Storage::LoadDocumentFile(Path());
         document.root->ForEachYear(
-            [](Database::CYear &y) { y.GetItem(Item::kExpense, 0).SetHidden(true); });
+            [](Database::CYear &y) { y.GetItem(Item::kExpense, 1).SetHidden(true); });
         Storage::SaveDocumentFile(document, Path());
     }
     const Result r =
         RunCli({"import", Path(), "--month", "0", "--package", "XERO", "--ledger-file", Xero(),
-                "--match", "rent=2:0", "--match", "Travel=2:0", "--output", Path()});
+                "--match", "rent=2:1", "--match", "Travel=2:1", "--output", Path()});
     ASSERT_EQ(r.code, Cli::ExitOk) << r.err;
     for (const char *expected :
          {"flowmere-cli: warning: the file has no ledger \"Travel\"; its matching is remembered\n",
@@ -134,8 +151,9 @@ TEST_F(CliImport, WarnsOfUnmatchedAndHiddenButPostsTheRest)
     const size_t first = r.err.find("hidden item");
     EXPECT_EQ(r.err.find("hidden item", first + 1), std::string::npos); // announced once
     const Storage::Document document = Storage::LoadDocumentFile(Path());
-    EXPECT_FALSE(Year(document).GetItem(Item::kExpense, 0).IsHidden());
-    EXPECT_EQ(dynamic_cast<Item::CItem &>(Year(document).GetItem(Item::kExpense, 0)).expected[3],
+    for (int s : {-1, 0, 1})
+        EXPECT_FALSE(Year(document, s).GetItem(Item::kExpense, 1).IsHidden()) << s;
+    EXPECT_EQ(dynamic_cast<Item::CItem &>(Year(document, 1).GetItem(Item::kExpense, 1)).expected[3],
               20000);
 }
 
@@ -171,7 +189,7 @@ TEST_F(CliImport, RefusesBadRequestsAndLeavesTheFileAlone)
              {{"--month", "0", "--package", "Xero", "--ledger-file", xero, "--match", "rent"},
               2,
               "--match needs"},
-             {{"--month", "0", "--package", "Xero", "--ledger-file", xero, "--match", "rent=2:0",
+             {{"--month", "0", "--package", "Xero", "--ledger-file", xero, "--match", "rent=2:1",
                "--ignore", "rent"},
               2,
               "both matched and ignored"},
