@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace {
@@ -60,7 +61,7 @@ protected:
     ImportTest::TempFile m_workbook{"", ".cfs"};
 };
 
-TEST_F(CliImport, PostsAXeroMonthIntoTheExampleThatDumpThenShows)
+TEST_F(CliImport, PostsAXeroMonthIntoTheExampleThatDumpAndStatementShow)
 {
     const Result r = RunCli({"import",        Path(),
                              "--company",     "0",
@@ -104,16 +105,25 @@ TEST_F(CliImport, PostsAXeroMonthIntoTheExampleThatDumpThenShows)
     EXPECT_EQ(matchings[4]["itemName"].String(), "");
     EXPECT_EQ(scenarios[2]["companies"][1]["importPackage"].String(), "");
 
-    // The month's tax line is the export's GST, and the bank moves by the export's net cash
-    // movement and the month's own interest.
-    const Storage::Document document = Storage::LoadDocumentFile(Path());
-    document.root->Recalculate();
-    for (int s : {0, 1}) {
-        const Database::CYear &year = Year(document, s);
-        EXPECT_EQ(year.GetTotalLine(Item::kTotalTax)->expected[0], 5000);
-        const Item::CBank &bank = *year.GetBank();
-        EXPECT_EQ(year.GetTotalLine(Item::kTotalBank)->expected[0] - bank.expectedOpening[0],
-                  76234 + bank.expectedCreditInterest[0] - bank.expectedDebitInterest[0]);
+    // The statement of each scenario shows the month: the export's figures, its GST as the
+    // tax line, and the bank moved by its net cash movement less the overdraft interest.
+    for (const char *scenario : {"0", "1"}) {
+        const Result statement =
+            RunCli({"statement", Path(), "--scenario", scenario, "--format", "json"});
+        ASSERT_EQ(statement.code, Cli::ExitOk) << statement.err;
+        std::map<std::string, double> january;
+        const TestJson::Value lines = TestJson::Parse(statement.out)["lines"];
+        for (const TestJson::Value &line : lines.Items()) {
+            if (line.Members().count("monthly"))
+                january.emplace(line["label"].String(), line["monthly"][0].Number());
+        }
+        EXPECT_EQ(january["Caf\xc3\xa9 Sales"], 100000) << scenario;
+        EXPECT_EQ(january["Catering"], 0) << scenario;
+        EXPECT_EQ(january["Rent"], 20000) << scenario;
+        EXPECT_EQ(january["Total GST"], 5000) << scenario;
+        EXPECT_EQ(january["Closing Bank Balance"] - january["Opening Balance"],
+                  76234 - january["O/D Interest"])
+            << scenario;
     }
 
     // Next month: the remembered matchings do the work, and -o leaves the input alone.
