@@ -143,7 +143,7 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
             const int64_t before = tax;
             AddImportedAmount(tax, modelExclusive, 0, Negate(amount), importExclusive);
             // Each summary's own part once: the running total would count earlier taxes again.
-            cash = Add(cash, tax - before);
+            cash = Add(cash, Add(tax, Negate(before)));
             break;
         }
         case Item::kBank:
@@ -183,13 +183,13 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
             int64_t &expected = ordinary->expected[size_t(m)];
             AddImportedAmount(expected, modelExclusive, rate, Multiply(Negate(sign), amount),
                               importExclusive);
-            // The import is the month's amount: a forecast from last year's figures would
-            // replace it at the next recalculation.
-            int32_t &basis = ordinary->basis[size_t(m)];
-            if (basis == 2 || basis == 3)
-                basis = 0;
             int64_t &percentage = ordinary->percentage[size_t(m)];
             percentage = PercentageOfIncome(expected, income);
+            // The import is the month's amount: a forecast from last year's figures, or a
+            // percentage of no income, would replace it at the next recalculation.
+            int32_t &basis = ordinary->basis[size_t(m)];
+            if (basis == 2 || basis == 3 || (basis == 1 && income == 0))
+                basis = 0;
             // The cash the item moves is the figure the recalculation leaves in the month: an
             // entered amount stays, a percentage of income is applied to the income.
             const int64_t figure =

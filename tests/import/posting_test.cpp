@@ -316,6 +316,11 @@ TEST(Posting, ImportedFiguresSurviveTheRecalculation)
     const auto &phone = ItemAt(*root, kPhone);
     EXPECT_EQ(phone.basis[kJanuary], 0); // no longer taken from last year's actuals
     EXPECT_EQ(phone.expected[kJanuary], 4500);
+
+    // Without income in the month a percentage of income would come to nothing.
+    ASSERT_EQ(Post(*root, {{"Rent", "200.00"}}, {{"Rent", kRent}}).status, 0);
+    EXPECT_EQ(rent.basis[kJanuary], 0);
+    EXPECT_EQ(rent.expected[kJanuary], 20000);
 }
 
 TEST(Posting, TaxRatesAreThoseInForceInThePostedMonth)
