@@ -1,9 +1,9 @@
 #include "app/cflowmereapp.h"
 
+#include "app/cflowmerestddoc.h"
 #include "app/cflowmerestdframe.h"
 #include "app/commandline.h"
 #include "app/csplashwnd.h"
-#include "app/placeholderdocument.h"
 #include "app/recovery.h"
 #include "app/userdatafolder.h"
 #include "app/usersettings.h"
@@ -34,8 +34,9 @@ CFlowmereApp::CFlowmereApp(QSettings &settings, StartupHooks hooks)
     if (!m_hooks.userDataFolder)
         m_hooks.userDataFolder = GetUserDataFolder;
     if (!m_hooks.makeDocument) {
-        m_hooks.makeDocument = [](const QString &) {
-            return std::unique_ptr<DocumentInterface>(std::make_unique<PlaceholderDocument>());
+        m_hooks.makeDocument = [](const QString &dataFolder) {
+            return std::unique_ptr<DocumentInterface>(
+                std::make_unique<CFlowmereStdDoc>(dataFolder));
         };
     }
 }

@@ -108,7 +108,6 @@ bool CFlowmereStdFrame::displayOptions()
     if (dialog.exec() != QDialog::Accepted)
         return false;
     document().setDisplayOptions(dialog.options());
-    document().setModified(true);
-    documentChanged();
+    document().setModified(true); // redraws through the change handler
     return true;
 }

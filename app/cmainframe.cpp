@@ -80,7 +80,13 @@ CMainFrame::CMainFrame(QSettings &settings, DocumentInterface &document,
     createActions();
     createFileToolBar();
     createMenus();
+    m_document.setChangeHandler([this] { documentChanged(); });
     documentChanged();
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_document.setChangeHandler({});
 }
 
 void CMainFrame::createActions()
@@ -316,8 +322,7 @@ void CMainFrame::showDocumentSettings()
 
 void CMainFrame::applyFontChoice()
 {
-    m_document.setModified(true);
-    documentChanged();
+    m_document.setModified(true); // redraws through the change handler
 }
 
 void CMainFrame::stepZoom(bool up)

@@ -19,6 +19,7 @@ class CMainFrame : public QMainWindow
 public:
     CMainFrame(QSettings &settings, DocumentInterface &document, RecentFileList &recentFiles,
                QWidget *parent = nullptr);
+    ~CMainFrame() override;
 
     // Each returns whether it was done; the user may have cancelled it or it may have failed,
     // and then the user has been told why.
@@ -31,7 +32,7 @@ public:
     bool hasActiveDocument() const { return m_hasDocument; }
     // The statement view's Ctrl+wheel: one zoom entry down or up.
     void stepZoom(bool up);
-    // Call after the document changed outside the frame's own commands.
+    // Shows the document's title, state and contents; the document's change handler calls it.
     void documentChanged();
 
     FontToolBar *fontToolBar() const { return m_fontBar; }

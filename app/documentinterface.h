@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Why an operation on the document failed, as the user is to be told.
@@ -29,11 +30,14 @@ class DocumentInterface
 public:
     virtual ~DocumentInterface() = default; // a normal end of the program: delete the recovery copy
 
-    virtual QString title() const = 0; // the data file's name without folder, or "Untitled"
+    // The data file's name without folder, or "Untitled" ("Untitled.cfs" for a restored copy of
+    // a document that was never saved).
+    virtual QString title() const = 0;
     virtual QString path() const = 0; // the data file's full path; empty when never saved
 
     virtual bool isModified() const = 0;
-    // True also stamps the modification time and refreshes the recovery copy.
+    // True also stamps the modification time, refreshes the recovery copy and notifies the
+    // change handler.
     virtual void setModified(bool modified) = 0;
 
     // Each returns the error to show, or nothing on success.
@@ -59,4 +63,18 @@ public:
 
     // What the client area shows until the statement view exists.
     virtual QString statementText() const = 0;
+
+    // Called once for every change the view must show (each marking as modified); the frame
+    // redraws on it.
+    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+
+protected:
+    void notifyChanged() const
+    {
+        if (m_changed)
+            m_changed();
+    }
+
+private:
+    std::function<void()> m_changed;
 };

@@ -26,6 +26,8 @@ public:
     {
         modified = flag;
         modifiedCalls << flag;
+        if (flag)
+            notifyChanged();
     }
 
     std::optional<DocumentError> newDocument(int region) override;

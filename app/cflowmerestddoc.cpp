@@ -1,0 +1,222 @@
+#include "app/cflowmerestddoc.h"
+
+#include "model/tax.h"
+#include "model/workbook.h"
+#include "storage/datafile.h"
+#include "storage/newdocument.h"
+#include "storage/recovery.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <ctime>
+#include <exception>
+#include <filesystem>
+
+namespace {
+
+std::filesystem::path FsPath(const QString &path)
+{
+    return Storage::ToPath(path.toStdU16String());
+}
+
+QString Text(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QString Text(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+CFlowmereStdDoc::CFlowmereStdDoc(QString dataFolder)
+    : m_dataFolder(std::move(dataFolder))
+{ }
+
+CFlowmereStdDoc::~CFlowmereStdDoc()
+{
+    // A normal end: the work is either saved or deliberately dropped.
+    Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
+}
+
+QString CFlowmereStdDoc::title() const
+{
+    if (!m_path.isEmpty())
+        return QFileInfo(m_path).fileName();
+    return m_restoredUntitled ? QStringLiteral("Untitled.cfs") : QStringLiteral("Untitled");
+}
+
+void CFlowmereStdDoc::setModified(bool modified)
+{
+    m_modified = modified;
+    if (!modified)
+        return;
+    m_document.lastModified = std::time(nullptr);
+    // A document without a file is "Untitled" here, which names its copy "Untitled.cfs-ar"
+    // whether or not it came from a restored copy.
+    const QString title = m_path.isEmpty() ? QStringLiteral("Untitled") : this->title();
+    try {
+        // A copy that cannot be written costs only the copy; the edit itself stands.
+        Storage::WriteRecoveryCopy(m_document, FsPath(m_dataFolder), title.toStdU16String(),
+                                   m_path.toStdU16String());
+    } catch (const std::exception &) { }
+    notifyChanged();
+}
+
+std::optional<DocumentError> CFlowmereStdDoc::newDocument(int region)
+{
+    Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
+    const QDate today = QDate::currentDate();
+    try {
+        Storage::NewDocument(m_document, region, {today.year(), today.month(), today.day()});
+    } catch (const std::exception &e) {
+        return DocumentError{
+            {}, QStringLiteral("Cannot make a new workbook.\n%1").arg(QString::fromUtf8(e.what()))};
+    }
+    m_path.clear();
+    m_restoredUntitled = false;
+    return std::nullopt;
+}
+
+std::optional<DocumentError> CFlowmereStdDoc::open(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    Storage::Document loaded;
+    try {
+        loaded = Storage::LoadDocumentFile(FsPath(absolute));
+    } catch (const Storage::LoadError &e) {
+        const QString title = Text(e.Title().c_str());
+        // The format messages stand alone; the others say which file they are about.
+        if (!title.isEmpty())
+            return DocumentError{title, Text(e.what())};
+        return DocumentError{
+            {}, QDir::toNativeSeparators(absolute) + QLatin1Char('\n') + Text(e.what())};
+    } catch (const std::exception &e) {
+        return DocumentError{
+            {},
+            QDir::toNativeSeparators(absolute)
+                + QStringLiteral("\nUnexpected file format (%1).").arg(Text(e.what()))};
+    }
+    // The copy of the document being replaced goes only once its successor is in hand: a file
+    // that fails to load must not cost the open document its protection.
+    Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
+    m_document = std::move(loaded);
+    m_path = absolute;
+    m_restoredUntitled = false;
+    return std::nullopt;
+}
+
+std::optional<DocumentError> CFlowmereStdDoc::save(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    try {
+        Storage::SaveDocumentFile(m_document, FsPath(absolute), FsPath(m_dataFolder));
+    } catch (const std::exception &e) {
+        return DocumentError{{},
+                             QStringLiteral("Cannot save %1.\n%2")
+                                 .arg(QDir::toNativeSeparators(absolute), Text(e.what()))};
+    }
+    m_path = absolute;
+    m_restoredUntitled = false;
+    return std::nullopt;
+}
+
+std::optional<RestoredCopy> CFlowmereStdDoc::restoreCheck()
+{
+    const auto restored = Storage::RestoreCheck(m_document, FsPath(m_dataFolder));
+    if (!restored)
+        return std::nullopt;
+    RestoredCopy copy;
+    copy.dataFile = Text(restored->documentPath);
+    copy.hasDataFile = restored->fromDataFile;
+    copy.message = Text(restored->message);
+    // "Untitled.cfs" is a title, not a file: saving it must ask where to.
+    m_path = restored->fromDataFile ? copy.dataFile : QString();
+    m_restoredUntitled = !restored->fromDataFile;
+    return copy;
+}
+
+QString CFlowmereStdDoc::fontName() const
+{
+    return Text(m_document.fontName);
+}
+
+void CFlowmereStdDoc::setFontName(const QString &name)
+{
+    m_document.fontName = name.toStdU16String();
+}
+
+DisplayOptions CFlowmereStdDoc::displayOptions() const
+{
+    const Database::CPERT &root = *m_document.root;
+    DisplayOptions options;
+    options.showBrackets = root.showBrackets != 0;
+    options.showCents = root.showCents != 0;
+    options.showPercentage = root.showPercentage != 0;
+    options.taxMode = root.GetTaxMode(0);
+    // The workbook's tax is the first one of the consolidated company of the consolidated
+    // scenario.
+    if (const Database::CTabView *tab = root.tabViews.At(0)) {
+        if (const Database::CScenario *scenario = tab->FindScenario(-1)) {
+            if (const Database::CCompany *company = scenario->FindCompany(-1)) {
+                if (const Database::CTaxSetup *tax = company->GetTaxSetup(0))
+                    options.taxName = Text(tax->GetName());
+            }
+        }
+    }
+    return options;
+}
+
+void CFlowmereStdDoc::setDisplayOptions(const DisplayOptions &options)
+{
+    Database::CPERT &root = *m_document.root;
+    root.SetTaxMode(options.taxMode);
+    root.showBrackets = options.showBrackets ? 1 : 0;
+    root.showCents = options.showCents ? 1 : 0;
+    root.showPercentage = options.showPercentage ? 1 : 0;
+}
+
+QString CFlowmereStdDoc::statementText() const
+{
+    const Database::CPERT &root = *m_document.root;
+    QStringList lines;
+    lines << (m_path.isEmpty() ? title() : QDir::toNativeSeparators(m_path)) << QString();
+
+    const Database::CTabView *tab = root.tabViews.At(0);
+    const Database::CScenario *consolidated = tab ? tab->FindScenario(-1) : nullptr;
+    QStringList scenarios, companies, years;
+    if (tab) {
+        for (int i = 0; i < tab->ScenarioCount(); ++i) {
+            const Database::CScenario &scenario = tab->GetScenario(i);
+            scenarios << QStringLiteral("%1 (weighting %2)")
+                             .arg(Text(scenario.GetName()))
+                             .arg(scenario.weighting);
+        }
+    }
+    if (consolidated) {
+        for (int i = 0; i < consolidated->CompanyCount(); ++i) {
+            const Database::CCompany &company = consolidated->GetCompany(i);
+            companies << QStringLiteral("%1 (share %2)")
+                             .arg(Text(company.GetName()))
+                             .arg(QLocale().toString(company.share));
+        }
+        if (const Database::CCompany *company = consolidated->FindCompany(-1)) {
+            for (const auto &year : company->years) {
+                years << QStringLiteral("%1 (%2 months from %3)")
+                             .arg(Text(year->GetName()))
+                             .arg(year->monthCount)
+                             .arg(QLocale::c().monthName((year->startMonth % 12 + 12) % 12 + 1));
+            }
+        }
+    }
+    const QString none = QStringLiteral("none");
+    lines << QStringLiteral("Scenarios: ") + (scenarios.isEmpty() ? none : scenarios.join(u", "))
+          << QStringLiteral("Companies: ") + (companies.isEmpty() ? none : companies.join(u", "))
+          << QStringLiteral("Years: ") + (years.isEmpty() ? none : years.join(u", "));
+    return lines.join(QLatin1Char('\n'));
+}

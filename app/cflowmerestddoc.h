@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/documentinterface.h"
+
+#include "storage/document.h"
+
+// The program's one document: the workbook with its presentation settings, its data file and
+// its recovery copy in the data folder. Every load is all or nothing, so a file that cannot be
+// read leaves the open document as it was.
+class CFlowmereStdDoc : public DocumentInterface
+{
+public:
+    // dataFolder ends with a separator; recovery copies go there.
+    explicit CFlowmereStdDoc(QString dataFolder);
+    ~CFlowmereStdDoc() override;
+
+    QString title() const override;
+    QString path() const override { return m_path; }
+
+    bool isModified() const override { return m_modified; }
+    void setModified(bool modified) override;
+
+    std::optional<DocumentError> newDocument(int region) override;
+    std::optional<DocumentError> open(const QString &path) override;
+    std::optional<DocumentError> save(const QString &path) override;
+    std::optional<RestoredCopy> restoreCheck() override;
+
+    QString fontName() const override;
+    void setFontName(const QString &name) override;
+    int fontSize() const override { return m_document.fontSize; }
+    void setFontSize(int tenths) override { m_document.fontSize = tenths; }
+    int zoom() const override { return m_document.zoom; }
+    void setZoom(int percent) override { m_document.zoom = percent; }
+
+    DisplayOptions displayOptions() const override;
+    void setDisplayOptions(const DisplayOptions &options) override;
+
+    QString statementText() const override;
+
+    const Storage::Document &document() const { return m_document; }
+    // For edits outside the frame's own commands; mark the document modified afterwards.
+    Database::CPERT &root() { return *m_document.root; }
+
+private:
+    QString m_dataFolder;
+    Storage::Document m_document;
+    QString m_path;
+    bool m_modified = false;
+    // A restored copy of a document that was never saved: titled "Untitled.cfs" but without a
+    // path, so that File Save asks where to put it.
+    bool m_restoredUntitled = false;
+};
