@@ -10,6 +10,7 @@ QObject *MakePlacementTest();
 QObject *MakeFontListsTest();
 QObject *MakeDialogsTest();
 QObject *MakeFrameTest();
+QObject *MakeDocumentTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("FontListsTest"), MakeFontListsTest},
         {QStringLiteral("DialogsTest"), MakeDialogsTest},
         {QStringLiteral("FrameTest"), MakeFrameTest},
+        {QStringLiteral("DocumentTest"), MakeDocumentTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;

@@ -89,7 +89,12 @@ ModalScript::Action Press(QMessageBox::StandardButton button, QString *title, QS
             *title = box->windowTitle();
         if (text)
             *text = box->text();
-        box->button(button)->click();
+        if (QAbstractButton *pressed = box->button(button)) {
+            pressed->click();
+        } else {
+            qWarning("the message box \"%s\" has no such button", qPrintable(box->text()));
+            box->reject();
+        }
     };
 }
 
