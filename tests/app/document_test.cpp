@@ -23,11 +23,9 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <stdexcept>
-
 namespace {
 
-const QString Untitled = QStringLiteral("Untitled.cfs-ar");
+const QString UntitledCopy = QStringLiteral("Untitled.cfs-ar");
 
 QString RestoreMessage(const QString &copy, const QString &dataFile)
 {
@@ -172,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(script.remaining(), 0);
         CFlowmereStdFrame &frame = *p.app->frame();
 
-        const QString copy = named ? QStringLiteral("Plan.cfs-ar") : Untitled;
+        const QString copy = named ? QStringLiteral("Plan.cfs-ar") : UntitledCopy;
         QCOMPARE(title, QStringLiteral("Flowmere"));
         QCOMPARE(text, RestoreMessage(copy, named ? plan : QStringLiteral("Untitled.cfs")));
         QCOMPARE(frame.windowTitle(),
@@ -212,8 +210,8 @@ private Q_SLOTS:
         const qint64 before = QDateTime::currentSecsSinceEpoch();
         ChooseZoom(d.frame, QStringLiteral("120%"));
         QVERIFY(d.frame.isWindowModified());
-        QCOMPARE(d.dataFiles(), QStringList{Untitled});
-        const Storage::Document copy = Load(d.data() + Untitled);
+        QCOMPARE(d.dataFiles(), QStringList{UntitledCopy});
+        const Storage::Document copy = Load(d.data() + UntitledCopy);
         QCOMPARE(copy.zoom, 120);
         QVERIFY(copy.dataFilePath.empty());
         QVERIFY(copy.lastModified >= before);
@@ -413,7 +411,7 @@ private Q_SLOTS:
         QVERIFY(d.frame.isWindowModified());
 
         // The copy written on OK holds the new mode, read back from the figures' flags.
-        const Storage::Document copy = Load(d.data() + Untitled);
+        const Storage::Document copy = Load(d.data() + UntitledCopy);
         QCOMPARE(copy.root->GetTaxMode(0), 0);
         QCOMPARE(copy.root->showCents, 0);
     }
