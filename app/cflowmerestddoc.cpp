@@ -1,5 +1,7 @@
 #include "app/cflowmerestddoc.h"
 
+#include "app/statementhtml.h"
+
 #include "model/tax.h"
 #include "model/workbook.h"
 #include "storage/datafile.h"
@@ -7,11 +9,10 @@
 #include "storage/recovery.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
-#include <ctime>
 #include <exception>
 #include <filesystem>
 
@@ -56,7 +57,7 @@ void CFlowmereStdDoc::setModified(bool modified)
     m_modified = modified;
     if (!modified)
         return;
-    m_document.lastModified = std::time(nullptr);
+    m_document.lastModified = QDateTime::currentSecsSinceEpoch();
     // A document without a file is "Untitled" here, which names its copy "Untitled.cfs-ar"
     // whether or not it came from a restored copy.
     const QString title = m_path.isEmpty() ? QStringLiteral("Untitled") : this->title();
@@ -181,42 +182,8 @@ void CFlowmereStdDoc::setDisplayOptions(const DisplayOptions &options)
     root.showPercentage = options.showPercentage ? 1 : 0;
 }
 
-QString CFlowmereStdDoc::statementText() const
+QString CFlowmereStdDoc::statementHtml()
 {
-    const Database::CPERT &root = *m_document.root;
-    QStringList lines;
-    lines << (m_path.isEmpty() ? title() : QDir::toNativeSeparators(m_path)) << QString();
-
-    const Database::CTabView *tab = root.tabViews.At(0);
-    const Database::CScenario *consolidated = tab ? tab->FindScenario(-1) : nullptr;
-    QStringList scenarios, companies, years;
-    if (tab) {
-        for (int i = 0; i < tab->ScenarioCount(); ++i) {
-            const Database::CScenario &scenario = tab->GetScenario(i);
-            scenarios << QStringLiteral("%1 (weighting %2)")
-                             .arg(Text(scenario.GetName()))
-                             .arg(scenario.weighting);
-        }
-    }
-    if (consolidated) {
-        for (int i = 0; i < consolidated->CompanyCount(); ++i) {
-            const Database::CCompany &company = consolidated->GetCompany(i);
-            companies << QStringLiteral("%1 (share %2)")
-                             .arg(Text(company.GetName()))
-                             .arg(QLocale().toString(company.share));
-        }
-        if (const Database::CCompany *company = consolidated->FindCompany(-1)) {
-            for (const auto &year : company->years) {
-                years << QStringLiteral("%1 (%2 months from %3)")
-                             .arg(Text(year->GetName()))
-                             .arg(year->monthCount)
-                             .arg(QLocale::c().monthName((year->startMonth % 12 + 12) % 12 + 1));
-            }
-        }
-    }
-    const QString none = QStringLiteral("none");
-    lines << QStringLiteral("Scenarios: ") + (scenarios.isEmpty() ? none : scenarios.join(u", "))
-          << QStringLiteral("Companies: ") + (companies.isEmpty() ? none : companies.join(u", "))
-          << QStringLiteral("Years: ") + (years.isEmpty() ? none : years.join(u", "));
-    return lines.join(QLatin1Char('\n'));
+    const QString file = m_path.isEmpty() ? title() : QDir::toNativeSeparators(m_path);
+    return QStringLiteral("<p>%1</p>").arg(file.toHtmlEscaped()) + StatementHtml(*m_document.root);
 }

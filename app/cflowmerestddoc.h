@@ -35,7 +35,7 @@ public:
     DisplayOptions displayOptions() const override;
     void setDisplayOptions(const DisplayOptions &options) override;
 
-    QString statementText() const override;
+    QString statementHtml() override;
 
     const Storage::Document &document() const { return m_document; }
     // For edits outside the frame's own commands; mark the document modified afterwards.

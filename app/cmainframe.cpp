@@ -19,9 +19,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QWhatsThis>
 #include <QWheelEvent>
@@ -54,10 +54,10 @@ CMainFrame::CMainFrame(QSettings &settings, DocumentInterface &document,
     , m_settings(settings)
     , m_document(document)
     , m_recentFiles(recentFiles)
-    , m_client(new QPlainTextEdit(this))
+    , m_client(new QTextEdit(this))
 {
     m_client->setReadOnly(true);
-    m_client->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_client->setLineWrapMode(QTextEdit::NoWrap);
     m_client->viewport()->installEventFilter(this);
     setCentralWidget(m_client);
 
@@ -341,7 +341,7 @@ void CMainFrame::documentChanged()
     if (points > 0)
         font.setPointSizeF(points);
     m_client->setFont(font);
-    m_client->setPlainText(m_document.statementText());
+    m_client->setHtml(m_document.statementHtml());
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent *event)

@@ -6,7 +6,7 @@ class DocumentInterface;
 class FontToolBar;
 class QAction;
 class QMenu;
-class QPlainTextEdit;
+class QTextEdit;
 class QSettings;
 class RecentFileList;
 
@@ -72,7 +72,7 @@ private:
     RecentFileList &m_recentFiles;
     bool m_hasDocument = false;
 
-    QPlainTextEdit *m_client;
+    QTextEdit *m_client;
     FontToolBar *m_fontBar = nullptr;
     QToolBar *m_fileBar = nullptr;
     QMenu *m_fileMenu = nullptr;

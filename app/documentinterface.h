@@ -61,8 +61,9 @@ public:
     // Stores the tax mode (converting the figures), brackets, cents and percentage column.
     virtual void setDisplayOptions(const DisplayOptions &options) = 0;
 
-    // What the client area shows until the statement view exists.
-    virtual QString statementText() const = 0;
+    // What the client area shows until the statement view exists, as rich text. Recalculates
+    // the workbook first, as every drawing of it does.
+    virtual QString statementHtml() = 0;
 
     // Called once for every change the view must show (each marking as modified); the frame
     // redraws on it.

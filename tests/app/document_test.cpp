@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -448,6 +449,40 @@ private Q_SLOTS:
                      ->startMonth,
                  3);
         QCOMPARE(d.frame.fontToolBar()->zoomList()->currentText(), QStringLiteral("100%"));
+    }
+
+    void theClientShowsTheStatementAndFollowsEveryChange()
+    {
+        Desk d;
+        int shown = -1;
+        ModalScript script;
+        script.then(ChooseRegion(0, &shown));
+        QVERIFY(d.frame.fileNew());
+        auto *client = qobject_cast<QTextEdit *>(d.frame.centralWidget());
+        QVERIFY(client);
+        QVERIFY(client->toPlainText().contains(QStringLiteral("Figures are GST EXCLUSIVE")));
+        QVERIFY(client->toPlainText().contains(QStringLiteral("Scenario 1 / Company 1 / ")));
+        QVERIFY(!client->toPlainText().contains(QStringLiteral("Rent")));
+
+        // An edit from outside the frame shows as soon as the document is marked modified.
+        Database::CPERT &root = d.document.root();
+        QCOMPARE(root.AddItem(u"Rent", Item::kExpense), 0);
+        Database::CYear &year = *root.GetTabView(0).GetScenario(0).GetCompany(0).years.At(0);
+        auto &rent = dynamic_cast<Item::CItem &>(*year.items[Item::kExpense].At(0));
+        rent.expected[size_t(year.startMonth % 12)] = 123456;
+        d.document.setModified(true);
+        QVERIFY(client->toPlainText().contains(QStringLiteral("Rent")));
+        QVERIFY(client->toPlainText().contains(QStringLiteral("1,234.56")));
+
+        script.then([](QWidget *dialog) {
+            dialog->findChild<QAbstractButton *>(QStringLiteral("taxInclusive"))->click();
+            dialog->findChild<QAbstractButton *>(QStringLiteral("cents"))->click();
+            ButtonWithText(dialog, QStringLiteral("&OK"))->click();
+        });
+        QVERIFY(d.frame.displayOptions());
+        QVERIFY(client->toPlainText().contains(QStringLiteral("Figures are GST INCLUSIVE")));
+        QVERIFY(client->toPlainText().contains(QStringLiteral("1,235")));
+        QVERIFY(!client->toPlainText().contains(QStringLiteral("1,234.56")));
     }
 
     void fontSettingsTravelBetweenFileAndToolbar()
