@@ -1,5 +1,6 @@
 #include "import/matching.h"
 
+#include "model/kinds.h"
 #include "storage/archive.h"
 
 #include <array>
@@ -8,20 +9,6 @@
 namespace Import {
 
 namespace {
-
-constexpr std::array<const char16_t *, 11> kKindTypes = {
-    u"Income",
-    u"Direct Cost",
-    u"Expense",
-    u"Other Income",
-    u"Capital Receipt",
-    u"Capital Expense",
-    u"Capital Payment",
-    u"Tax",
-    u"Bank A/C",
-    u"Investment",
-    u"Loan",
-};
 
 // Parts 1..3 of the items that are split into several importable parts.
 constexpr std::array<std::array<const char16_t *, 3>, 3> kPartTypes = {{
@@ -67,8 +54,9 @@ Database::Matching Matching::ToModel() const
 
 std::u16string TypeText(int32_t kind, int32_t part)
 {
-    if (part == 0 && kind >= 0 && kind < int32_t(kKindTypes.size()))
-        return kKindTypes[size_t(kind)];
+    // Every kind an import can post to, by its singular name.
+    if (part == 0 && kind >= 0 && kind <= Item::kLoan)
+        return Item::kKindNames[size_t(kind)];
     if (part >= 1 && part <= 3 && kind >= 8 && kind <= 10)
         return kPartTypes[size_t(kind - 8)][size_t(part - 1)];
     return {};

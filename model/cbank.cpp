@@ -11,12 +11,6 @@ namespace Item {
 
 namespace {
 
-void ScaleArray(MonthArray &values, double factor)
-{
-    for (int64_t &v : values)
-        v = int64_t(std::floor(double(v) * factor + 0.5));
-}
-
 CItem &LineOf(const Database::CYear &year, int line)
 {
     CItem *item = year.GetTotalLine(line);
@@ -187,19 +181,18 @@ void CBank::Accumulate(const CBaseItem &source, double a, double b, int mode)
     const auto *from = ItemCast<CBank>(&source);
     if (!from)
         return;
-    for (int m = 0; m < 12; ++m) {
-        expectedOpening[m] += Trunc(a * b * double(from->expectedOpening[m]));
-        expectedCreditInterest[m] += Trunc(a * b * double(from->expectedCreditInterest[m]));
-        expectedDebitInterest[m] += Trunc(a * b * double(from->expectedDebitInterest[m]));
-        expectedAdjustment[m] += Trunc(a * b * double(from->expectedAdjustment[m]));
-        if (mode != 1 && mode != 2)
-            continue;
-        const double f = mode == 1 ? a : a * b;
-        actualOpening[m] += Trunc(f * double(from->actualOpening[m]));
-        actualCreditInterest[m] += Trunc(f * double(from->actualCreditInterest[m]));
-        actualDebitInterest[m] += Trunc(f * double(from->actualDebitInterest[m]));
-        actualAdjustment[m] += Trunc(f * double(from->actualAdjustment[m]));
-    }
+    const double ab = a * b;
+    AddScaledMonths(expectedOpening, from->expectedOpening, ab);
+    AddScaledMonths(expectedCreditInterest, from->expectedCreditInterest, ab);
+    AddScaledMonths(expectedDebitInterest, from->expectedDebitInterest, ab);
+    AddScaledMonths(expectedAdjustment, from->expectedAdjustment, ab);
+    if (mode != 1 && mode != 2)
+        return;
+    const double f = mode == 1 ? a : ab;
+    AddScaledMonths(actualOpening, from->actualOpening, f);
+    AddScaledMonths(actualCreditInterest, from->actualCreditInterest, f);
+    AddScaledMonths(actualDebitInterest, from->actualDebitInterest, f);
+    AddScaledMonths(actualAdjustment, from->actualAdjustment, f);
 }
 
 void CBank::Scale(double factor)
@@ -207,7 +200,7 @@ void CBank::Scale(double factor)
     for (MonthArray *a :
          {&expectedOpening, &expectedCreditInterest, &expectedDebitInterest, &expectedAdjustment,
           &actualOpening, &actualCreditInterest, &actualDebitInterest, &actualAdjustment})
-        ScaleArray(*a, factor);
+        ScaleMonths(*a, factor);
 }
 
 BankTotals CBank::TotalsOf(const Database::CYear &year)

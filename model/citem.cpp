@@ -148,23 +148,16 @@ void CItem::Accumulate(const CBaseItem &source, double a, double b, int mode)
     const auto *from = ItemCast<CItem>(&source);
     if (!from || from->hidden)
         return;
-    // (a × b) × value, as the products are written; one loop per side keeps them tight.
-    const double ab = a * b;
-    for (size_t m = 0; m < 12; ++m)
-        expected[m] += Trunc(ab * double(from->expected[m]));
-    if (mode != 1 && mode != 2)
-        return;
-    const double f = mode == 1 ? a : ab;
-    for (size_t m = 0; m < 12; ++m)
-        actual[m] += Trunc(f * double(from->actual[m]));
+    // (a × b) × value, as the products are written.
+    AddScaledMonths(expected, from->expected, a * b);
+    if (mode == 1 || mode == 2)
+        AddScaledMonths(actual, from->actual, mode == 1 ? a : a * b);
 }
 
 void CItem::Scale(double factor)
 {
-    for (int m = 0; m < 12; ++m) {
-        expected[m] = int64_t(std::floor(double(expected[m]) * factor + 0.5));
-        actual[m] = int64_t(std::floor(double(actual[m]) * factor + 0.5));
-    }
+    ScaleMonths(expected, factor);
+    ScaleMonths(actual, factor);
 }
 
 bool CItem::MoveTaxEntry(int a, int b)

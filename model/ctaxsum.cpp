@@ -109,29 +109,21 @@ void CTaxSum::Accumulate(const CBaseItem &source, double a, double b, int mode)
     const auto *from = ItemCast<CTaxSum>(&source);
     if (!from || from->hidden)
         return;
-    for (Field field : kExpectedArrays) {
-        for (int m = 0; m < 12; ++m)
-            (this->*field)[m] += Trunc(a * b * double((from->*field)[m]));
-    }
+    for (Field field : kExpectedArrays)
+        AddScaledMonths(this->*field, from->*field, a * b);
     if (mode != 1 && mode != 2)
         return;
     const double f = mode == 1 ? a : a * b;
-    for (Field field : kActualArrays) {
-        for (int m = 0; m < 12; ++m)
-            (this->*field)[m] += Trunc(f * double((from->*field)[m]));
-    }
+    for (Field field : kActualArrays)
+        AddScaledMonths(this->*field, from->*field, f);
 }
 
 void CTaxSum::Scale(double factor)
 {
-    auto scale = [factor](MonthArray &values) {
-        for (int64_t &v : values)
-            v = int64_t(std::floor(double(v) * factor + 0.5));
-    };
     for (Field field : kExpectedArrays)
-        scale(this->*field);
+        ScaleMonths(this->*field, factor);
     for (Field field : kActualArrays)
-        scale(this->*field);
+        ScaleMonths(this->*field, factor);
 }
 
 void CTaxSum::Calculate(bool taxExclusive, const Database::CYear &year,

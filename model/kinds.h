@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace Item {
@@ -106,6 +107,20 @@ using MonthFlags = std::array<bool, 12>;
 inline int64_t Trunc(double x)
 {
     return int64_t(x);
+}
+
+/** target += trunc(factor × source) month by month: how consolidation adds figures up. */
+inline void AddScaledMonths(MonthArray &target, const MonthArray &source, double factor)
+{
+    for (size_t m = 0; m < 12; ++m)
+        target[m] += Trunc(factor * double(source[m]));
+}
+
+/** floor(x × factor + 0.5) on every month: the final rounding of consolidated figures. */
+inline void ScaleMonths(MonthArray &values, double factor)
+{
+    for (int64_t &v : values)
+        v = int64_t(std::floor(double(v) * factor + 0.5));
 }
 
 } // namespace Item
