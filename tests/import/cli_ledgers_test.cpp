@@ -1,3 +1,4 @@
+#include "../support/runcli.h"
 #include "cli/cli.h"
 #include "cli/json.h"
 
@@ -10,19 +11,8 @@
 
 namespace {
 
-struct Result
-{
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(const std::vector<std::string> &args)
-{
-    std::ostringstream out, err;
-    const int code = Cli::Run(args, {out, err});
-    return {code, out.str(), err.str()};
-}
+using Result = TestSupport::CliResult;
+using TestSupport::RunCli;
 
 } // namespace
 
