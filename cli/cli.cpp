@@ -37,6 +37,7 @@ const std::vector<Command> &Commands()
          "         [--tax-inclusive|--tax-exclusive] [--match \"LEDGER=KIND:INDEX\"]...\n"
          "         [--ignore \"LEDGER\"]... [-o OUT.cfs]",
          RunImport},
+        {"export", "export IN.cfs OUT.xlsx", RunExport},
     };
     return commands;
 }

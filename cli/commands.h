@@ -17,5 +17,7 @@ int RunDump(const std::vector<std::string> &args, Streams io);
 int RunStatement(const std::vector<std::string> &args, Streams io);
 /** import IN.cfs [...]: posts one month of an accounting package's export. */
 int RunImport(const std::vector<std::string> &args, Streams io);
+/** export IN.cfs OUT.xlsx: the spreadsheet of every sheet of the workbook. */
+int RunExport(const std::vector<std::string> &args, Streams io);
 
 } // namespace Cli

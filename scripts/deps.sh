@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation xvfb xauth
     clang-format
+    libreoffice-calc-nogui
 )
 
 missing=()

@@ -1,0 +1,31 @@
+// The spreadsheet export of the "large" workbook: 4 scenarios and 8 companies with their
+// consolidated ones, 5 years, 225 sheets.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "export/exporter.h"
+#include "model/cpert.h"
+#include "storage/synthetic.h"
+
+namespace {
+
+void BM_Export(benchmark::State &state)
+{
+    Storage::Document document = Storage::SynthesizeWorkbook({4, 8, 5, 40, 1});
+    document.root->Recalculate();
+    const std::filesystem::path file = std::filesystem::temp_directory_path()
+        / ("flowmere-bench-" + std::to_string(::getpid()) + ".xlsx");
+    const int sheets = Export::SheetCount(*document.root);
+    for (auto _ : state)
+        Export::ExportWorkbook({document.root.get(), document.lastModified, {}}, file);
+    state.counters["sheets"] = sheets;
+    state.counters["sheets/s"] = benchmark::Counter(double(sheets) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+    state.counters["MB"] = double(std::filesystem::file_size(file)) / 1e6;
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
+
+} // namespace

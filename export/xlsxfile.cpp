@@ -1,0 +1,163 @@
+#include "xlsxfile.h"
+
+#include <map>
+#include <tuple>
+
+#include <xlsxwriter.h>
+
+#include "export/exporterror.h"
+#include "export/formula.h"
+
+namespace Export {
+
+namespace {
+
+// The most characters a spreadsheet cell holds.
+constexpr size_t kCellTextLimit = 32767;
+
+// A text cut to what a cell holds, at a character boundary.
+std::string CellText(const std::string &text)
+{
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++characters > kCellTextLimit)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
+// Colours are kept as red + 256 x green + 65536 x blue; the file wants 0xRRGGBB.
+lxw_color_t FileColour(int32_t colour)
+{
+    const uint32_t red = uint32_t(colour) & 0xFF;
+    const uint32_t green = (uint32_t(colour) >> 8) & 0xFF;
+    const uint32_t blue = (uint32_t(colour) >> 16) & 0xFF;
+    const uint32_t rgb = (red << 16) | (green << 8) | blue;
+    return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : rgb;
+}
+
+} // namespace
+
+struct XlsxFile::Workbook
+{
+    lxw_workbook *book = nullptr;
+    std::map<std::tuple<CellStyle, std::string>, lxw_format *> formats;
+
+    lxw_format *Format(const CellStyle &style, const std::string &amountFormat)
+    {
+        if (style == CellStyle{})
+            return nullptr;
+        const std::string numberFormat = style.numberFormat == NumberFormat::Amount ? amountFormat
+            : style.numberFormat == NumberFormat::Whole                             ? "0"
+                                                                                    : "";
+        auto &format = formats[{style, numberFormat}];
+        if (format)
+            return format;
+        format = workbook_add_format(book);
+        if (!format)
+            throw ExportError("Could not format cell.");
+        if (style.bold)
+            format_set_bold(format);
+        if (style.colour >= 0)
+            format_set_font_color(format, FileColour(style.colour));
+        if (style.fontSize > 0)
+            format_set_font_size(format, style.fontSize);
+        if (style.centred)
+            format_set_align(format, LXW_ALIGN_CENTER);
+        if (style.topBorder)
+            format_set_top(format, LXW_BORDER_THIN);
+        if (!numberFormat.empty())
+            format_set_num_format(format, numberFormat.c_str());
+        return format;
+    }
+};
+
+XlsxFile::XlsxFile(const std::filesystem::path &path)
+    : m_workbook(std::make_unique<Workbook>())
+{
+    m_workbook->book = workbook_new(path.c_str());
+    if (!m_workbook->book)
+        throw ExportError("Error Creating Workbook.");
+}
+
+XlsxFile::~XlsxFile()
+{
+    if (m_workbook->book)
+        lxw_workbook_free(m_workbook->book);
+}
+
+void XlsxFile::AddSheet(const SheetLayout &sheet)
+{
+    lxw_worksheet *ws = workbook_add_worksheet(m_workbook->book, sheet.name.c_str());
+    if (!ws)
+        throw ExportError("Could not add sheet.");
+    auto format = [&](const CellStyle &style) {
+        return m_workbook->Format(style, sheet.amountFormat);
+    };
+    for (int c = 0; c < sheet.ColumnCount(); ++c) {
+        const Column &column = sheet.columns[size_t(c)];
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), column.width, format(column.style));
+    }
+    for (int r = 0; r < sheet.RowCount(); ++r) {
+        // A row with larger type is made taller, as a spreadsheet does when it is typed in.
+        int points = 0;
+        for (int c = 0; c < sheet.ColumnCount(); ++c)
+            points = std::max(points, sheet.At(r, c).style.fontSize);
+        const CellStyle &style = sheet.rowStyles[size_t(r)];
+        if (style != CellStyle{} || points > 11) {
+            const double height =
+                points > 11 ? int(points * 1.34 * 4 + 0.5) / 4.0 : LXW_DEF_ROW_HEIGHT;
+            worksheet_set_row(ws, lxw_row_t(r), height, format(style));
+        }
+    }
+    for (const Merge &merge : sheet.merges) {
+        worksheet_merge_range(ws, lxw_row_t(merge.row), lxw_col_t(merge.first),
+                              lxw_row_t(merge.row), lxw_col_t(merge.last), "",
+                              format(sheet.At(merge.row, merge.first).style));
+    }
+    for (int r = 0; r < sheet.RowCount(); ++r) {
+        for (int c = 0; c < sheet.ColumnCount(); ++c) {
+            const Cell &cell = sheet.At(r, c);
+            const auto row = lxw_row_t(r);
+            const auto col = lxw_col_t(c);
+            lxw_error status = LXW_NO_ERROR;
+            switch (cell.kind) {
+            case CellKind::Empty:
+                break;
+            case CellKind::Blank:
+                status = worksheet_write_blank(ws, row, col, format(cell.style));
+                break;
+            case CellKind::Text:
+                status = worksheet_write_string(ws, row, col, CellText(cell.text).c_str(),
+                                                format(cell.style));
+                break;
+            case CellKind::Number:
+                status = worksheet_write_number(ws, row, col, cell.value, format(cell.style));
+                break;
+            case CellKind::Formula: {
+                const std::string a1 = FormulaToA1(cell.text, r, c);
+                status = cell.error.empty()
+                    ? worksheet_write_formula_num(ws, row, col, a1.c_str(), format(cell.style),
+                                                  cell.value)
+                    : worksheet_write_formula_str(ws, row, col, a1.c_str(), format(cell.style),
+                                                  cell.error.c_str());
+                break;
+            }
+            }
+            if (status != LXW_NO_ERROR)
+                throw ExportError("Could not set data.");
+        }
+    }
+    worksheet_freeze_panes(ws, lxw_row_t(sheet.freezeRow), lxw_col_t(sheet.freezeColumn));
+}
+
+void XlsxFile::Close()
+{
+    lxw_workbook *book = m_workbook->book;
+    m_workbook->book = nullptr;
+    const lxw_error status = workbook_close(book);
+    if (status != LXW_NO_ERROR)
+        throw ExportError(lxw_strerror(status));
+}
+
+} // namespace Export
