@@ -1,5 +1,8 @@
 // The sheet of a tax-exclusive year with one tax, two Income items and one Expense item,
 // Percentage Column on: every label, formula, figure and format where it belongs.
+#include <cstdlib>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "export/sheetwriter.h"
@@ -250,6 +253,8 @@ TEST_F(WorkedExample, ColumnsAreNarrowOrFittedToTheirContents)
 
 TEST(SheetHeader, ShowsTheTimeStampInLocalTime)
 {
+    const char *zone = std::getenv("TZ");
+    const std::optional<std::string> saved = zone ? std::optional<std::string>(zone) : std::nullopt;
     setenv("TZ", "UTC", 1);
     tzset();
     Book book;
@@ -257,6 +262,11 @@ TEST(SheetHeader, ShowsTheTimeStampInLocalTime)
     EXPECT_EQ(Shown(book.Sheet(0, 0, 1736867045).At("A4")),
               "Last Modified: 03:04PM Tue, 14 January, 2025");
     EXPECT_EQ(Shown(book.Sheet(0, 0, -1).At("A4")), "Last Modified: ");
+    if (saved)
+        setenv("TZ", saved->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 } // namespace
