@@ -34,9 +34,21 @@ char16_t Fold(char16_t c)
 {
     if (c >= u'A' && c <= u'Z')
         return char16_t(c + 32);
-    // Latin-1 capitals (not the multiplication sign).
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+    // Latin-1 capitals (not the multiplication sign), Greek and Cyrillic capitals.
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3A9 && c != 0x3A2)
+        || (c >= 0x410 && c <= 0x42F))
         return char16_t(c + 32);
+    if (c >= 0x400 && c <= 0x40F)
+        return char16_t(c + 80);
+    // Greek capitals with an accent.
+    if (c == 0x386)
+        return 0x3AC;
+    if (c >= 0x388 && c <= 0x38A)
+        return char16_t(c + 37);
+    if (c == 0x38C)
+        return 0x3CC;
+    if (c == 0x38E || c == 0x38F)
+        return char16_t(c + 63);
     return c;
 }
 

@@ -55,6 +55,9 @@ TEST_F(ExportTest, ConsolidatedSheetsComeFirstWhenThereAreSeveral)
     book.root->AddCompany(u"Beta", 1.0, 0);
     book.root->AddCompany(u"Gamma", 1.0, 0);
     book.root->AddScenario(u"Worst", 1, 0);
+    // Hidden ones are exported like the others.
+    book.root->SetCompanyHidden(1, true);
+    book.root->SetScenarioHidden(0, true);
     const auto plan = Export::PlanSheets(*book.root);
     ASSERT_EQ(plan.size(), 12u);
     EXPECT_EQ(Export::SheetCount(*book.root), 12);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "export/textwidth.h"
 #include "export/xlsxfile.h"
 #include "model/cbase.h"
 #include "storage/datafile.h"
@@ -73,6 +74,20 @@ std::vector<std::vector<std::string>> ReadCsv(const fs::path &file)
     else
         rows.pop_back();
     return rows;
+}
+
+std::string Field(const std::vector<std::vector<std::string>> &rows, int row, int column)
+{
+    if (size_t(row) >= rows.size() || size_t(column) >= rows[size_t(row)].size())
+        return {};
+    return rows[size_t(row)][size_t(column)];
+}
+
+std::string Trimmed(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? ""
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The example workbook, a random one with consolidated sheets, and two small ones with the
@@ -149,41 +164,53 @@ TEST(LibreOffice, RecalculatesEveryFormulaToTheResultWritten)
         file.Close();
     }
     const auto books = Workbooks();
-    std::string command = soffice.string() + " --headless --norestore -env:UserInstallation=file://"
-        + (folder / "profile").string()
-        + " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,"
-          "false,-1' --outdir "
-        + (folder / "csv").string() + " " + (folder / "recalculation.xlsx").string();
+    std::string files = (folder / "recalculation.xlsx").string();
     for (const auto &[name, document] : books) {
         const fs::path file = folder / (name + ".xlsx");
         ASSERT_EQ(Export::ExportWorkbook({document.root.get(), 1736867045, {}}, file),
                   Export::ExportStatus::Done);
-        command += " " + file.string();
+        files += " " + file.string();
     }
-    command += " > " + (folder / "soffice.log").string() + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // Every sheet to CSV twice: the values, and the texts as the cells' formats show them.
+    for (const char *shown : {"false", "true"}) {
+        const std::string command = soffice.string()
+            + " --headless --norestore -env:UserInstallation=file://"
+            + (folder / "profile").string()
+            + " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true," + shown
+            + ",false,false,-1' --outdir " + (folder / shown).string() + " " + files + " > "
+            + (folder / "soffice.log").string() + " 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
 
-    const auto check = ReadCsv(folder / "csv" / "recalculation-Check.csv");
+    const auto check = ReadCsv(folder / "false" / "recalculation-Check.csv");
     ASSERT_EQ(check.size(), 2u);
     ASSERT_EQ(check[1], std::vector<std::string>{"6"}) << "LibreOffice did not recalculate";
 
     int formulas = 0;
     int errors = 0;
+    int amounts = 0; // figures whose shown text was compared
     for (const auto &[name, document] : books) {
         const auto plan = Export::PlanSheets(*document.root);
         for (const Export::PlannedSheet &planned : plan) {
             const std::string sheetName = Database::ToUtf8(planned.name);
-            const fs::path csv = folder / "csv" / (name + "-" + sheetName + ".csv");
-            ASSERT_TRUE(fs::exists(csv)) << csv << " (LibreOffice could not read the sheet)";
-            const auto rows = ReadCsv(csv);
+            const fs::path csv = name + "-" + sheetName + ".csv";
+            ASSERT_TRUE(fs::exists(folder / "false" / csv))
+                << csv << " (LibreOffice could not read the sheet)";
+            const auto rows = ReadCsv(folder / "false" / csv);
+            const auto texts = ReadCsv(folder / "true" / csv);
+            const bool brackets = document.root->showBrackets != 0;
+            const bool cents = document.root->showCents != 0;
             const Export::SheetLayout sheet =
                 Export::LayOutSheet(*document.root, planned, 1736867045);
             for (int r = 0; r < sheet.RowCount(); ++r) {
                 for (int c = 0; c < sheet.ColumnCount(); ++c) {
                     const Export::Cell &cell = sheet.At(r, c);
-                    const std::string shown = size_t(r) < rows.size() && size_t(c) < rows[r].size()
-                        ? rows[size_t(r)][size_t(c)]
-                        : "";
+                    const std::string shown = Field(rows, r, c);
+                    const std::string text = Trimmed(Field(texts, r, c));
+                    const bool amount = cell.style.numberFormat == Export::NumberFormat::Amount
+                        && cell.error.empty();
+                    amounts += amount && cell.kind != Export::CellKind::Blank
+                        && cell.kind != Export::CellKind::Text;
                     const std::string where =
                         name + " " + sheetName + " " + Export::CellAddress(r, c) + " " + cell.text;
                     switch (cell.kind) {
@@ -210,6 +237,10 @@ TEST(LibreOffice, RecalculatesEveryFormulaToTheResultWritten)
                         EXPECT_LE(std::fabs(value - cell.value),
                                   1e-9 * std::max(1.0, std::fabs(cell.value)))
                             << where << ": LibreOffice " << shown << ", written " << cell.value;
+                        if (amount) {
+                            EXPECT_EQ(text, Export::ShownAmount(cell.value, brackets, cents))
+                                << where;
+                        }
                         break;
                     }
                 }
@@ -218,6 +249,7 @@ TEST(LibreOffice, RecalculatesEveryFormulaToTheResultWritten)
     }
     EXPECT_GT(formulas, 5000);
     EXPECT_GT(errors, 0);
+    EXPECT_GT(amounts, formulas);
     if (!HasFailure())
         fs::remove_all(folder);
 }

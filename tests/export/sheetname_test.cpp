@@ -55,6 +55,8 @@ TEST(SheetNames, RepeatedNamesGetASuffix)
     EXPECT_EQ(names.Unique(u"2026;Base;Acme"), u"2026;Base;Acme (2)");
     EXPECT_EQ(names.Unique(u"2026;Base;Acme (2)"), u"2026;Base;Acme (2) (2)");
     EXPECT_EQ(names.Unique(u"2027;Base;Acme"), u"2027;Base;Acme");
+    EXPECT_EQ(names.Unique(u"2026;Base;École Ωμέγα Ёлка"), u"2026;Base;École Ωμέγα Ёлка");
+    EXPECT_EQ(names.Unique(u"2026;Base;éCOLE ωΜΈΓΑ ёЛКА"), u"2026;Base;éCOLE ωΜΈΓΑ ёЛКА (2)");
 }
 
 } // namespace
