@@ -83,10 +83,11 @@ SheetWriter::SheetWriter(const SheetSource &source)
 SheetLayout SheetWriter::Write()
 {
     WriteSheetHeader();
-    WriteSheetLabels();
+    WriteLabelColumns();
     m_sheet.freezeRow = kFirstFigureRow - 1;
     m_sheet.freezeColumn = m_firstMonthColumn;
-    WriteSheetFigures();
+    WriteStatement();
+    WriteDataColumns();
     Finish();
     return std::move(m_sheet);
 }
@@ -112,7 +113,7 @@ void SheetWriter::WriteSheetHeader()
     MarkRowHeading(row);
 }
 
-void SheetWriter::WriteSheetLabels()
+void SheetWriter::WriteLabelColumns()
 {
     Label(kHeadingRow, u"Description");
     m_sheet.RowStyle(kHeadingRow - 1).colour = kDescriptionColour;
@@ -128,7 +129,7 @@ void SheetWriter::WriteSheetLabels()
     }
 }
 
-void SheetWriter::WriteSheetFigures()
+void SheetWriter::WriteStatement()
 {
     IncomeSections();
     CapitalSections();
@@ -137,7 +138,10 @@ void SheetWriter::WriteSheetFigures()
     BankBlock();
     HoldingBlock(Item::kInvestment);
     HoldingBlock(Item::kLoan);
+}
 
+void SheetWriter::WriteDataColumns()
+{
     for (int c = m_firstMonthColumn; c < m_firstMonthColumn + m_width; ++c)
         ApplyAmountFormat(c);
 

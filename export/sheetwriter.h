@@ -72,9 +72,15 @@ private:
         int sign;
     };
 
+    /** Rows 1 to 5 (1 to 4 without taxes): scenario, company, title, taxes, time stamp. */
     void WriteSheetHeader();
-    void WriteSheetLabels();
-    void WriteSheetFigures();
+    /** "Description", the tax names over their code columns, the narrow columns beside. */
+    void WriteLabelColumns();
+    /** The statement's rows from row 9, labels and figures. */
+    void WriteStatement();
+    /** The month, Total and percentage columns: format, the year over them, headings. */
+    void WriteDataColumns();
+    /** Every cell's shown format, the formulas' results and the fitted widths. */
     void Finish();
     void FitColumns();
 
