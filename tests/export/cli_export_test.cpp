@@ -1,30 +1,17 @@
 // flowmere-cli export: arguments, failures and the file it writes.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "cli/cli.h"
+#include "../support/runcli.h"
 
 namespace fs = std::filesystem;
+using Result = TestSupport::CliResult;
+using TestSupport::RunCli;
 
 namespace {
-
-struct Result
-{
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(std::vector<std::string> args)
-{
-    std::ostringstream out, err;
-    const int code = Cli::Run(args, {out, err});
-    return {code, out.str(), err.str()};
-}
 
 const std::string kExample = FLOWMERE_SOURCE_DIR "/examples/example.cfs";
 
