@@ -208,7 +208,7 @@ private:
     size_t m_pos = 0;
     int m_row;
     int m_column;
-    bool m_failed = false;
+    bool m_outside = false; // a reference beyond the sheet's edges
 };
 
 class Evaluator
@@ -285,7 +285,7 @@ std::optional<std::pair<int, int>> Parser::TakeReference()
     try {
         return Resolve(ref, m_row, m_column);
     } catch (const FormulaError &) {
-        m_failed = true;
+        m_outside = true;
         return std::pair{0, 0};
     }
 }
@@ -296,7 +296,7 @@ Value Parser::Formula()
         return Value::Error(kBadName);
     Value v = Expression();
     SkipBlanks();
-    if (m_failed)
+    if (m_outside)
         return Value::Error(kBadReference);
     if (m_pos != m_text.size())
         return Value::Error(kBadName);
@@ -392,7 +392,6 @@ Value Parser::Primary()
         name += char(std::toupper(static_cast<unsigned char>(m_text[m_pos++])));
     if (!name.empty() && Take('('))
         return Function(name);
-    m_failed = m_failed || name.empty();
     return Value::Error(kBadName);
 }
 
