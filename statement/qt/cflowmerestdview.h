@@ -1,0 +1,111 @@
+#pragma once
+
+#include <optional>
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+
+#include "statement/qt/cmainview.h"
+#include "statement/qt/viewlayout.h"
+
+namespace Storage {
+struct Document;
+}
+
+/**
+ * The statement view: caption, the scenario, company and year tabs, and the statement of the
+ * selected year as a scrolling grid. Every paint recalculates the workbook and builds the
+ * statement afresh; the rectangles of the last paint answer the mouse.
+ */
+class CFlowmereStdView : public CMainView
+{
+    Q_OBJECT
+public:
+    /** The document is not owned; it must outlive the view or be replaced first. */
+    explicit CFlowmereStdView(Storage::Document *document, QWidget *parent = nullptr);
+
+    void setDocument(Storage::Document *document);
+    /** Zoom percent of the screen; printing passes 100. */
+    void setZoom(int percent);
+
+    void ResetScroll() override;
+    int SelectedItemKind() const override;
+    int SelectedItemIndex() const override;
+    void SelectItem(const Database::ModelAddress &address) override;
+    void SelectItem() override;
+    int SelectedTabView() const override { return 0; }
+    int SelectedScenario() const override { return m_selection.scenario; }
+    int SelectedCompany() const override { return m_selection.company; }
+    int SelectedYear() const override { return m_selection.year; }
+    void SetSelectedScenario(int index) override;
+    void SetSelectedCompany(int index) override;
+    void SetSelectedYear(int index) override;
+
+    const View::Selection &selection() const { return m_selection; }
+    /** What the last paint laid out. */
+    const View::TabRows &tabRows() const { return m_tabs; }
+    const View::Rows &rows() const { return m_rows; }
+
+Q_SIGNALS:
+    void editScenarioRequested(int scenario);
+    void editCompanyRequested(int company);
+    void editYearRequested(int year);
+    void editItemRequested(int kind, int index);
+    /** Ctrl+wheel: one entry along the frame's zoom list. */
+    void zoomStepRequested(bool up);
+    /** A drop changed (or tried to change) the order: the document is to be marked modified. */
+    void documentModified();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    enum class Drag { None, Scenario, Company, Row };
+
+    void Paint(QPainter &painter, const QRect &content);
+    void PaintTabs(QPainter &painter, const QRect &content);
+    void PaintStatement(QPainter &painter, const QRect &content);
+    void PlaceScrollBars(const QRect &area, int hRange, int vRange);
+    bool StatementShown() const;
+    bool SpecificSelection() const;
+    const Database::CYear *SelectedYearObject() const;
+    bool Press(QPoint point, bool armDrag, bool anyRow);
+    void Drop();
+    void StepFocusRow(int direction);
+    void StepTab(int direction);
+    void ScrollBy(int dx, int dy);
+    QRect DragLabelRect() const;
+
+    Storage::Document *m_document;
+    int m_zoom = 100;
+    View::Selection m_selection;
+    bool m_shiftDown = false;
+    bool m_relayout = true;
+
+    Drag m_drag = Drag::None;
+    bool m_dragging = false;
+    int m_dragIndex = 0; // scenario, company or item index
+    int m_dragSection = -1;
+    int m_dragKind = -1;
+    QRect m_dragOrigin; // tab or row at the press
+    QPoint m_pressPoint;
+    QPoint m_lastPoint;
+
+    // What the last paint laid out; the mouse is tested against it.
+    View::Sizes m_sizes;
+    View::TabRows m_tabs;
+    View::Columns m_columns;
+    View::Rows m_rows;
+    QRect m_area;
+    int m_statementTop = 0;
+};

@@ -1,0 +1,24 @@
+#include "cmainview.h"
+
+#include <QScrollBar>
+
+CMainView::CMainView(QWidget *parent)
+    : QWidget(parent)
+    , m_horizontal(new QScrollBar(Qt::Horizontal, this))
+    , m_vertical(new QScrollBar(Qt::Vertical, this))
+{
+    // The bars are placed by the first paint, once the layout is known.
+    m_horizontal->hide();
+    m_vertical->hide();
+}
+
+void CMainView::ResetScroll()
+{
+    m_horizontal->setValue(0);
+    m_vertical->setValue(0);
+}
+
+void CMainView::InvalidateAll()
+{
+    update();
+}
