@@ -175,13 +175,7 @@ void CLoan::Accumulate(const CBaseItem &source, double a, double b, int mode)
     const auto *from = ItemCast<CLoan>(&source);
     if (!from || from->hidden)
         return;
-    for (Field field : kExpectedArrays)
-        AddScaledMonths(this->*field, from->*field, a * b);
-    if (mode != 1 && mode != 2)
-        return;
-    const double f = mode == 1 ? a : a * b;
-    for (Field field : kActualArrays)
-        AddScaledMonths(this->*field, from->*field, f);
+    AccumulateGroups(*this, *from, kExpectedArrays, kActualArrays, a, b, mode);
 }
 
 void CLoan::Scale(double factor)

@@ -116,6 +116,24 @@ inline void AddScaledMonths(MonthArray &target, const MonthArray &source, double
         target[m] += Trunc(factor * double(source[m]));
 }
 
+/**
+ * Consolidation of items whose figures come in an expected and an actual group of month
+ * arrays: the expected group gains trunc(a × b × value); the actual group trunc(a × value) in
+ * mode 1, trunc(a × b × value) in mode 2, nothing otherwise.
+ */
+template<class T, class Fields>
+void AccumulateGroups(T &target, const T &source, const Fields &expected, const Fields &actual,
+                      double a, double b, int mode)
+{
+    for (auto field : expected)
+        AddScaledMonths(target.*field, source.*field, a * b);
+    if (mode != 1 && mode != 2)
+        return;
+    const double f = mode == 1 ? a : a * b;
+    for (auto field : actual)
+        AddScaledMonths(target.*field, source.*field, f);
+}
+
 /** floor(x × factor + 0.5) on every month: the final rounding of consolidated figures. */
 inline void ScaleMonths(MonthArray &values, double factor)
 {
