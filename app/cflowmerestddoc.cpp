@@ -1,7 +1,5 @@
 #include "app/cflowmerestddoc.h"
 
-#include "app/statementhtml.h"
-
 #include "model/tax.h"
 #include "model/workbook.h"
 #include "storage/datafile.h"
@@ -180,10 +178,4 @@ void CFlowmereStdDoc::setDisplayOptions(const DisplayOptions &options)
     root.showBrackets = options.showBrackets ? 1 : 0;
     root.showCents = options.showCents ? 1 : 0;
     root.showPercentage = options.showPercentage ? 1 : 0;
-}
-
-QString CFlowmereStdDoc::statementHtml()
-{
-    const QString file = m_path.isEmpty() ? title() : QDir::toNativeSeparators(m_path);
-    return QStringLiteral("<p>%1</p>").arg(file.toHtmlEscaped()) + StatementHtml(*m_document.root);
 }

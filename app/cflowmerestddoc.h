@@ -35,7 +35,7 @@ public:
     DisplayOptions displayOptions() const override;
     void setDisplayOptions(const DisplayOptions &options) override;
 
-    QString statementHtml() override;
+    Storage::Document *workbook() override { return &m_document; }
 
     const Storage::Document &document() const { return m_document; }
     // For edits outside the frame's own commands; mark the document modified afterwards.

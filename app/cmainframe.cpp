@@ -8,6 +8,7 @@
 #include "app/lockkeypanes.h"
 #include "app/recentfilelist.h"
 #include "app/usersettings.h"
+#include "statement/qt/cflowmerestdview.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -21,10 +22,8 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QWhatsThis>
-#include <QWheelEvent>
 
 namespace {
 
@@ -54,12 +53,13 @@ CMainFrame::CMainFrame(QSettings &settings, DocumentInterface &document,
     , m_settings(settings)
     , m_document(document)
     , m_recentFiles(recentFiles)
-    , m_client(new QTextEdit(this))
+    , m_view(new CFlowmereStdView(document.workbook(), this))
 {
-    m_client->setReadOnly(true);
-    m_client->setLineWrapMode(QTextEdit::NoWrap);
-    m_client->viewport()->installEventFilter(this);
-    setCentralWidget(m_client);
+    setCentralWidget(m_view);
+    connect(m_view, &CFlowmereStdView::zoomStepRequested, this, &CMainFrame::stepZoom);
+    // A drop marks the document modified even when the model refused the move.
+    connect(m_view, &CFlowmereStdView::documentModified, this,
+            [this] { m_document.setModified(true); });
 
     m_fontBar = new FontToolBar(QFontDatabase::families(), this);
     addToolBar(Qt::TopToolBarArea, m_fontBar);
@@ -258,6 +258,8 @@ void CMainFrame::openRecentFile(int index)
 void CMainFrame::initialUpdate(const QString &openedPath)
 {
     m_hasDocument = true;
+    // A new workbook starts on its first scenario, company and year, scrolled to the top.
+    m_view->setDocument(m_document.workbook());
     showDocumentSettings();
     if (const auto restored = m_document.restoreCheck()) {
         if (restored->hasDataFile)
@@ -336,12 +338,8 @@ void CMainFrame::documentChanged()
     setWindowModified(m_document.isModified());
     m_saveAction->setEnabled(m_document.isModified());
 
-    QFont font(m_document.fontName());
-    const double points = m_document.fontSize() / 10.0 * m_document.zoom() / 100.0;
-    if (points > 0)
-        font.setPointSizeF(points);
-    m_client->setFont(font);
-    m_client->setHtml(m_document.statementHtml());
+    m_view->setZoom(m_document.zoom());
+    m_view->update();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent *event)
@@ -361,17 +359,4 @@ void CMainFrame::dropEvent(QDropEvent *event)
     const QString file = files.constFirst();
     QMetaObject::invokeMethod(
         this, [this, file] { openDocument(file); }, Qt::QueuedConnection);
-}
-
-bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_client->viewport() && event->type() == QEvent::Wheel) {
-        const auto *wheel = static_cast<QWheelEvent *>(event);
-        if (wheel->modifiers() & Qt::ControlModifier) {
-            if (const int delta = wheel->angleDelta().y(); delta != 0)
-                stepZoom(delta > 0);
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

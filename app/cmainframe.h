@@ -2,11 +2,11 @@
 
 #include <QMainWindow>
 
+class CFlowmereStdView;
 class DocumentInterface;
 class FontToolBar;
 class QAction;
 class QMenu;
-class QTextEdit;
 class QSettings;
 class RecentFileList;
 
@@ -36,6 +36,7 @@ public:
     void documentChanged();
 
     FontToolBar *fontToolBar() const { return m_fontBar; }
+    CFlowmereStdView *view() const { return m_view; }
 
 protected:
     // Asks "Save changes to ...?" when the document is modified; false when the user cancelled
@@ -50,7 +51,6 @@ protected:
 
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createActions();
@@ -72,7 +72,7 @@ private:
     RecentFileList &m_recentFiles;
     bool m_hasDocument = false;
 
-    QTextEdit *m_client;
+    CFlowmereStdView *m_view;
     FontToolBar *m_fontBar = nullptr;
     QToolBar *m_fileBar = nullptr;
     QMenu *m_fileMenu = nullptr;

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace Storage {
+struct Document;
+}
+
 #include <functional>
 #include <optional>
 
@@ -61,9 +65,9 @@ public:
     // Stores the tax mode (converting the figures), brackets, cents and percentage column.
     virtual void setDisplayOptions(const DisplayOptions &options) = 0;
 
-    // What the client area shows until the statement view exists, as rich text. Recalculates
-    // the workbook first, as every drawing of it does.
-    virtual QString statementHtml() = 0;
+    // The workbook the statement view draws; null when there is none to draw. It stays the
+    // same object for the document's life, while new documents and loads replace its contents.
+    virtual Storage::Document *workbook() = 0;
 
     // Called once for every change the view must show (each marking as modified); the frame
     // redraws on it.

@@ -92,10 +92,13 @@ void CFlowmereStdView::setDocument(Storage::Document *document)
     m_dragging = false;
     m_relayout = true;
     ResetScroll();
+    update();
 }
 
 void CFlowmereStdView::setZoom(int percent)
 {
+    if (std::max(1, percent) == m_zoom)
+        return;
     m_zoom = std::max(1, percent);
     m_relayout = true;
     update();

@@ -12,9 +12,12 @@
 #include "storage/newdocument.h"
 #include "storage/recovery.h"
 
+#include "../support/drawntext.h"
+#include "statement/qt/cflowmerestdview.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -22,7 +25,7 @@
 #include <QFileDialog>
 #include <QRadioButton>
 #include <QTest>
-#include <QTextEdit>
+#include <QWheelEvent>
 
 namespace {
 
@@ -451,28 +454,31 @@ private Q_SLOTS:
         QCOMPARE(d.frame.fontToolBar()->zoomList()->currentText(), QStringLiteral("100%"));
     }
 
-    void theClientShowsTheStatementAndFollowsEveryChange()
+    void theViewShowsTheStatementAndFollowsEveryChange()
     {
         Desk d;
         int shown = -1;
         ModalScript script;
         script.then(ChooseRegion(0, &shown));
         QVERIFY(d.frame.fileNew());
-        auto *client = qobject_cast<QTextEdit *>(d.frame.centralWidget());
-        QVERIFY(client);
-        QVERIFY(client->toPlainText().contains(QStringLiteral("Figures are GST EXCLUSIVE")));
-        QVERIFY(client->toPlainText().contains(QStringLiteral("Scenario 1 / Company 1 / ")));
-        QVERIFY(!client->toPlainText().contains(QStringLiteral("Rent")));
+        CFlowmereStdView *view = d.frame.view();
+        QCOMPARE(d.frame.centralWidget(), view);
+        view->resize(1400, 900);
+        const auto drawn = [view] { return DrawnTextRecorder::TextsOf(*view).join(u'|'); };
+        QVERIFY(drawn().contains(QStringLiteral("Figures are GST EXCLUSIVE")));
+        QVERIFY(drawn().contains(QStringLiteral("|Company 1|")));
+        QVERIFY(drawn().contains(QStringLiteral("|Last Modified: |")));
+        QVERIFY(!drawn().contains(QStringLiteral("Rent")));
 
-        // An edit from outside the frame shows as soon as the document is marked modified.
+        // An edit from outside the frame shows once the document is marked modified.
         Database::CPERT &root = d.document.root();
         QCOMPARE(root.AddItem(u"Rent", Item::kExpense), 0);
         Database::CYear &year = *root.GetTabView(0).GetScenario(0).GetCompany(0).years.At(0);
         auto &rent = dynamic_cast<Item::CItem &>(*year.items[Item::kExpense].At(0));
         rent.expected[size_t(year.startMonth % 12)] = 123456;
         d.document.setModified(true);
-        QVERIFY(client->toPlainText().contains(QStringLiteral("Rent")));
-        QVERIFY(client->toPlainText().contains(QStringLiteral("1,234.56")));
+        QVERIFY(drawn().contains(QStringLiteral("Rent")));
+        QVERIFY(drawn().contains(QStringLiteral("1,234.56")));
 
         script.then([](QWidget *dialog) {
             dialog->findChild<QAbstractButton *>(QStringLiteral("taxInclusive"))->click();
@@ -480,9 +486,33 @@ private Q_SLOTS:
             ButtonWithText(dialog, QStringLiteral("&OK"))->click();
         });
         QVERIFY(d.frame.displayOptions());
-        QVERIFY(client->toPlainText().contains(QStringLiteral("Figures are GST INCLUSIVE")));
-        QVERIFY(client->toPlainText().contains(QStringLiteral("1,235")));
-        QVERIFY(!client->toPlainText().contains(QStringLiteral("1,234.56")));
+        QVERIFY(drawn().contains(QStringLiteral("Figures are GST INCLUSIVE")));
+        QVERIFY(drawn().contains(QStringLiteral("1,235")));
+        QVERIFY(!drawn().contains(QStringLiteral("1,234.56")));
+    }
+
+    void theViewsWheelAndDropsReachTheFrame()
+    {
+        Desk d;
+        int shown = -1;
+        ModalScript script;
+        script.then(ChooseRegion(0, &shown));
+        QVERIFY(d.frame.fileNew());
+        CFlowmereStdView *view = d.frame.view();
+        QVERIFY(!d.document.isModified());
+
+        // Ctrl+wheel away from the user: the next zoom entry, applied to the document.
+        QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+        QCOMPARE(d.frame.fontToolBar()->zoomList()->currentText(), QStringLiteral("110%"));
+        QCOMPARE(d.document.zoom(), 110);
+        QVERIFY(d.document.isModified());
+
+        d.document.setModified(false);
+        Q_EMIT view->documentModified();
+        QVERIFY(d.document.isModified());
+        QVERIFY(d.frame.isWindowModified());
     }
 
     void fontSettingsTravelBetweenFileAndToolbar()

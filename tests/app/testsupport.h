@@ -43,7 +43,7 @@ public:
     void setZoom(int percent) override { zoomPercent = percent; }
     DisplayOptions displayOptions() const override { return options; }
     void setDisplayOptions(const DisplayOptions &value) override { options = value; }
-    QString statementHtml() override { return {}; }
+    Storage::Document *workbook() override { return nullptr; }
 
     // What the test sets up.
     QMap<QString, DocumentError> openErrors; // by file name, without folder

@@ -3,11 +3,13 @@
 #include <cstdlib>
 
 #include <QImage>
+#include <QMap>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "model/items.h"
 #include "model/workbook.h"
 #include "statement/qt/cflowmerestdview.h"
 #include "storage/datafile.h"
@@ -55,6 +57,10 @@ private Q_SLOTS:
     void example();
     void consolidatedRowsTakeOnlyTheRightButton();
     void draggingATabMovesTheScenario();
+    void draggingARowMovesTheItem();
+    void keyboard_data();
+    void keyboard();
+    void downAndUpWalkVisibleRowsAcrossSections();
 };
 
 void RenderTest::example_data()
@@ -153,6 +159,157 @@ void RenderTest::draggingATabMovesTheScenario()
     QCOMPARE(modified.count(), 1);
     QCOMPARE(name(1), first);
     QCOMPARE(view.SelectedScenario(), 1);
+}
+
+void RenderTest::draggingARowMovesTheItem()
+{
+    Storage::Document document = Storage::SynthesizeWorkbook({1, 1, 1, 3, 1});
+    Database::CYear &year = *document.root->GetTabView(0).GetScenario(0).GetCompany(0).years.At(0);
+    const auto name = [&](int i) { return year.GetItem(Item::kExpense, i).GetName(); };
+    const std::u16string first = name(0);
+    const std::u16string last = name(2);
+    CFlowmereStdView view(&document);
+    Render(view, QStringLiteral("row-drag"));
+    const std::vector<QRect> slots = view.rows().slots[Statement::kExpensesSection];
+    QCOMPARE(int(slots.size()), 3);
+    QSignalSpy modified(&view, &CFlowmereStdView::documentModified);
+    const auto drag = [&view](QPoint from, int dy) {
+        QTest::mousePress(&view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&view, from + QPoint(0, dy / 2));
+        QTest::mouseMove(&view, from + QPoint(0, dy));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, from + QPoint(0, dy));
+    };
+
+    // Less than 5 pixels is no drag; onto its own place or just below its predecessor marks
+    // the document modified but moves nothing.
+    drag(slots[1].center(), 4);
+    QCOMPARE(modified.count(), 0);
+    drag(slots[1].center(), 6);
+    drag(slots[1].center(), -6);
+    QCOMPARE(modified.count(), 2);
+    QCOMPARE(name(0), first);
+    QCOMPARE(view.selection().focusRow, 1);
+
+    // The first row dropped just below the last row's top lands after it, and stays focused.
+    drag(slots[0].center(), slots[2].top() - slots[0].top() + 2);
+    QCOMPARE(modified.count(), 3);
+    QCOMPARE(name(2), first);
+    QCOMPARE(view.selection().focus, int(Statement::kExpensesSection));
+    QCOMPARE(view.selection().focusRow, 2);
+    QCOMPARE(view.SelectedItemIndex(), 2);
+
+    // Dropped above every row of its kind: to the front.
+    Render(view, QStringLiteral("row-drag"));
+    drag(slots[1].center(), -(slots[1].top() - slots[0].top()) - 4);
+    QCOMPARE(name(0), last);
+    QCOMPARE(view.selection().focusRow, 0);
+}
+
+void RenderTest::keyboard_data()
+{
+    // Keys from a fresh view (nothing focused; scenario, company and year 0 of 2 each), "+" a
+    // key with Shift held; then the focus and the selected scenario, company and year.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<int>("scenario");
+    QTest::addColumn<int>("company");
+    QTest::addColumn<int>("year");
+    QTest::newRow("tab to scenarios") << "Tab" << -2 << 0 << 0 << 0;
+    QTest::newRow("tab to years") << "Tab Tab Tab" << -4 << 0 << 0 << 0;
+    QTest::newRow("tab into rows") << "Tab Tab Tab Tab" << 0 << 0 << 0 << 0;
+    QTest::newRow("tab around again") << "Tab Tab Tab Tab Tab" << -2 << 0 << 0 << 0;
+    QTest::newRow("backtab to years") << "Backtab" << -4 << 0 << 0 << 0;
+    QTest::newRow("shift tab to companies") << "+Tab +Tab" << -3 << 0 << 0 << 0;
+    QTest::newRow("backtab into rows") << "Backtab Backtab Backtab Backtab" << 0 << 0 << 0 << 0;
+    QTest::newRow("left to consolidated scenario") << "Tab Left Left" << -2 << -1 << 0 << 0;
+    QTest::newRow("right to last company") << "Tab Tab Right Right Right" << -3 << 0 << 1 << 0;
+    QTest::newRow("right up to graphs") << "Tab Tab Tab Right Right Right" << -4 << 0 << 0 << 2;
+    QTest::newRow("left stops at first year") << "Tab Tab Tab Left" << -4 << 0 << 0 << 0;
+    QTest::newRow("escape") << "Tab Escape" << -1 << 0 << 0 << 0;
+    QTest::newRow("arrows without focus scroll") << "Left Right Up" << -1 << 0 << 0 << 0;
+}
+
+void RenderTest::keyboard()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, focus);
+    QFETCH(int, scenario);
+    QFETCH(int, company);
+    QFETCH(int, year);
+    Storage::Document document = Storage::SynthesizeWorkbook({2, 2, 2, 2, 1});
+    CFlowmereStdView view(&document);
+    Render(view, QStringLiteral("keyboard"));
+    const QMap<QString, Qt::Key> named = {
+        {QStringLiteral("Tab"), Qt::Key_Tab},   {QStringLiteral("Backtab"), Qt::Key_Backtab},
+        {QStringLiteral("Left"), Qt::Key_Left}, {QStringLiteral("Right"), Qt::Key_Right},
+        {QStringLiteral("Up"), Qt::Key_Up},     {QStringLiteral("Escape"), Qt::Key_Escape},
+    };
+    for (QString key : keys.split(u' ')) {
+        const bool shift = key.startsWith(u'+');
+        if (shift) {
+            key.remove(0, 1);
+            QTest::keyPress(&view, Qt::Key_Shift);
+        }
+        QVERIFY2(named.contains(key), qPrintable(key));
+        QTest::keyClick(&view, named.value(key));
+        if (shift)
+            QTest::keyRelease(&view, Qt::Key_Shift);
+        view.grab(); // each key acts on what the last paint laid out
+    }
+    QCOMPARE(view.selection().focus, focus);
+    QCOMPARE(view.SelectedScenario(), scenario);
+    QCOMPARE(view.SelectedCompany(), company);
+    QCOMPARE(view.SelectedYear(), year);
+    if (focus == 0)
+        QCOMPARE(view.selection().focusRow, 0);
+}
+
+void RenderTest::downAndUpWalkVisibleRowsAcrossSections()
+{
+    Storage::Document document = Storage::SynthesizeWorkbook({1, 1, 1, 3, 1});
+    Database::CYear &year = *document.root->GetTabView(0).GetScenario(0).GetCompany(0).years.At(0);
+    year.GetItem(Item::kExpense, 1).SetHidden(true);
+    CFlowmereStdView view(&document);
+    view.resize(1100, 300); // short: stepping must scroll
+    view.grab();
+    const QRect expense0 = view.rows().slots[Statement::kExpensesSection][0];
+    QTest::mouseClick(&view, Qt::LeftButton, {}, expense0.center());
+    QCOMPARE(view.SelectedItemKind(), int(Item::kExpense));
+    const auto step = [&view](Qt::Key key) {
+        QTest::keyClick(&view, key);
+        view.grab();
+        return std::pair{view.selection().focus, view.selection().focusRow};
+    };
+
+    // The hidden second expense is skipped; the row comes near the top of the statement.
+    QCOMPARE(step(Qt::Key_Down), std::pair(int(Statement::kExpensesSection), 2));
+    const int scrolled = view.verticalBar()->value();
+    QVERIFY(scrolled > 0);
+    // Past the last expense into the next section shown below it.
+    const auto next = step(Qt::Key_Down);
+    QVERIFY(next.first != int(Statement::kExpensesSection));
+    QVERIFY(view.verticalBar()->value() > scrolled);
+    QCOMPARE(step(Qt::Key_Up), std::pair(int(Statement::kExpensesSection), 2));
+    QCOMPARE(step(Qt::Key_Up), std::pair(int(Statement::kExpensesSection), 0));
+
+    // The tax block is never a stop: walking down from the top never lands on it.
+    view.ResetScroll();
+    view.grab();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.rows().slots[0][0].center());
+    for (int i = 0; i < 60; ++i)
+        QVERIFY(step(Qt::Key_Down).first != int(Statement::kTaxSection));
+
+    // Page Down scrolls by the visible height; Shift+Down scrolls instead of moving the focus.
+    view.ResetScroll();
+    view.grab();
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    const int page = view.verticalBar()->value();
+    QVERIFY(page > 0);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.rows().slots[0][0].center());
+    QTest::keyPress(&view, Qt::Key_Shift);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyRelease(&view, Qt::Key_Shift);
+    QCOMPARE(view.selection().focusRow, 0);
 }
 
 QTEST_MAIN(RenderTest)
