@@ -35,20 +35,6 @@ constexpr int kScrollBarSize = 20;
 const char *const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-QString LastModifiedText(int64_t time)
-{
-    QString text = QStringLiteral("Last Modified: ");
-    if (time <= 0)
-        return text;
-    const std::time_t t = std::time_t(time);
-    std::tm local{};
-    if (!localtime_r(&t, &local))
-        return text;
-    char buffer[128];
-    const size_t length = std::strftime(buffer, sizeof buffer, "%I:%M%p %a, %d %B, %Y", &local);
-    return text + QString::fromLocal8Bit(buffer, qsizetype(length));
-}
-
 struct TabColours
 {
     QColor fill, text, textBack;
@@ -225,7 +211,7 @@ void CFlowmereStdView::Paint(QPainter &painter, const QRect &content)
     painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop,
                      QString::fromStdU16String(Statement::StatementCaption(captionOptions)));
     painter.drawText(caption, Qt::AlignRight | Qt::AlignTop,
-                     LastModifiedText(m_document->lastModified));
+                     View::LastModifiedText(m_document->lastModified));
 
     View::ResetOutOfRange(m_selection, root.ScenarioCount(), root.CompanyCount(), root.YearCount());
     const View::Measure measure = [&metrics](const QString &text) {

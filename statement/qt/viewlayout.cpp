@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 
 #include "model/workbook.h"
 
@@ -353,6 +354,37 @@ int WheelScroll(int position, int delta, int wheelLines, int rowHeight, int maxi
         return position;
     const int moved = position - (delta / 120) * wheelLines * rowHeight;
     return std::clamp(moved, 0, std::max(0, maximum));
+}
+
+QString LastModifiedText(int64_t time)
+{
+    QString text = QStringLiteral("Last Modified: ");
+    if (time <= 0)
+        return text;
+    const std::time_t t = std::time_t(time);
+    std::tm local{};
+#ifdef _WIN32
+    if (localtime_s(&local, &t) != 0)
+        return text;
+#else
+    if (!localtime_r(&t, &local))
+        return text;
+#endif
+    // strftime would follow the user's locale, which Qt switches on; the label is English.
+    static const char *const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char *const kMonths[12] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
+    const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    return text
+        + QStringLiteral("%1:%2%3 %4, %5 %6, %7")
+              .arg(hour12, 2, 10, QLatin1Char('0'))
+              .arg(local.tm_min, 2, 10, QLatin1Char('0'))
+              .arg(QLatin1String(local.tm_hour < 12 ? "AM" : "PM"))
+              .arg(QLatin1String(kDays[std::clamp(local.tm_wday, 0, 6)]))
+              .arg(local.tm_mday, 2, 10, QLatin1Char('0'))
+              .arg(QLatin1String(kMonths[std::clamp(local.tm_mon, 0, 11)]))
+              .arg(local.tm_year + 1900);
 }
 
 } // namespace View

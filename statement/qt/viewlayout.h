@@ -148,6 +148,12 @@ int RowDropTarget(const std::vector<QRect> &slots, int sameKind, int labelTop);
 /** The dragged element's index after a move to just after target; none when nothing moves. */
 std::optional<int> IndexAfterMove(int dragged, int target);
 
+/**
+ * "Last Modified: " and the local time as "%I:%M%p %a, %d %B, %Y" with the C library's English
+ * names whatever the user's locale; the bare label for a document never marked modified (0).
+ */
+QString LastModifiedText(int64_t time);
+
 /** Vertical position after a wheel turn of delta (120 a notch) without Ctrl. */
 int WheelScroll(int position, int delta, int wheelLines, int rowHeight, int maximum);
 

@@ -1,6 +1,9 @@
 // The main view's geometry and hit-testing, with text measured at 10 pixels a character.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "model/citem.h"
 #include "model/workbook.h"
 #include "statement/qt/viewlayout.h"
@@ -296,3 +299,19 @@ TEST(ViewSelection, OutOfRangeResetsAllThree)
 }
 
 } // namespace
+
+TEST(ViewCaption, LastModifiedIsEnglishLocalTimeOrNothing)
+{
+    // Local time is what the user reads; pin it so the expected texts hold anywhere.
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const std::pair<int64_t, const char *> cases[] = {
+        {0, "Last Modified: "},
+        {1775001600, "Last Modified: 12:00AM Wed, 01 April, 2026"},
+        {1775001600 + 13 * 3600 + 5 * 60, "Last Modified: 01:05PM Wed, 01 April, 2026"},
+        {1798761540, "Last Modified: 11:59PM Thu, 31 December, 2026"},
+        {1798761600 + 12 * 3600, "Last Modified: 12:00PM Fri, 01 January, 2027"},
+    };
+    for (const auto &[time, text] : cases)
+        EXPECT_EQ(View::LastModifiedText(time).toStdString(), text) << time;
+}
