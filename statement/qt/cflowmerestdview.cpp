@@ -405,9 +405,14 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content)
         const Statement::LineTexts texts =
             Statement::FormatLine(line, options.cents, options.brackets, options.percentage);
         painter.setClipRect(rowMonthClip);
+        // Columns scrolled out of sight are skipped rather than drawn into the clip.
+        const auto visible = [&rowMonthClip](const QRect &column) {
+            return column.width() > 0 && column.right() >= rowMonthClip.left()
+                && column.left() <= rowMonthClip.right();
+        };
         for (int m = 0; m < 12; ++m) {
             const QRect column = m_columns.months[size_t(m)];
-            if (column.width() <= 0)
+            if (!visible(column))
                 continue;
             const bool warning = line.warningMonths[size_t(m)];
             painter.setPen(warning ? kAccent : colour);
@@ -415,9 +420,10 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content)
                              QString::fromStdString(texts.monthly[size_t(m)]));
         }
         painter.setPen(line.warningTotal ? kAccent : colour);
-        painter.drawText(cell(m_columns.total), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::fromStdString(texts.total));
-        if (options.percentage)
+        if (visible(m_columns.total))
+            painter.drawText(cell(m_columns.total), Qt::AlignRight | Qt::AlignVCenter,
+                             QString::fromStdString(texts.total));
+        if (options.percentage && visible(m_columns.percentage))
             painter.drawText(cell(m_columns.percentage), Qt::AlignRight | Qt::AlignVCenter,
                              QString::fromStdString(texts.percentage));
     }
