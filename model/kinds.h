@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 namespace Item {
@@ -137,8 +136,16 @@ void AccumulateGroups(T &target, const T &source, const Fields &expected, const 
 /** floor(x × factor + 0.5) on every month: the final rounding of consolidated figures. */
 inline void ScaleMonths(MonthArray &values, double factor)
 {
-    for (int64_t &v : values)
-        v = int64_t(std::floor(double(v) * factor + 0.5));
+    for (int64_t &v : values) {
+        // floor by hand: without SSE4.1 std::floor is a library call, and this runs on every
+        // consolidated figure. The conversion rounds towards zero, so only a negative fraction
+        // needs a step down; the same as int64_t(std::floor(y)) wherever that is defined.
+        const double y = double(v) * factor + 0.5;
+        int64_t t = int64_t(y);
+        if (double(t) > y)
+            --t;
+        v = t;
+    }
 }
 
 } // namespace Item

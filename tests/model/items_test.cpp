@@ -1,5 +1,7 @@
 #include "items_fixture.h"
 
+#include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -254,6 +256,26 @@ TEST(Scale, RoundsHalvesUpwards)
         item.Scale(0.1);
         EXPECT_EQ(item.expected[3], after) << before;
         EXPECT_EQ(item.actual[3], after) << before;
+    }
+}
+
+TEST(Scale, AgreesWithFloorOverTheWholeRange)
+{
+    const int64_t big = int64_t(1) << 53; // where doubles stop holding every whole number
+    std::vector<int64_t> values = {0,  1,  4,         5,       6,       14,        15,
+                                   25, 35, 999999995, big - 1, big + 1, big * 100, INT64_MAX / 4};
+    // And each negated: there truncation and floor part.
+    for (size_t i = 0, n = values.size(); i < n; ++i)
+        values.push_back(-values[i]);
+    const double factors[] = {0.1, 1.0, 0.5, 0.25, -0.1, 1e-3, 3.0};
+    for (int64_t v : values) {
+        for (double factor : factors) {
+            Item::MonthArray months;
+            months.fill(v);
+            ScaleMonths(months, factor);
+            EXPECT_EQ(months[7], int64_t(std::floor(double(v) * factor + 0.5)))
+                << v << " × " << factor;
+        }
     }
 }
 
