@@ -85,6 +85,23 @@ void BM_Recalculate(benchmark::State &state)
 }
 BENCHMARK(BM_Recalculate)->Unit(benchmark::kMillisecond);
 
+// The same on the calling thread alone, for comparison with the default above.
+void BM_RecalculateSerial(benchmark::State &state)
+{
+    Database::CPERT &root = *Large().root;
+    auto recalculate = [&] {
+        for (const auto &tab : root.tabViews)
+            Database::RecalculateTabView(*tab, 1);
+    };
+    for (auto _ : state)
+        recalculate();
+    const double floor =
+        SecondsPer([&] { benchmark::DoNotOptimize(ReadEveryStoredFigure(root)); }, 20);
+    state.counters["floor_ms"] = floor * 1000.0;
+    state.counters["ratio_to_floor"] = SecondsPer(recalculate, 5) / floor;
+}
+BENCHMARK(BM_RecalculateSerial)->Unit(benchmark::kMillisecond);
+
 void BM_Save(benchmark::State &state)
 {
     const Storage::Document &document = Large();

@@ -2,9 +2,13 @@
 
 #include "items.h"
 #include "modelerror.h"
+#include "parallelfor.h"
 #include "workbook.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace Database {
 
@@ -69,14 +73,23 @@ CYear &YearAt(const CCompany *company, int k)
     return *year;
 }
 
-void ClearTarget(CYear &year, int k)
+void ClearIncome(CYear &year)
 {
     year.incomeExpected = 0;
     year.incomeActual = 0;
-    for (int kind = 0; kind <= Item::kTotal; ++kind) {
-        for (const auto &item : year.items[size_t(kind)])
-            item->ResetForRecalculation(k == 0, true);
-    }
+}
+
+void ClearItems(CYear &year, int kind, int k)
+{
+    for (const auto &item : year.items[size_t(kind)])
+        item->ResetForRecalculation(k == 0, true);
+}
+
+void ClearTarget(CYear &year, int k)
+{
+    ClearIncome(year);
+    for (int kind = 0; kind <= Item::kTotal; ++kind)
+        ClearItems(year, kind, k);
 }
 
 void CalculateYear(bool taxExclusive, const CCompany &company, CYear &year, const CYear *previous,
@@ -136,25 +149,95 @@ void CalculateYear(bool taxExclusive, const CCompany &company, CYear &year, cons
     totals.Subtotals();
 }
 
-// Adds one ordinary company's year into the three consolidation targets.
-void Consolidate(const CYear &year, CYear &d, CYear &b, CYear &c, double w, double f,
-                 bool firstScenario)
+// How a source year is added into one consolidation target: each item by
+// Accumulate(item, a, b, mode), the year's income figures as trunc(income × incomeFactor).
+struct Factors
 {
-    d.incomeExpected += Item::Trunc(double(year.incomeExpected) * (w * f));
-    d.incomeActual += Item::Trunc(double(year.incomeActual) * (w * f));
-    c.incomeExpected += Item::Trunc(double(year.incomeExpected) * w);
-    c.incomeActual += Item::Trunc(double(year.incomeActual) * w);
-    b.incomeExpected += Item::Trunc(double(year.incomeExpected) * f);
-    b.incomeActual += Item::Trunc(double(year.incomeActual) * f);
-    for (int kind = 0; kind <= Item::kTotal; ++kind) {
-        const auto &list = year.items[size_t(kind)];
-        for (int i = 0; i < list.Count(); ++i) {
-            const Item::CBaseItem &v = *list.At(i);
-            d.GetItem(kind, i).Accumulate(v, 10.0 * f, w, 2);
-            c.GetItem(kind, i).Accumulate(v, 10.0, w, firstScenario ? 1 : 0);
-            b.GetItem(kind, i).Accumulate(v, 10.0 * f, 1.0, 1);
-        }
+    double a;
+    double b;
+    int mode;
+    double incomeFactor;
+};
+
+// The consolidated scenario's consolidated company: every company by its scenario's weighting
+// and its share.
+Factors IntoOverallTotal(double w, double f)
+{
+    return {10.0 * f, w, 2, w * f};
+}
+
+// A scenario's consolidated company: its companies by their shares, actuals at full weight.
+Factors IntoScenarioTotal(double f)
+{
+    return {10.0 * f, 1.0, 1, f};
+}
+
+// The consolidated scenario's company c: company c of every scenario by the scenario's
+// weighting; the actuals are the first scenario's.
+Factors IntoCompanyTotal(double w, bool firstScenario)
+{
+    return {10.0, w, firstScenario ? 1 : 0, w};
+}
+
+// The three consolidation targets of an ordinary company's year, with the factors of each.
+struct Targets
+{
+    CYear *d; // the consolidated scenario's consolidated company
+    CYear *b; // the scenario's consolidated company
+    CYear *c; // the consolidated scenario's company
+    Factors toD;
+    Factors toB;
+    Factors toC;
+};
+
+Targets TargetsOf(CYear &d, CYear &b, CYear &c, double w, double f, bool firstScenario)
+{
+    return {&d,
+            &b,
+            &c,
+            IntoOverallTotal(w, f),
+            IntoScenarioTotal(f),
+            IntoCompanyTotal(w, firstScenario)};
+}
+
+void AddIncome(CYear &target, const CYear &year, double factor)
+{
+    target.incomeExpected += Item::Trunc(double(year.incomeExpected) * factor);
+    target.incomeActual += Item::Trunc(double(year.incomeActual) * factor);
+}
+
+void AddIncome(const CYear &year, const Targets &to)
+{
+    AddIncome(*to.d, year, to.toD.incomeFactor);
+    AddIncome(*to.c, year, to.toC.incomeFactor);
+    AddIncome(*to.b, year, to.toB.incomeFactor);
+}
+
+// Item by item across the three targets, so that a missing target item leaves the same partial
+// figures wherever it is.
+void AddItems(const CYear &year, int kind, const Targets &to)
+{
+    const auto &list = year.items[size_t(kind)];
+    for (int i = 0; i < list.Count(); ++i) {
+        const Item::CBaseItem &v = *list.At(i);
+        to.d->GetItem(kind, i).Accumulate(v, to.toD.a, to.toD.b, to.toD.mode);
+        to.c->GetItem(kind, i).Accumulate(v, to.toC.a, to.toC.b, to.toC.mode);
+        to.b->GetItem(kind, i).Accumulate(v, to.toB.a, to.toB.b, to.toB.mode);
     }
+}
+
+// Adds one ordinary company's year into its three consolidation targets.
+void Consolidate(const CYear &year, const Targets &to)
+{
+    AddIncome(year, to);
+    for (int kind = 0; kind <= Item::kTotal; ++kind)
+        AddItems(year, kind, to);
+}
+
+void ScaleItems(CYear &year, int kind)
+{
+    for (const auto &item : year.items[size_t(kind)])
+        item->Scale(0.1);
 }
 
 void ScaleCompany(CCompany *company)
@@ -162,37 +245,64 @@ void ScaleCompany(CCompany *company)
     if (!company)
         return;
     for (const auto &year : company->years) {
-        for (int kind = 0; kind <= Item::kTotal; ++kind) {
-            for (const auto &item : year->items[size_t(kind)])
-                item->Scale(0.1);
+        for (int kind = 0; kind <= Item::kTotal; ++kind)
+            ScaleItems(*year, kind);
+    }
+}
+
+// Every consolidation target company, each once: they are scaled when all is added up.
+std::vector<CCompany *> TargetCompanies(const CTabView &tab)
+{
+    std::vector<CCompany *> targets;
+    if (CScenario *consolidated = tab.FindScenario(-1)) {
+        targets.push_back(consolidated->FindCompany(-1));
+        for (int c = 0; c < consolidated->CompanyCount(); ++c)
+            targets.push_back(consolidated->FindCompany(c));
+    }
+    for (int s = 0; s < tab.ScenarioCount(); ++s)
+        targets.push_back(tab.FindScenario(s)->FindCompany(-1));
+    return targets;
+}
+
+// The weighting of every scenario: all weightings 0 would divide by zero, and every scenario
+// then weighs nothing.
+std::vector<double> ScenarioWeights(const CTabView &tab)
+{
+    int64_t weights = 0;
+    for (int s = 0; s < tab.ScenarioCount(); ++s)
+        weights += tab.FindScenario(s)->weighting;
+    std::vector<double> w;
+    for (int s = 0; s < tab.ScenarioCount(); ++s)
+        w.push_back(weights == 0 ? 0.0 : double(tab.FindScenario(s)->weighting) / double(weights));
+    return w;
+}
+
+void ResetCompany(CCompany &company)
+{
+    for (int k = 0; k < company.years.Count(); ++k) {
+        CYear &year = *company.years.At(k);
+        year.incomeExpected = 0;
+        year.incomeActual = 0;
+        for (int kind = 0; kind <= Item::kLoan; ++kind) {
+            for (const auto &item : year.items[size_t(kind)])
+                item->ResetForRecalculation(k == 0, false);
         }
     }
 }
 
 void Recalculate(CTabView &tab)
 {
-    int64_t weights = 0;
-    for (int s = 0; s < tab.ScenarioCount(); ++s)
-        weights += tab.FindScenario(s)->weighting;
+    const std::vector<double> weights = ScenarioWeights(tab);
     const bool taxExclusive = tab.taxMode == 1;
     CScenario *consolidated = tab.FindScenario(-1);
 
     for (int s = 0; s < tab.ScenarioCount(); ++s) {
         CScenario &scenario = *tab.FindScenario(s);
-        // All weightings 0 would divide by zero: every scenario then weighs nothing.
-        const double w = weights == 0 ? 0.0 : double(scenario.weighting) / double(weights);
+        const double w = weights[size_t(s)];
         for (int c = 0; c < scenario.CompanyCount(); ++c) {
             CCompany &company = *scenario.FindCompany(c);
             const double f = company.share;
-            for (int k = 0; k < company.years.Count(); ++k) {
-                CYear &year = *company.years.At(k);
-                year.incomeExpected = 0;
-                year.incomeActual = 0;
-                for (int kind = 0; kind <= Item::kLoan; ++kind) {
-                    for (const auto &item : year.items[size_t(kind)])
-                        item->ResetForRecalculation(k == 0, false);
-                }
-            }
+            ResetCompany(company);
             for (int k = 0; k < company.years.Count(); ++k) {
                 CYear &year = *company.years.At(k);
                 CalculateYear(taxExclusive, company, year, company.years.At(k - 1),
@@ -207,26 +317,196 @@ void Recalculate(CTabView &tab)
                     ClearTarget(b, k);
                 if (s == 0)
                     ClearTarget(cc, k);
-                Consolidate(year, d, b, cc, w, f, s == 0);
+                Consolidate(year, TargetsOf(d, b, cc, w, f, s == 0));
             }
         }
     }
 
-    if (consolidated) {
-        ScaleCompany(consolidated->FindCompany(-1));
-        for (int c = 0; c < consolidated->CompanyCount(); ++c)
-            ScaleCompany(consolidated->FindCompany(c));
+    for (CCompany *company : TargetCompanies(tab))
+        ScaleCompany(company);
+}
+
+// Ordinary items × years a thread needs, about 0.2 ms of work, to save more than it costs to
+// start.
+constexpr int64_t kWorkPerThread = 1000;
+
+int64_t OrdinaryItemYears(const CTabView &tab)
+{
+    int64_t work = 0;
+    for (int s = 0; s < tab.ScenarioCount(); ++s) {
+        const CScenario &scenario = *tab.FindScenario(s);
+        for (int c = 0; c < scenario.CompanyCount(); ++c) {
+            for (const auto &year : scenario.FindCompany(c)->years) {
+                for (int kind = 0; kind <= Item::kLoan; ++kind)
+                    work += year->items[size_t(kind)].Count();
+            }
+        }
     }
-    for (int s = 0; s < tab.ScenarioCount(); ++s)
-        ScaleCompany(tab.FindScenario(s)->FindCompany(-1));
+    return work;
+}
+
+bool HasTotalLines(const CYear &year)
+{
+    for (int i = 0; i < Item::kTotalLineCount; ++i) {
+        if (!year.GetTotalLine(i))
+            return false;
+    }
+    return true;
+}
+
+// A target year can take every item of the source year.
+bool Holds(const CCompany *target, int k, const CYear &source)
+{
+    const CYear *year = target ? target->years.At(k) : nullptr;
+    if (!year)
+        return false;
+    for (int kind = 0; kind <= Item::kTotal; ++kind) {
+        if (year->items[size_t(kind)].Count() < source.items[size_t(kind)].Count())
+            return false;
+    }
+    return true;
+}
+
+// The parts of a year that consolidation adds into independently: each item list, and the
+// income figures.
+constexpr int kIncomePart = Item::kTotal + 1;
+constexpr int kPartCount = Item::kTotal + 2;
+
+void ClearPart(CYear &year, int part, int k)
+{
+    if (part == kIncomePart)
+        ClearIncome(year);
+    else
+        ClearItems(year, part, k);
+}
+
+// An ordinary company's year in the consolidation of the parallel path, with what the serial
+// order clears just before adding it.
+struct Contribution
+{
+    const CYear *year;
+    Targets to;
+    bool clearD;
+    bool clearB;
+    bool clearC;
+};
+
+// The serial computation rearranged so that no two threads write the same figures. First each
+// company is calculated on its own: a year's calculation writes only into that year and the
+// company's next one, and reads the year before. Then the consolidation, cut by year and by
+// item list, the pieces the targets' figures fall into: each piece replays the serial order
+// over its sources, clearing included, so that every sum adds the same numbers in the same
+// order, and scales its figures once they are complete. Only for a tab view that
+// RecalculationIsSound accepts: this must not stop half way, where the serial order would not.
+void RecalculateInParallel(CTabView &tab, int threads)
+{
+    const std::vector<double> weights = ScenarioWeights(tab);
+    const bool taxExclusive = tab.taxMode == 1;
+    CScenario *consolidated = tab.FindScenario(-1);
+
+    std::vector<CCompany *> targets;
+    int yearCount = 0;
+    for (CCompany *company : TargetCompanies(tab)) {
+        if (company) {
+            targets.push_back(company);
+            yearCount = std::max(yearCount, company->years.Count());
+        }
+    }
+
+    std::vector<CCompany *> companies;
+    std::vector<std::vector<Contribution>> byYear;
+    byYear.resize(size_t(yearCount));
+    for (int s = 0; s < tab.ScenarioCount(); ++s) {
+        CScenario &scenario = *tab.FindScenario(s);
+        for (int c = 0; c < scenario.CompanyCount(); ++c) {
+            CCompany &company = *scenario.FindCompany(c);
+            companies.push_back(&company);
+            for (int k = 0; k < company.years.Count(); ++k) {
+                const Targets to = TargetsOf(*consolidated->FindCompany(-1)->years.At(k),
+                                             *scenario.FindCompany(-1)->years.At(k),
+                                             *consolidated->FindCompany(c)->years.At(k),
+                                             weights[size_t(s)], company.share, s == 0);
+                // Cleared where the serial loop clears them.
+                byYear[size_t(k)].push_back(
+                    {company.years.At(k), to, s == 0 && c == 0, c == 0, s == 0});
+            }
+        }
+    }
+
+    ParallelFor(companies.size(), threads, [&](size_t i) {
+        CCompany &company = *companies[i];
+        ResetCompany(company);
+        for (int k = 0; k < company.years.Count(); ++k) {
+            CalculateYear(taxExclusive, company, *company.years.At(k), company.years.At(k - 1),
+                          company.years.At(k + 1));
+        }
+    });
+
+    // Each unit is one part of the targets' years at one position, scaled once complete.
+    ParallelFor(size_t(yearCount) * kPartCount, threads, [&](size_t unit) {
+        const int k = int(unit / kPartCount);
+        const int part = int(unit % kPartCount);
+        for (const Contribution &x : byYear[size_t(k)]) {
+            if (x.clearD)
+                ClearPart(*x.to.d, part, k);
+            if (x.clearB)
+                ClearPart(*x.to.b, part, k);
+            if (x.clearC)
+                ClearPart(*x.to.c, part, k);
+            if (part == kIncomePart)
+                AddIncome(*x.year, x.to);
+            else
+                AddItems(*x.year, part, x.to);
+        }
+        if (part == kIncomePart)
+            return;
+        for (CCompany *company : targets) {
+            if (CYear *year = company->years.At(k))
+                ScaleItems(*year, part);
+        }
+    });
 }
 
 } // namespace
 
-void RecalculateTabView(CTabView &tab)
+bool RecalculationIsSound(const CTabView &tab)
 {
+    bool sound = true;
+    tab.ForEachYear([&](const CYear &year) { sound = sound && HasTotalLines(year); });
+    if (!sound)
+        return false;
+    const CScenario *consolidated = tab.FindScenario(-1);
+    for (int s = 0; s < tab.ScenarioCount(); ++s) {
+        const CScenario &scenario = *tab.FindScenario(s);
+        for (int c = 0; c < scenario.CompanyCount(); ++c) {
+            const CCompany *targets[] = {
+                consolidated ? consolidated->FindCompany(-1) : nullptr,
+                scenario.FindCompany(-1),
+                consolidated ? consolidated->FindCompany(c) : nullptr,
+            };
+            const CCompany &company = *scenario.FindCompany(c);
+            for (int k = 0; k < company.years.Count(); ++k) {
+                for (const CCompany *target : targets) {
+                    if (!Holds(target, k, *company.years.At(k)))
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void RecalculateTabView(CTabView &tab, int threads)
+{
+    if (threads <= 0) {
+        threads =
+            int(std::clamp<int64_t>(OrdinaryItemYears(tab) / kWorkPerThread, 1, HardwareThreads()));
+    }
     try {
-        Recalculate(tab);
+        if (threads > 1 && RecalculationIsSound(tab))
+            RecalculateInParallel(tab, threads);
+        else
+            Recalculate(tab);
     } catch (const ModelError &) {
         // A damaged structure ends the computation; what was computed so far stays.
     }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace Database {
+
+/** The number of hardware threads, at least 1. */
+int HardwareThreads();
+
+/**
+ * Calls work(i) once for every i in 0 .. count - 1, on up to `threads` threads including the
+ * calling one; indices are handed out one at a time to whichever thread is free. Returns when
+ * every call has returned. The first exception a call raises is raised again here once all
+ * threads have stopped; indices not yet handed out are then skipped.
+ */
+void ParallelFor(size_t count, int threads, const std::function<void(size_t)> &work);
+
+} // namespace Database
