@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,20 +15,21 @@
 
 #include "model/workbook.h"
 #include "statement/format.h"
+#include "statement/qt/viewcolours.h"
 #include "statement/statement.h"
 #include "storage/document.h"
 
 namespace {
 
-const QColor kLightFill(245, 245, 245);
-const QColor kMiddleFill(230, 230, 230);
-const QColor kDarkFill(205, 205, 205);
-const QColor kTabText(170, 170, 170);
-const QColor kAccent(200, 0, 0);
-const QColor kRowText(130, 130, 130);
-const QColor kSubtotalText(100, 100, 255);
-const QColor kBlack(0, 0, 0);
-const QColor kWhite(255, 255, 255);
+using View::kAccent;
+using View::kBlack;
+using View::kDarkFill;
+using View::kLightFill;
+using View::kMiddleFill;
+using View::kRowText;
+using View::kSubtotalText;
+using View::kTabText;
+using View::kWhite;
 
 constexpr int kScrollBarRoom = 21;
 constexpr int kScrollBarSize = 20;
@@ -62,12 +64,22 @@ TabColours ColoursOf(int row, bool selected, bool focused)
 CFlowmereStdView::CFlowmereStdView(Storage::Document *document, QWidget *parent)
     : CMainView(parent)
     , m_document(document)
+    , m_graphs(offsetYearBox())
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The Graphs page follows the mouse over its palette without a button held.
+    setMouseTracking(true);
     const auto redraw = [this] { update(); };
     connect(horizontalBar(), &QScrollBar::valueChanged, this, redraw);
     connect(verticalBar(), &QScrollBar::valueChanged, this, redraw);
+    connect(offsetYearBox(), &QCheckBox::clicked, this, [this](bool checked) {
+        if (!m_document)
+            return;
+        m_document->offsetYear = checked ? 1 : 0;
+        update();
+        Q_EMIT documentModified();
+    });
 }
 
 void CFlowmereStdView::setDocument(Storage::Document *document)
@@ -167,6 +179,13 @@ bool CFlowmereStdView::StatementShown() const
     return SelectedYearObject() != nullptr;
 }
 
+bool CFlowmereStdView::GraphsShown() const
+{
+    return m_document && m_document->root && m_document->root->TabViewCount() > 0
+        && m_document->root->ScenarioCount() > 0
+        && m_selection.year == m_document->root->YearCount();
+}
+
 void CFlowmereStdView::resizeEvent(QResizeEvent *event)
 {
     m_relayout = true;
@@ -186,8 +205,10 @@ void CFlowmereStdView::Paint(QPainter &painter, const QRect &content)
     m_tabs = {};
     m_rows = {};
     if (!m_document || !m_document->root || m_document->root->TabViewCount() == 0
-        || m_document->root->ScenarioCount() == 0)
+        || m_document->root->ScenarioCount() == 0) {
+        m_graphs.Hide();
         return;
+    }
     Database::CPERT &root = *m_document->root;
 
     QFont font = m_document->fontName.empty()
@@ -221,11 +242,18 @@ void CFlowmereStdView::Paint(QPainter &painter, const QRect &content)
     PaintTabs(painter, content);
 
     if (m_selection.year >= root.YearCount()) {
-        // The Graphs page arrives with its own work; until then it is an empty page.
         horizontalBar()->hide();
         verticalBar()->hide();
+        const int yearRowBottom =
+            m_tabs.years.empty() ? content.top() : m_tabs.years.front().rect.bottom() + 1;
+        const QRect page(
+            QPoint(content.left() + m_sizes.gap25.h, yearRowBottom + m_sizes.gap25.v),
+            QPoint(content.right() - m_sizes.gap25.h, content.bottom() - m_sizes.gap25.v));
+        m_graphs.Paint(painter, page, m_sizes, *m_document, m_selection.scenario,
+                       m_selection.company);
         return;
     }
+    m_graphs.Hide();
     PaintStatement(painter, content);
 }
 

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include "statement/qt/cgraphspage.h"
 #include "statement/qt/cmainview.h"
 #include "statement/qt/viewlayout.h"
 
@@ -46,6 +47,7 @@ public:
     /** What the last paint laid out. */
     const View::TabRows &tabRows() const { return m_tabs; }
     const View::Rows &rows() const { return m_rows; }
+    const CGraphsPage &graphsPage() const { return m_graphs; }
 
 Q_SIGNALS:
     void editScenarioRequested(int scenario);
@@ -54,7 +56,10 @@ Q_SIGNALS:
     void editItemRequested(int kind, int index);
     /** Ctrl+wheel: one entry along the frame's zoom list. */
     void zoomStepRequested(bool up);
-    /** A drop changed (or tried to change) the order: the document is to be marked modified. */
+    /**
+     * The document is to be marked modified: a drop changed (or tried to change) the order, or
+     * the Graphs page changed which lines are shown or "Offset Year".
+     */
     void documentModified();
 
 protected:
@@ -77,6 +82,7 @@ private:
     void PaintStatement(QPainter &painter, const QRect &content);
     void PlaceScrollBars(const QRect &area, int hRange, int vRange);
     bool StatementShown() const;
+    bool GraphsShown() const;
     bool SpecificSelection() const;
     const Database::CYear *SelectedYearObject() const;
     bool Press(QPoint point, bool armDrag, bool anyRow);
@@ -100,6 +106,8 @@ private:
     QRect m_dragOrigin; // tab or row at the press
     QPoint m_pressPoint;
     QPoint m_lastPoint;
+
+    CGraphsPage m_graphs;
 
     // What the last paint laid out; the mouse is tested against it.
     View::Sizes m_sizes;

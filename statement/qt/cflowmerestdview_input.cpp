@@ -18,6 +18,18 @@ bool CFlowmereStdView::Press(QPoint point, bool armDrag, bool anyRow)
     m_drag = Drag::None;
     m_dragging = false;
     m_pressPoint = m_lastPoint = point;
+    // On the Graphs page a left press off the tabs belongs to the legend and the palette; one
+    // on a tab drops the entry chosen for colour editing.
+    if (GraphsShown() && !anyRow) {
+        const bool onTab = View::HitTab(m_tabs.scenarios, point) >= 0
+            || View::HitTab(m_tabs.companies, point) >= 0 || View::HitTab(m_tabs.years, point) >= 0;
+        if (!onTab) {
+            if (m_graphs.Press(point, *m_document) == CGraphsPage::Effect::Modified)
+                Q_EMIT documentModified();
+            return true;
+        }
+        m_graphs.ClearChoice();
+    }
     if (int i = View::HitTab(m_tabs.scenarios, point); i >= 0) {
         m_selection.scenario = m_tabs.scenarios[size_t(i)].index;
         m_selection.focus = -2;
@@ -78,8 +90,14 @@ void CFlowmereStdView::mousePressEvent(QMouseEvent *event)
 
 void CFlowmereStdView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_drag == Drag::None)
+    if (m_drag == Drag::None) {
+        if (GraphsShown()
+            && m_graphs.Move(event->position().toPoint(), event->buttons() & Qt::LeftButton,
+                             *m_document)
+                != CGraphsPage::Effect::None)
+            update();
         return;
+    }
     m_lastPoint = event->position().toPoint();
     if (!m_dragging && View::DragStarts(m_pressPoint, m_lastPoint))
         m_dragging = true;
@@ -91,6 +109,7 @@ void CFlowmereStdView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    m_graphs.Release();
     if (m_dragging)
         Drop();
     m_drag = Drag::None;

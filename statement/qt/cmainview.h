@@ -4,10 +4,12 @@
 
 #include "model/modeladdress.h"
 
+class QCheckBox;
 class QScrollBar;
 
 /**
- * The base of the main view: the two scroll bars and the selection interface the commands use.
+ * The base of the main view: the two scroll bars, the Graphs page's "Offset Year" check box and
+ * the selection interface the commands use.
  * The base answers "nothing selected" (-10) everywhere; derived views fill it in.
  */
 class CMainView : public QWidget
@@ -34,8 +36,10 @@ public:
 
     QScrollBar *horizontalBar() const { return m_horizontal; }
     QScrollBar *verticalBar() const { return m_vertical; }
+    QCheckBox *offsetYearBox() const { return m_offsetYear; }
 
 private:
     QScrollBar *m_horizontal;
     QScrollBar *m_vertical;
+    QCheckBox *m_offsetYear;
 };

@@ -1,0 +1,77 @@
+#include "cgraphspage.h"
+
+#include <QCheckBox>
+#include <QPainter>
+
+#include "statement/graphseries.h"
+#include "storage/document.h"
+
+CGraphsPage::CGraphsPage(QCheckBox *offsetYear)
+    : m_offsetYear(offsetYear)
+{ }
+
+void CGraphsPage::Paint(QPainter &painter, const QRect &page, const View::Sizes &sizes,
+                        const Storage::Document &document, int scenario, int company)
+{
+    const Statement::GraphSeries series =
+        Statement::BuildGraphSeries(*document.root, scenario, company, document.offsetYear != 0);
+    View::GraphsPageInput input;
+    input.series = &series;
+    input.shown = document.graphShown;
+    input.colours = document.graphColour;
+    input.cents = document.root->showCents != 0;
+    input.brackets = document.root->showBrackets != 0;
+    input.chosen = m_chosen;
+    input.underMouse = m_underMouse;
+    m_layout = View::DrawGraphsPage(painter, page, sizes, input);
+
+    // setChecked does not emit clicked, so following the document marks nothing modified.
+    m_offsetYear->setChecked(document.offsetYear != 0);
+    m_offsetYear->setGeometry(m_layout.checkBox);
+    if (!m_offsetYear->isVisible())
+        m_offsetYear->show();
+}
+
+void CGraphsPage::Hide()
+{
+    m_offsetYear->hide();
+    m_holding = false;
+}
+
+CGraphsPage::Effect CGraphsPage::Press(QPoint point, Storage::Document &document)
+{
+    m_holding = true;
+    if (const int entry = View::HitLegend(m_layout, point); entry >= 0) {
+        document.graphShown[size_t(entry)] = !document.graphShown[size_t(entry)];
+        m_chosen = entry;
+        return Effect::Modified;
+    }
+    if (const auto colour = View::PaletteColourAt(m_layout, point)) {
+        m_underMouse = colour;
+        if (m_chosen >= 0)
+            document.graphColour[size_t(m_chosen)] = View::GraphColourValue(*colour);
+        return Effect::Redraw;
+    }
+    if (m_chosen < 0)
+        return Effect::None;
+    m_chosen = -1;
+    return Effect::Redraw;
+}
+
+CGraphsPage::Effect CGraphsPage::Move(QPoint point, bool leftHeld, Storage::Document &document)
+{
+    m_holding = m_holding && leftHeld;
+    const auto colour = View::PaletteColourAt(m_layout, point);
+    if (!colour || colour == m_underMouse)
+        return Effect::None;
+    m_underMouse = colour;
+    // A colour change stays out of the modified flag; the next save writes it all the same.
+    if (m_chosen >= 0 && m_holding)
+        document.graphColour[size_t(m_chosen)] = View::GraphColourValue(*colour);
+    return Effect::Redraw;
+}
+
+void CGraphsPage::Release()
+{
+    m_holding = false;
+}

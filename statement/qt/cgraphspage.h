@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+
+#include "statement/qt/graphspage.h"
+
+class QCheckBox;
+class QPainter;
+
+namespace Storage {
+struct Document;
+}
+
+/**
+ * The Graphs page as the view shows it: which legend entry is chosen for colour editing, the
+ * colour last under the mouse, and the mouse on the legend and the palette. The shown flags,
+ * colours and "Offset Year" live in the document; the series is rebuilt on every paint.
+ */
+class CGraphsPage
+{
+public:
+    /** What an input did: nothing, something to redraw, or a change of the document. */
+    enum class Effect { None, Redraw, Modified };
+
+    /** The check box belongs to the view; the page places, shows and hides it. */
+    explicit CGraphsPage(QCheckBox *offsetYear);
+
+    /** Recalculated figures are expected; draws the page of scenario and company into page. */
+    void Paint(QPainter &painter, const QRect &page, const View::Sizes &sizes,
+               const Storage::Document &document, int scenario, int company);
+    /** The page is off screen: its check box goes and a colour drag ends. */
+    void Hide();
+
+    /** A left press on the page (not on a tab). */
+    Effect Press(QPoint point, Storage::Document &document);
+    /** The mouse moved; leftHeld while the left button is down. */
+    Effect Move(QPoint point, bool leftHeld, Storage::Document &document);
+    void Release();
+    /** A press elsewhere (on a tab) drops the chosen entry. */
+    void ClearChoice() { m_chosen = -1; }
+
+    int chosen() const { return m_chosen; }
+    std::optional<QColor> colourUnderMouse() const { return m_underMouse; }
+    /** What the last paint laid out. */
+    const View::GraphsPageLayout &layout() const { return m_layout; }
+
+private:
+    QCheckBox *m_offsetYear;
+    int m_chosen = -1;
+    bool m_holding = false; // the left button went down on the page and is still down
+    std::optional<QColor> m_underMouse;
+    View::GraphsPageLayout m_layout;
+};
