@@ -8,6 +8,7 @@
 
 #include "statement/qt/cgraphspage.h"
 #include "statement/qt/cmainview.h"
+#include "statement/qt/paperlayout.h"
 #include "statement/qt/viewlayout.h"
 
 namespace Storage {
@@ -27,6 +28,7 @@ public:
     explicit CFlowmereStdView(Storage::Document *document, QWidget *parent = nullptr);
 
     void setDocument(Storage::Document *document);
+    Storage::Document *document() const { return m_document; }
     /** Zoom percent of the screen; printing passes 100. */
     void setZoom(int percent);
 
@@ -44,6 +46,20 @@ public:
     void SetSelectedYear(int index) override;
 
     const View::Selection &selection() const { return m_selection; }
+    bool StatementShown() const;
+    bool GraphsShown() const;
+
+    /** What the next print job covers, as the Printing Options dialog last set it. */
+    View::PrintSettings &printSettings() { return m_printSettings; }
+    /**
+     * One sheet of paper: the caption, the unfocused tabs and the statement or Graphs page of
+     * selection, at zoom 100 on the painter's device, inside content. The sheet's offsets say
+     * which strip and sheet of the statement it is, and it learns what lies beyond. Nothing is
+     * drawn unless draw is set; the workbook is expected to be recalculated, and the screen's
+     * layout, scroll bars and check box stay as they are.
+     */
+    void PaintSheet(QPainter &painter, const QRect &content, const View::Selection &selection,
+                    View::Sheet &sheet, bool draw);
     /** What the last paint laid out. */
     const View::TabRows &tabRows() const { return m_tabs; }
     const View::Rows &rows() const { return m_rows; }
@@ -77,14 +93,24 @@ protected:
 private:
     enum class Drag { None, Scenario, Company, Row };
 
-    void Paint(QPainter &painter, const QRect &content);
-    void PaintTabs(QPainter &painter, const QRect &content);
-    void PaintStatement(QPainter &painter, const QRect &content);
+    // One paint: of the screen, or of a sheet of paper.
+    struct Pass
+    {
+        View::Selection selection;
+        View::Sheet *sheet = nullptr; // paper only
+        bool draw = true;
+        bool paper() const { return sheet != nullptr; }
+    };
+
+    void Paint(QPainter &painter, const QRect &content, const Pass &pass);
+    void PaintTabs(QPainter &painter, const View::TabRows &tabs, const View::Sizes &sizes,
+                   const Pass &pass);
+    void PaintStatement(QPainter &painter, const QRect &content, const Pass &pass,
+                        const View::Sizes &sizes, const View::TabRows &tabs);
     void PlaceScrollBars(const QRect &area, int hRange, int vRange);
-    bool StatementShown() const;
-    bool GraphsShown() const;
     bool SpecificSelection() const;
     const Database::CYear *SelectedYearObject() const;
+    const Database::CYear *YearObject(const View::Selection &selection) const;
     bool Press(QPoint point, bool armDrag, bool anyRow);
     void Drop();
     void StepFocusRow(int direction);
@@ -108,6 +134,7 @@ private:
     QPoint m_lastPoint;
 
     CGraphsPage m_graphs;
+    View::PrintSettings m_printSettings;
 
     // What the last paint laid out; the mouse is tested against it.
     View::Sizes m_sizes;

@@ -32,6 +32,21 @@ void CGraphsPage::Paint(QPainter &painter, const QRect &page, const View::Sizes 
         m_offsetYear->show();
 }
 
+void CGraphsPage::PaintPaper(QPainter &painter, const QRect &page, const View::Sizes &sizes,
+                             const Storage::Document &document, int scenario, int company)
+{
+    const Statement::GraphSeries series =
+        Statement::BuildGraphSeries(*document.root, scenario, company, document.offsetYear != 0);
+    View::GraphsPageInput input;
+    input.series = &series;
+    input.shown = document.graphShown;
+    input.colours = document.graphColour;
+    input.cents = document.root->showCents != 0;
+    input.brackets = document.root->showBrackets != 0;
+    input.paper = true;
+    View::DrawGraphsPage(painter, page, sizes, input);
+}
+
 void CGraphsPage::Hide()
 {
     m_offsetYear->hide();

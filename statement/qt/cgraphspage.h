@@ -32,6 +32,9 @@ public:
     /** Recalculated figures are expected; draws the page of scenario and company into page. */
     void Paint(QPainter &painter, const QRect &page, const View::Sizes &sizes,
                const Storage::Document &document, int scenario, int company);
+    /** The page on paper: the legend of the shown lines and the chart, without the palette. */
+    static void PaintPaper(QPainter &painter, const QRect &page, const View::Sizes &sizes,
+                           const Storage::Document &document, int scenario, int company);
     /** The page is off screen: its check box goes and a colour drag ends. */
     void Hide();
 

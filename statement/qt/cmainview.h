@@ -17,6 +17,8 @@ class CMainView : public QWidget
     Q_OBJECT
 public:
     static constexpr int kNone = Database::ModelAddress::kNotGiven;
+    /** Room kept at the right and bottom of the statement for the scroll bars. */
+    static constexpr int kScrollBarRoom = 21;
 
     explicit CMainView(QWidget *parent = nullptr);
 

@@ -1,0 +1,249 @@
+// The statement grid of the view: headings and rows, scrolled on screen, broken into strips
+// across and sheets down on paper.
+#include "cflowmerestdview.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "model/workbook.h"
+#include "statement/format.h"
+#include "statement/qt/viewcolours.h"
+#include "statement/statement.h"
+#include "storage/document.h"
+
+namespace {
+
+using View::kAccent;
+using View::kBlack;
+using View::kDarkFill;
+using View::kMiddleFill;
+using View::kRowText;
+using View::kSubtotalText;
+
+const char *const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Which month, Total and percentage columns go on this strip; the others become empty so they
+// are neither headed nor filled.
+View::Placement PlaceColumnsOnStrip(View::Columns &columns, const Database::CYear &year,
+                                    int areaEnd, int xOffset)
+{
+    std::vector<QRect *> order;
+    const int start = ((year.startMonth % 12) + 12) % 12;
+    const int count = std::clamp(int(year.monthCount), 1, 12);
+    for (int i = 0; i < count; ++i)
+        order.push_back(&columns.months[size_t((start + i) % 12)]);
+    order.push_back(&columns.total);
+    if (!columns.percentage.isNull())
+        order.push_back(&columns.percentage);
+    std::vector<View::Span> spans;
+    for (const QRect *column : order)
+        spans.push_back({column->left(), column->width(), 0});
+    const View::Placement placed = View::PlaceStrip(spans, columns.monthAreaLeft, areaEnd, xOffset);
+    for (int i = 0; i < int(order.size()); ++i) {
+        if (i < placed.first || i >= placed.end)
+            order[size_t(i)]->setWidth(0);
+    }
+    return placed;
+}
+
+} // namespace
+
+void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, const Pass &pass,
+                                      const View::Sizes &sizes, const View::TabRows &tabs)
+{
+    Database::CPERT &root = *m_document->root;
+    const View::Selection &selection = pass.selection;
+    const Database::CYear *year = YearObject(selection);
+    if (!year)
+        return;
+    const bool paper = pass.paper();
+    const Database::CCompany &company =
+        root.GetTabView(0).GetScenario(selection.scenario).GetCompany(selection.company);
+    const Statement::StatementOptions options = Statement::ReadStatementOptions(root, company);
+    const Statement::CashFlowStatement statement = Statement::BuildStatement(*year, options);
+    const QFontMetrics &metrics = painter.fontMetrics();
+
+    const int yearRowBottom =
+        tabs.years.empty() ? content.top() : tabs.years.front().rect.bottom() + 1;
+    const int room = paper ? 0 : kScrollBarRoom;
+    const QRect area(QPoint(content.left() + sizes.gap25.h, yearRowBottom + sizes.gap25.v),
+                     QPoint(content.right() - room, content.bottom() - room));
+
+    View::ColumnWidths widths;
+    widths.description = metrics.horizontalAdvance(QStringLiteral("NET SURPLUS BEFORE INTEREST"));
+    const QString taxName =
+        options.taxName ? QString::fromStdU16String(*options.taxName) : QString();
+    if (options.taxName) {
+        widths.description =
+            std::max(widths.description,
+                     metrics.horizontalAdvance(QStringLiteral("NET MOVEMENT BEFORE ") + taxName));
+        if (selection.scenario >= 0 && selection.company >= 0)
+            widths.taxCode = metrics.horizontalAdvance(taxName);
+    }
+    widths.month = metrics.horizontalAdvance(QString::fromStdString(
+        Statement::FormatAmount(-9999999999, options.cents, options.brackets)));
+    const int hRange = View::HorizontalRange(widths, std::clamp(int(year->monthCount), 1, 12),
+                                             options.percentage, sizes);
+    const int hscroll = paper ? -pass.sheet->xOffset : horizontalBar()->value();
+    View::Columns columns =
+        View::LayoutColumns(*year, area, widths, options.percentage, sizes, hscroll);
+    // Later strips repeat the description column but not the tax codes.
+    const bool taxCodes = widths.taxCode > 0 && (!paper || pass.sheet->xOffset == 0);
+
+    const int headingHeight = metrics.height();
+    const int statementTop = area.top() + headingHeight + sizes.gap25.v;
+    const int vscroll = paper ? -pass.sheet->yOffset : verticalBar()->value();
+    const int right = columns.total.left() + columns.total.width();
+    const View::Rows rows = View::LayoutRows(
+        statement, View::SlotCounts(*year, options.taxName.has_value()), statementTop - vscroll,
+        columns.description.left(), right, sizes.rowHeight);
+    const int lineRight =
+        options.percentage ? columns.percentage.left() + columns.percentage.width() : right;
+
+    // The statement lines on this sheet: all of them on screen.
+    int firstLine = 0;
+    int endLine = int(statement.lines.size());
+    if (paper) {
+        View::Sheet &sheet = *pass.sheet;
+        const View::Placement strip =
+            PlaceColumnsOnStrip(columns, *year, area.right() + 1, sheet.xOffset);
+        sheet.moreAcross = strip.more;
+        sheet.nextXOffset = strip.nextOffset;
+        const std::vector<int> keep = View::KeepTogetherRows(
+            statement, View::SlotCounts(*year, options.taxName.has_value()), *year);
+        std::vector<View::Span> spans;
+        spans.reserve(rows.lineTop.size());
+        for (size_t i = 0; i < rows.lineTop.size(); ++i)
+            spans.push_back({rows.lineTop[i], sizes.rowHeight, keep[i]});
+        const View::Placement down =
+            View::PlaceSheet(spans, statementTop, area.bottom() + 1, sheet.yOffset);
+        sheet.moreDown = down.more;
+        sheet.nextYOffset = down.nextOffset;
+        firstLine = down.first;
+        endLine = down.end;
+    } else {
+        m_area = area;
+        m_columns = columns;
+        m_statementTop = statementTop;
+        m_rows = rows;
+    }
+    if (!pass.draw)
+        return;
+
+    const QRect monthClip(QPoint(columns.monthAreaLeft, area.top()), area.bottomRight());
+
+    // Headings.
+    painter.setPen(kAccent);
+    const auto heading = [&](const QRect &column, int align, const QString &text) {
+        if (column.width() > 0)
+            painter.drawText(QRect(column.left(), area.top(), column.width(), headingHeight),
+                             align | Qt::AlignTop, text);
+    };
+    painter.setClipRect(area);
+    heading(columns.description, Qt::AlignLeft, QStringLiteral("Description"));
+    if (taxCodes)
+        heading(columns.taxCode, Qt::AlignHCenter, taxName);
+    painter.setClipRect(monthClip);
+    for (int m = 0; m < 12; ++m)
+        heading(columns.months[size_t(m)], Qt::AlignRight, QString::fromLatin1(kMonthNames[m]));
+    heading(columns.total, Qt::AlignRight, QStringLiteral("Total"));
+    if (options.percentage)
+        heading(columns.percentage, Qt::AlignRight, QStringLiteral("%"));
+
+    // Rows.
+    const QRect rowArea(QPoint(area.left(), statementTop), area.bottomRight());
+    const QRect rowMonthClip(QPoint(columns.monthAreaLeft, statementTop), area.bottomRight());
+    const int rowHeight = sizes.rowHeight;
+
+    painter.setClipRect(rowArea);
+    if (selection.focus >= 0 && selection.focus < Statement::kSectionCount
+        && selection.focusRow >= 0) {
+        const auto &slots = rows.slots[size_t(selection.focus)];
+        if (size_t(selection.focusRow) < slots.size())
+            painter.fillRect(slots[size_t(selection.focusRow)], kDarkFill);
+    }
+
+    for (int i = firstLine; i < endLine; ++i) {
+        const Statement::StatementLine &line = statement.lines[size_t(i)];
+        const int y = rows.lineTop[size_t(i)];
+        if (y + rowHeight < rowArea.top() || y > rowArea.bottom())
+            continue;
+        QColor colour = kRowText;
+        switch (line.kind) {
+        case Statement::LineKind::SectionTitle:
+        case Statement::LineKind::BlockTitle:
+        case Statement::LineKind::SectionTotal:
+            colour = kBlack;
+            break;
+        case Statement::LineKind::Subtotal:
+            colour = kSubtotalText;
+            break;
+        case Statement::LineKind::ItemRow:
+            break;
+        }
+        const bool ruled = line.kind == Statement::LineKind::SectionTotal
+            || line.kind == Statement::LineKind::Subtotal;
+        if (ruled) {
+            painter.setClipRect(rowArea);
+            painter.setPen(kBlack);
+            painter.drawLine(columns.description.left(), y, std::min(lineRight, rowArea.right()),
+                             y);
+        }
+        const auto cell = [&](const QRect &column) {
+            return QRect(column.left(), y, column.width(), rowHeight);
+        };
+        painter.setClipRect(rowArea);
+        painter.setPen(colour);
+        painter.drawText(cell(columns.description), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromStdU16String(line.label));
+        if (taxCodes && !line.taxCode.empty())
+            painter.drawText(cell(columns.taxCode), Qt::AlignHCenter | Qt::AlignVCenter,
+                             QString::fromStdU16String(line.taxCode));
+        if (line.IsTitle())
+            continue;
+        const Statement::LineTexts texts =
+            Statement::FormatLine(line, options.cents, options.brackets, options.percentage);
+        painter.setClipRect(rowMonthClip);
+        // Columns scrolled out of sight are skipped rather than drawn into the clip.
+        const auto visible = [&rowMonthClip](const QRect &column) {
+            return column.width() > 0 && column.right() >= rowMonthClip.left()
+                && column.left() <= rowMonthClip.right();
+        };
+        for (int m = 0; m < 12; ++m) {
+            const QRect column = columns.months[size_t(m)];
+            if (!visible(column))
+                continue;
+            const bool warning = line.warningMonths[size_t(m)];
+            painter.setPen(warning ? kAccent : colour);
+            painter.drawText(cell(column), Qt::AlignRight | Qt::AlignVCenter,
+                             QString::fromStdString(texts.monthly[size_t(m)]));
+        }
+        painter.setPen(line.warningTotal ? kAccent : colour);
+        if (visible(columns.total))
+            painter.drawText(cell(columns.total), Qt::AlignRight | Qt::AlignVCenter,
+                             QString::fromStdString(texts.total));
+        if (options.percentage && visible(columns.percentage))
+            painter.drawText(cell(columns.percentage), Qt::AlignRight | Qt::AlignVCenter,
+                             QString::fromStdString(texts.percentage));
+    }
+    painter.setClipping(false);
+    if (paper)
+        return;
+
+    if (m_dragging && m_drag == Drag::Row) {
+        const QRect label = DragLabelRect();
+        painter.fillRect(label, kMiddleFill);
+        painter.setPen(kAccent);
+        const Database::CYear *shown = SelectedYearObject();
+        if (shown && m_dragIndex < shown->ItemCount(m_dragKind))
+            painter.drawText(
+                label.adjusted(sizes.gap15.h, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                QString::fromStdU16String(shown->GetItem(m_dragKind, m_dragIndex).GetName()));
+    }
+
+    PlaceScrollBars(area, hRange, rows.height);
+}
