@@ -50,6 +50,8 @@ public:
     }
 
     QPaintEngine *paintEngine() const override { return &m_engine; }
+    // What painters on the device drew so far.
+    const std::vector<DrawnText> &texts() const { return m_texts; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
