@@ -100,8 +100,10 @@ std::optional<int> CFlowmereApp::InitInstance(const QStringList &arguments)
             break;
         case CommandLine::Action::FilePrint:
         case CommandLine::Action::FilePrintTo:
-            Print(stderr, QStringLiteral("flowmere: %1: this build cannot print yet\n").arg(file));
-            return 1;
+            // Prints the file without the system's print dialog, then the program ends.
+            if (!frame->openDocument(file))
+                return 1;
+            return frame->printDirect(commandLine.printer) ? 0 : 1;
         default:
             opened = frame->fileNew();
             break;

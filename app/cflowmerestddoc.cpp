@@ -179,3 +179,18 @@ void CFlowmereStdDoc::setDisplayOptions(const DisplayOptions &options)
     root.showCents = options.showCents ? 1 : 0;
     root.showPercentage = options.showPercentage ? 1 : 0;
 }
+
+PageMargins CFlowmereStdDoc::margins() const
+{
+    const Database::CPERT &root = *m_document.root;
+    return {root.marginTop, root.marginLeft, root.marginBottom, root.marginRight};
+}
+
+void CFlowmereStdDoc::setMargins(const PageMargins &margins)
+{
+    Database::CPERT &root = *m_document.root;
+    root.marginTop = margins.top;
+    root.marginLeft = margins.left;
+    root.marginBottom = margins.bottom;
+    root.marginRight = margins.right;
+}

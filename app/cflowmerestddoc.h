@@ -35,6 +35,9 @@ public:
     DisplayOptions displayOptions() const override;
     void setDisplayOptions(const DisplayOptions &options) override;
 
+    PageMargins margins() const override;
+    void setMargins(const PageMargins &margins) override;
+
     Storage::Document *workbook() override { return &m_document; }
 
     const Storage::Document &document() const { return m_document; }

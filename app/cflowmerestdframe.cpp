@@ -1,6 +1,7 @@
 #include "app/cflowmerestdframe.h"
 
 #include "app/cdisplay_options_dlg.h"
+#include "app/cmy_preview.h"
 #include "app/commands.h"
 #include "app/documentinterface.h"
 #include "app/placement.h"
@@ -95,6 +96,12 @@ void CFlowmereStdFrame::saveBarsAndPlacement()
 void CFlowmereStdFrame::closeEvent(QCloseEvent *event)
 {
     saveBarsAndPlacement();
+    if (preview()) {
+        // Closing the window while the preview is up leaves the preview, not the program.
+        preview()->close();
+        event->ignore();
+        return;
+    }
     if (!saveModified()) {
         event->ignore();
         return;

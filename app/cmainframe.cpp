@@ -1,6 +1,7 @@
 #include "app/cmainframe.h"
 
 #include "app/caboutdlg.h"
+#include "app/cmy_preview.h"
 #include "app/commands.h"
 #include "app/cregional_settings_dlg.h"
 #include "app/documentinterface.h"
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -86,6 +88,7 @@ CMainFrame::CMainFrame(QSettings &settings, DocumentInterface &document,
 
 CMainFrame::~CMainFrame()
 {
+    delete m_preview;
     m_document.setChangeHandler({});
 }
 
@@ -105,6 +108,7 @@ void CMainFrame::createActions()
     connect(m_saveAction, &QAction::triggered, this, [this] { fileSave(); });
     m_saveAsAction = MakeAction(this, Command::FileSaveAs);
     connect(m_saveAsAction, &QAction::triggered, this, [this] { fileSaveAs(); });
+    createPrintActions();
     m_exitAction = MakeAction(this, Command::AppExit);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < RecentFileList::Size; ++i) {
@@ -133,6 +137,8 @@ void CMainFrame::createFileToolBar()
     m_fileBar->setObjectName(QStringLiteral("FileToolBar"));
     m_fileBar->addActions({m_newAction, m_openAction, m_saveAction});
     m_fileBar->addSeparator();
+    m_fileBar->addActions({m_printAction, m_previewAction});
+    m_fileBar->addSeparator();
     m_fileBar->addActions({m_aboutAction, m_contextHelpAction});
     addToolBar(Qt::TopToolBarArea, m_fileBar);
 }
@@ -149,6 +155,8 @@ void CMainFrame::createMenus()
 {
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     m_fileMenu->addActions({m_newAction, m_openAction, m_saveAction, m_saveAsAction});
+    m_fileMenu->addSeparator();
+    m_fileMenu->addActions({m_printAction, m_previewAction, m_printSetupAction, m_pageSetupAction});
     m_fileMenu->addSeparator();
     m_fileMenu->addActions(m_recentActions);
     m_recentSeparator = m_fileMenu->addSeparator();

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
 
 class CFlowmereStdView;
+class CMy_Preview;
 class DocumentInterface;
 class FontToolBar;
 class QAction;
 class QMenu;
+class QPrinter;
 class QSettings;
 class RecentFileList;
 
@@ -27,6 +32,19 @@ public:
     bool openDocument(const QString &path);
     bool fileSave();
     bool fileSaveAs();
+
+    // Printing. Print asks for the job's options and the printer, then prints; printDirect
+    // prints on the named printer (the default one when empty) without the system's print
+    // dialog. Each returns whether the job ran; the user has been told when it could not start.
+    bool filePrint();
+    bool printDirect(const QString &printerName = {});
+    // Shows the preview; the frame stays usable for nothing else until it closes.
+    void filePrintPreview();
+    bool filePrintSetup(); // paper, orientation and printer for the session
+    bool pageSetup(); // the document's margins; true when the dialog was confirmed
+    CMy_Preview *preview() const; // while the print preview is shown
+    // The program's printer settings, landscape until the user chooses otherwise.
+    QPrinter &printer();
 
     // After the first new document or load: the splash window waits for this.
     bool hasActiveDocument() const { return m_hasDocument; }
@@ -57,6 +75,11 @@ private:
     void createFileToolBar();
     void createStatusBar();
     void createMenus();
+    void createPrintActions();
+    // Printing Options (and the system's print dialog with withPrintDialog); false when the
+    // user cancelled either. The view's print settings change only when both were confirmed.
+    bool preparePrinting(bool withPrintDialog);
+    bool runPrintJob();
     void fileOpen();
     void openRecentFile(int index);
     bool saveTo(const QString &path);
@@ -83,6 +106,12 @@ private:
     QAction *m_saveAction = nullptr;
     QAction *m_saveAsAction = nullptr;
     QAction *m_exitAction = nullptr;
+    QAction *m_printAction = nullptr;
+    QAction *m_previewAction = nullptr;
+    QAction *m_printSetupAction = nullptr;
+    QAction *m_pageSetupAction = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    QPointer<CMy_Preview> m_preview;
     QAction *m_aboutAction = nullptr;
     QAction *m_contextHelpAction = nullptr;
     QAction *m_statusBarAction = nullptr;

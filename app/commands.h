@@ -20,6 +20,11 @@ inline constexpr Texts FileOpen{"&Open...\tCtrl+O", "Open an existing document\n
 inline constexpr Texts FileSave{"&Save\tCtrl+S", "Save the active document\nSave", "Ctrl+S"};
 inline constexpr Texts FileSaveAs{"Save &As...",
                                   "Save the active document with a new name\nSave As", ""};
+inline constexpr Texts FilePrint{"&Print...\tCtrl+P", "Print the active document\nPrint", "Ctrl+P"};
+inline constexpr Texts FilePrintPreview{"Print Pre&view", "Display full pages\nPrint Preview", ""};
+inline constexpr Texts FilePrintSetup{"P&rint Setup...",
+                                      "Change the printer and printing options\nPrint Setup", ""};
+inline constexpr Texts FilePageSetup{"Page Setup", "", ""};
 inline constexpr Texts RecentFile{"", "Open this document", ""};
 inline constexpr Texts AppExit{"E&xit", "Quit the application; prompts to save documents\nExit",
                                ""};

@@ -18,6 +18,16 @@ struct DocumentError
     QString text;
 };
 
+// The paper margins of the document in millimetres, measured from the paper's edge.
+struct PageMargins
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    bool operator==(const PageMargins &) const = default;
+};
+
 // What the restore check found after a recovery copy was loaded.
 struct RestoredCopy
 {
@@ -64,6 +74,10 @@ public:
     virtual DisplayOptions displayOptions() const = 0;
     // Stores the tax mode (converting the figures), brackets, cents and percentage column.
     virtual void setDisplayOptions(const DisplayOptions &options) = 0;
+
+    virtual PageMargins margins() const = 0;
+    // Stores all four together; the caller marks the document modified.
+    virtual void setMargins(const PageMargins &margins) = 0;
 
     // The workbook the statement view draws; null when there is none to draw. It stays the
     // same object for the document's life, while new documents and loads replace its contents.

@@ -7,6 +7,8 @@ class QSettings;
 // Names of the per-user settings; the sections and entries are shared with earlier editions.
 namespace SettingsKey {
 inline const QString UpdateCount = QStringLiteral("Settings/UpdateCount");
+// Pages side by side when the print preview was last closed.
+inline const QString PreviewPages = QStringLiteral("Settings/PreviewPages");
 inline const QString RecentFileSection = QStringLiteral("Recent File List Std");
 inline const QString PlacementSection = QStringLiteral("clientStd");
 inline const QString ToolbarState = QStringLiteral("ToolbarSettingsStd/State");

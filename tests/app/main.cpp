@@ -11,6 +11,7 @@ QObject *MakeFontListsTest();
 QObject *MakeDialogsTest();
 QObject *MakeFrameTest();
 QObject *MakeDocumentTest();
+QObject *MakePrintingTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("DialogsTest"), MakeDialogsTest},
         {QStringLiteral("FrameTest"), MakeFrameTest},
         {QStringLiteral("DocumentTest"), MakeDocumentTest},
+        {QStringLiteral("PrintingTest"), MakePrintingTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;

@@ -309,6 +309,38 @@ private Q_SLOTS:
         QCOMPARE(RecentFileList::displayName(path), shown);
         QVERIFY(shown.size() <= 30 || !shown.contains(QLatin1Char('/')));
     }
+
+    void printSwitchesPrintTheFileAndEnd_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("status");
+        const QString plan = QStringLiteral("Plan.cfs");
+        QTest::newRow("print") << QStringList{QStringLiteral("--print"), plan} << true << 0;
+        QTest::newRow("print to") << QStringList{QStringLiteral("--print-to"),
+                                                 QStringLiteral("Office"), plan}
+                                  << true << 0;
+        QTest::newRow("options cancelled")
+            << QStringList{QStringLiteral("--print"), plan} << false << 1;
+    }
+    void printSwitchesPrintTheFileAndEnd()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, confirmed);
+        QFETCH(int, status);
+        Start start;
+        start.store.settings->setValue(SettingsKey::UpdateCount, 3);
+        ModalScript script;
+        // Only the Printing Options are asked; the system's print dialog is not shown.
+        script.then([confirmed](QWidget *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Printing Options"));
+            static_cast<QDialog *>(dialog)->done(confirmed ? QDialog::Accepted : QDialog::Rejected);
+        });
+        const std::optional<int> ended = start.app->InitInstance(arguments);
+        QCOMPARE(ended, std::optional<int>(status));
+        QCOMPARE(script.remaining(), 0);
+        QCOMPARE(start.document->opened, QStringList{QStringLiteral("Plan.cfs")});
+    }
 };
 
 QObject *MakeStartupTest()

@@ -43,6 +43,8 @@ public:
     void setZoom(int percent) override { zoomPercent = percent; }
     DisplayOptions displayOptions() const override { return options; }
     void setDisplayOptions(const DisplayOptions &value) override { options = value; }
+    PageMargins margins() const override { return pageMargins; }
+    void setMargins(const PageMargins &value) override { pageMargins = value; }
     Storage::Document *workbook() override { return nullptr; }
 
     // What the test sets up.
@@ -60,6 +62,7 @@ public:
     int size = 100;
     int zoomPercent = 100;
     DisplayOptions options;
+    PageMargins pageMargins;
 
 private:
     QString m_path;

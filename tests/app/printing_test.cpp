@@ -1,0 +1,320 @@
+// The printing commands of the frame and their two dialogs: Printing Options and Page Setup.
+#include "app/cflowmerestdframe.h"
+#include "app/cmy_preview.h"
+#include "app/cpage_setup_dlg.h"
+#include "app/cprinting_options_dlg.h"
+#include "app/recentfilelist.h"
+#include "app/usersettings.h"
+#include "statement/qt/cflowmerestdview.h"
+#include "storage/synthetic.h"
+
+#include "testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+
+Q_DECLARE_METATYPE(View::PrintSettings)
+
+namespace {
+
+QAbstractButton *ButtonWithText(QWidget *dialog, const QString &text)
+{
+    const QList<QAbstractButton *> buttons = dialog->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// A click that opens a further modal dialog must happen after the script's action returns:
+// the script answers each dialog from a timer that does not fire inside its own action.
+void ClickLater(QAbstractButton *button)
+{
+    QTimer::singleShot(0, button, &QAbstractButton::click);
+}
+
+QLineEdit *Field(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QLineEdit *>(QString::fromLatin1(name));
+}
+
+bool Checked(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QAbstractButton *>(QString::fromLatin1(name))->isChecked();
+}
+
+// A frame whose view shows a real workbook, on a document the test controls.
+struct Fixture
+{
+    Fixture()
+    {
+        frame.view()->setDocument(&workbook);
+        frame.show();
+    }
+
+    TemporarySettings store;
+    FakeDocument document;
+    RecentFileList recent;
+    Storage::Document workbook = Storage::SynthesizeWorkbook({2, 2, 2, 2, 1});
+    CFlowmereStdFrame frame{*store.settings, document, recent};
+};
+
+} // namespace
+
+class PrintingTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void theFileMenuAndToolbarCarryThePrintCommands()
+    {
+        Fixture f;
+        QMenu *file = f.frame.menuBar()->actions().constFirst()->menu();
+        QStringList texts;
+        const QList<QAction *> actions = file->actions();
+        for (QAction *action : actions) {
+            if (action->isSeparator())
+                texts << QStringLiteral("|");
+            else if (action->isVisible())
+                texts << action->text();
+        }
+        QCOMPARE(texts.mid(0, 10),
+                 (QStringList{"&New", "&Open...", "&Save", "Save &As...", "|", "&Print...",
+                              "Print Pre&view", "P&rint Setup...", "Page Setup", "|"}));
+        QAction *print = actions[5];
+        QCOMPARE(print->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(print->statusTip(), QStringLiteral("Print the active document"));
+        QCOMPARE(actions[6]->statusTip(), QStringLiteral("Display full pages"));
+        QCOMPARE(actions[7]->statusTip(),
+                 QStringLiteral("Change the printer and printing options"));
+
+        auto *bar = f.frame.findChild<QToolBar *>(QStringLiteral("FileToolBar"));
+        const QList<QAction *> buttons = bar->actions();
+        QCOMPARE(buttons.size(), 9);
+        QVERIFY(buttons[3]->isSeparator());
+        QCOMPARE(buttons[4], print);
+        QCOMPARE(buttons[5], actions[6]);
+        QVERIFY(buttons[6]->isSeparator());
+    }
+
+    void printingOptionsStartFromTheViewsState_data()
+    {
+        QTest::addColumn<View::PrintSettings>("settings");
+        QTest::addColumn<bool>("graphsTab");
+        QTest::newRow("all current, a statement") << View::PrintSettings{} << false;
+        QTest::newRow("all of everything, the Graphs tab")
+            << View::PrintSettings{true, true, true, true, true} << true;
+        QTest::newRow("companies only")
+            << View::PrintSettings{false, true, false, false, true} << false;
+    }
+
+    void printingOptionsStartFromTheViewsState()
+    {
+        QFETCH(View::PrintSettings, settings);
+        QFETCH(bool, graphsTab);
+        Dialog::CPrinting_Options_dlg dialog(settings, !graphsTab, graphsTab, {});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Printing Options"));
+        QCOMPARE(Checked(&dialog, "scenariosAll"), settings.allScenarios);
+        QCOMPARE(Checked(&dialog, "scenariosCurrent"), !settings.allScenarios);
+        QCOMPARE(Checked(&dialog, "companiesAll"), settings.allCompanies);
+        QCOMPARE(Checked(&dialog, "yearsAll"), settings.allYears);
+        QCOMPARE(Checked(&dialog, "yearsCurrent"), !settings.allYears);
+        // The check boxes follow what the view shows, not the last job.
+        QCOMPARE(Checked(&dialog, "cashflow"), !graphsTab);
+        QCOMPARE(Checked(&dialog, "graphs"), graphsTab);
+        for (const char *text :
+             {"All", "Current", "Cashflow", "Graphs", "Page Setup", "&OK", "&Cancel"})
+            QVERIFY2(ButtonWithText(&dialog, QString::fromLatin1(text)), text);
+        const View::PrintSettings shown = dialog.settings();
+        QCOMPARE(shown.allScenarios, settings.allScenarios);
+        QCOMPARE(shown.allCompanies, settings.allCompanies);
+        QCOMPARE(shown.allYears, settings.allYears);
+    }
+
+    void cancellingEitherDialogLeavesThePrintSettings()
+    {
+        Fixture f;
+        CFlowmereStdView &view = *f.frame.view();
+        ModalScript script;
+        const auto tickAndPress = [](const QString &button) {
+            return [button](QWidget *dialog) {
+                dialog->findChild<QRadioButton *>(QStringLiteral("scenariosAll"))->click();
+                dialog->findChild<QCheckBox *>(QStringLiteral("graphs"))->click();
+                ButtonWithText(dialog, button)->click();
+            };
+        };
+        script.then(tickAndPress(QStringLiteral("&Cancel")));
+        QVERIFY(!f.frame.filePrint());
+        script.then(tickAndPress(QStringLiteral("&OK"))).then(Reject()); // the print dialog
+        QVERIFY(!f.frame.filePrint());
+        QCOMPARE(script.remaining(), 0);
+        QVERIFY(!view.printSettings().allScenarios);
+        QVERIFY(!view.printSettings().graphs);
+    }
+
+    void aPrinterThatCannotStartIsReported()
+    {
+        Fixture f;
+        QString title;
+        QString text;
+        ModalScript script;
+        script.then([](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(QStringLiteral("yearsAll"))->click();
+            ButtonWithText(dialog, QStringLiteral("&OK"))->click();
+        });
+        script.then(Press(QMessageBox::Ok, &title, &text));
+        // Without a printer or an output file the job cannot start.
+        f.frame.printer().setOutputFormat(QPrinter::PdfFormat);
+        f.frame.printer().setOutputFileName({});
+        QVERIFY(!f.frame.printDirect());
+        QCOMPARE(text, QStringLiteral("Could not start print job."));
+        // The options were confirmed all the same, so the next job starts from them.
+        QVERIFY(f.frame.view()->printSettings().allYears);
+        QVERIFY(f.frame.view()->printSettings().cashflow);
+    }
+
+    void printingToAFileWritesEveryPage()
+    {
+        Fixture f;
+        QTemporaryDir dir;
+        f.frame.printer().setOutputFormat(QPrinter::PdfFormat);
+        f.frame.printer().setOutputFileName(dir.filePath(QStringLiteral("job.pdf")));
+        QVERIFY(f.frame.printer().pageLayout().orientation() == QPageLayout::Landscape);
+        ModalScript script;
+        script.then([](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(QStringLiteral("companiesAll"))->click();
+            ButtonWithText(dialog, QStringLiteral("&OK"))->click();
+        });
+        QVERIFY(f.frame.printDirect());
+        QVERIFY(QFileInfo(f.frame.printer().outputFileName()).size() > 0);
+        // The view shows the selection it had before the job.
+        QCOMPARE(f.frame.view()->selection().company, 0);
+    }
+
+    void closingTheWindowDuringThePreviewClosesOnlyThePreview()
+    {
+        Fixture f;
+        ModalScript script;
+        script.then(
+            [](QWidget *dialog) { ButtonWithText(dialog, QStringLiteral("&OK"))->click(); });
+        f.frame.filePrintPreview();
+        QVERIFY(f.frame.preview());
+        QTRY_VERIFY(f.frame.preview()->isVisible());
+
+        QVERIFY(!f.frame.close());
+        QTRY_VERIFY(!f.frame.preview());
+        QVERIFY(f.frame.isVisible());
+        QCOMPARE(f.store.settings->value(SettingsKey::PreviewPages).toInt(), 1);
+        QVERIFY(f.frame.close());
+    }
+
+    void pageSetupShowsAndStoresTheMargins()
+    {
+        Fixture f;
+        f.document.pageMargins = {5, 10, 15, 20};
+        ModalScript script;
+        QStringList shown;
+        script.then([&shown](QWidget *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Page Setup"));
+            for (const char *name : {"top", "left", "right", "bottom"})
+                shown << Field(dialog, name)->text();
+            Field(dialog, "left")->setText(QStringLiteral("99"));
+            ButtonWithText(dialog, QStringLiteral("Cancel"))->click();
+        });
+        QVERIFY(!f.frame.pageSetup());
+        QCOMPARE(shown, (QStringList{"5", "10", "20", "15"}));
+        QCOMPARE(f.document.pageMargins, (PageMargins{5, 10, 15, 20}));
+        QVERIFY(!f.document.modified);
+
+        // OK with nothing changed leaves the document as it was.
+        script.then([](QWidget *dialog) { ButtonWithText(dialog, QStringLiteral("OK"))->click(); });
+        QVERIFY(f.frame.pageSetup());
+        QVERIFY(!f.document.modified);
+
+        script.then([](QWidget *dialog) {
+            Field(dialog, "top")->setText(QStringLiteral(" 12 "));
+            dialog->findChild<QAbstractButton *>(QStringLiteral("bottomUp"))->click();
+            dialog->findChild<QAbstractButton *>(QStringLiteral("rightDown"))->click();
+            ButtonWithText(dialog, QStringLiteral("OK"))->click();
+        });
+        QVERIFY(f.frame.pageSetup());
+        QCOMPARE(f.document.pageMargins, (PageMargins{12, 10, 16, 19}));
+        QVERIFY(f.document.modified);
+    }
+
+    void pageSetupRefusesAFieldThatIsNotAWholeNumber_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letters") << QStringLiteral("top") << QStringLiteral("ten");
+        QTest::newRow("a fraction") << QStringLiteral("left") << QStringLiteral("1.5");
+        QTest::newRow("empty") << QStringLiteral("right") << QString();
+        QTest::newRow("beyond an integer")
+            << QStringLiteral("bottom") << QStringLiteral("3000000000");
+    }
+
+    void pageSetupRefusesAFieldThatIsNotAWholeNumber()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        Fixture f;
+        f.document.pageMargins = {1, 2, 3, 4};
+        QString text;
+        bool focused = false;
+        ModalScript script;
+        script.then([&](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>(field)->setText(typed);
+            ClickLater(ButtonWithText(dialog, QStringLiteral("OK")));
+        });
+        script.then(Press(QMessageBox::Ok, nullptr, &text));
+        // The dialog is still open, with the field to correct holding the focus.
+        script.then([&](QWidget *dialog) {
+            focused = dialog->focusWidget() == dialog->findChild<QLineEdit *>(field);
+            dialog->findChild<QLineEdit *>(field)->setText(QStringLiteral("-7"));
+            ButtonWithText(dialog, QStringLiteral("OK"))->click();
+        });
+        QVERIFY(f.frame.pageSetup());
+        QCOMPARE(text, QStringLiteral("Enter an integer."));
+        QVERIFY(focused);
+        const PageMargins margins = f.document.pageMargins;
+        const QMap<QString, int> stored{{"top", margins.top},
+                                        {"left", margins.left},
+                                        {"right", margins.right},
+                                        {"bottom", margins.bottom}};
+        QCOMPARE(stored.value(field), -7);
+    }
+
+    void thePrintingOptionsOpenPageSetup()
+    {
+        Fixture f;
+        ModalScript script;
+        script.then([](QWidget *dialog) {
+            ClickLater(dialog->findChild<QPushButton *>(QStringLiteral("pageSetup")));
+        });
+        script.then([](QWidget *dialog) {
+            Field(dialog, "top")->setText(QStringLiteral("30"));
+            ButtonWithText(dialog, QStringLiteral("OK"))->click();
+        });
+        script.then(
+            [](QWidget *dialog) { ButtonWithText(dialog, QStringLiteral("&Cancel"))->click(); });
+        QVERIFY(!f.frame.filePrint());
+        QCOMPARE(f.document.pageMargins.top, 30);
+        QVERIFY(f.document.modified);
+    }
+};
+
+QObject *MakePrintingTest()
+{
+    return new PrintingTest;
+}
+
+#include "printing_test.moc"
