@@ -43,8 +43,18 @@ CFlowmereStdFrame::CFlowmereStdFrame(QSettings &settings, DocumentInterface &doc
     connect(options, &QAction::triggered, this, [this] { displayOptions(); });
     m_cashflowBar->addAction(options);
 
+    QAction *exportAction = MakeAction(this, Command::ExportToExcel);
+    exportAction->setIcon(QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"),
+                                           style()->standardIcon(QStyle::SP_FileDialogListView)));
+    connect(exportAction, &QAction::triggered, this, [this] { exportToExcel(); });
+    m_cashflowBar->addSeparator();
+    m_cashflowBar->addAction(exportAction);
+
     auto *cashflow = new QMenu(QStringLiteral("&Cashflow"), this);
     cashflow->addAction(options);
+    cashflow->addSeparator();
+    cashflow->addAction(exportAction);
+    cashflow->addSeparator();
     menuBar()->insertMenu(helpMenu()->menuAction(), cashflow);
 
     QAction *cashflowToggle = m_cashflowBar->toggleViewAction();

@@ -2,6 +2,9 @@
 
 #include "app/cmainframe.h"
 
+#include <functional>
+
+class QString;
 class QToolBar;
 
 // The main window as the program shows it: adds the Cashflow and Item toolbars, the Display
@@ -16,6 +19,17 @@ public:
     // Shows the Display Options dialog on the document's settings; true when they were changed.
     bool displayOptions();
 
+    // Export To Excel: asks where to save the spreadsheet, then exports to it.
+    bool exportToExcel();
+    // Writes the spreadsheet of the open workbook to path behind the progress dialog and hands
+    // it to the user; false when it failed (the user has been told) or there is no workbook.
+    bool exportWorkbook(const QString &path);
+    // Opens the finished spreadsheet for the user; the desktop's application by default.
+    void setWorkbookOpener(std::function<void(const QString &path)> opener)
+    {
+        m_openWorkbook = std::move(opener);
+    }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -26,4 +40,5 @@ private:
 
     QToolBar *m_cashflowBar;
     QToolBar *m_itemBar;
+    std::function<void(const QString &path)> m_openWorkbook;
 };

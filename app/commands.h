@@ -42,6 +42,8 @@ inline constexpr Texts ViewStatusBar{"&Status Bar", "Show or hide the status bar
 
 inline constexpr Texts DisplayOptionsDialog{
     "Display &Options \tAlt+O", "Display Options\nChange the current display options", "Alt+O"};
+inline constexpr Texts ExportToExcel{"Export To E&xcel \tAlt+X", "Excel Export\nExport to Excel",
+                                     "Alt+X"};
 
 inline constexpr Texts AppAbout{"&About Flowmere Standard...",
                                 "Display program information, version number and copyright\nAbout",

@@ -12,6 +12,7 @@ QObject *MakeDialogsTest();
 QObject *MakeFrameTest();
 QObject *MakeDocumentTest();
 QObject *MakePrintingTest();
+QObject *MakeExportTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("FrameTest"), MakeFrameTest},
         {QStringLiteral("DocumentTest"), MakeDocumentTest},
         {QStringLiteral("PrintingTest"), MakePrintingTest},
+        {QStringLiteral("ExportTest"), MakeExportTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;

@@ -1,0 +1,49 @@
+// The frame's Export To Excel command: the spreadsheet of the whole workbook.
+#include "app/cflowmerestdframe.h"
+
+#include "app/cexcel_export_dlg.h"
+#include "app/documentinterface.h"
+#include "model/cpert.h"
+#include "storage/datafile.h"
+#include "storage/document.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
+bool CFlowmereStdFrame::exportToExcel()
+{
+    const QString folder = document().path().isEmpty()
+        ? QDir::homePath()
+        : QFileInfo(document().path()).absolutePath();
+    const QString name = QFileInfo(document().title()).completeBaseName() + QStringLiteral(".xlsx");
+    QFileDialog dialog(this, QStringLiteral("Export To Excel"), QDir(folder).filePath(name),
+                       QStringLiteral("Excel Workbook (*.xlsx)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    return exportWorkbook(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath());
+}
+
+bool CFlowmereStdFrame::exportWorkbook(const QString &path)
+{
+    Storage::Document *workbook = document().workbook();
+    if (!workbook || !workbook->root)
+        return false;
+    // The sheets show derived figures, which the file does not hold; the worker only reads.
+    workbook->root->Recalculate();
+    Dialog::CExcel_Export_Dlg dialog(*workbook->root, workbook->lastModified,
+                                     Storage::ToPath(path.toStdU16String()), this);
+    dialog.exec();
+    if (!dialog.succeeded())
+        return false;
+    // The program keeps no link to the spreadsheet: it is the user's from here on.
+    if (m_openWorkbook)
+        m_openWorkbook(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return true;
+}
