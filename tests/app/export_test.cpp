@@ -67,6 +67,15 @@ ModalScript::Action WatchExport(Seen *seen)
     };
 }
 
+QAction *ExportAction(const CFlowmereStdFrame &frame)
+{
+    for (QAction *action : frame.findChildren<QAction *>()) {
+        if (action->text() == QStringLiteral("Export To E&xcel "))
+            return action;
+    }
+    return nullptr;
+}
+
 QByteArray Header(const QString &path)
 {
     QFile file(path);
@@ -124,7 +133,9 @@ private Q_SLOTS:
             static_cast<QDialog *>(dialog)->accept();
         });
         script.then(WatchExport(&seen));
-        QVERIFY(d.frame.exportToExcel());
+        QAction *command = ExportAction(d.frame);
+        QVERIFY(command);
+        command->trigger(); // returns when the export dialog has closed
         QCOMPARE(script.remaining(), 0);
 
         QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("example.xlsx"));
@@ -164,6 +175,12 @@ private Q_SLOTS:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         bool ownedByTheDialog = false;
         ModalScript script;
+        script.then([&](QWidget *widget) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            QVERIFY(dialog);
+            dialog->selectFile(target);
+            static_cast<QDialog *>(dialog)->accept();
+        });
         script.then(WatchExport(&seen));
         script.then([&](QWidget *widget) {
             auto *box = qobject_cast<QMessageBox *>(widget);
@@ -175,14 +192,15 @@ private Q_SLOTS:
             QCOMPARE(box->standardButtons(), QMessageBox::Ok);
             box->button(QMessageBox::Ok)->click();
         });
-        QVERIFY(!d.frame.exportWorkbook(target));
+        QVERIFY(!d.frame.exportToExcel());
         QCOMPARE(script.remaining(), 0);
 
         QVERIFY(seen.shown);
         QCOMPARE(title, QStringLiteral("Error"));
         QCOMPARE(icon, QMessageBox::Critical);
         QVERIFY(ownedByTheDialog);
-        QVERIFY(!text.isEmpty());
+        // The exporter's own reason, as it gave it.
+        QVERIFY2(text.startsWith(QStringLiteral("Could not write the file")), qPrintable(text));
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(QDir(d.files.path()).isEmpty());
         QVERIFY(d.opened.isEmpty());
