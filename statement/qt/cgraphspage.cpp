@@ -6,6 +6,28 @@
 #include "statement/graphseries.h"
 #include "storage/document.h"
 
+namespace {
+
+Statement::GraphSeries SeriesOf(const Storage::Document &document, int scenario, int company)
+{
+    return Statement::BuildGraphSeries(*document.root, scenario, company, document.offsetYear != 0);
+}
+
+// What screen and paper share: the series and the document's lines, colours and options.
+View::GraphsPageInput InputFor(const Storage::Document &document,
+                               const Statement::GraphSeries &series)
+{
+    View::GraphsPageInput input;
+    input.series = &series;
+    input.shown = document.graphShown;
+    input.colours = document.graphColour;
+    input.cents = document.root->showCents != 0;
+    input.brackets = document.root->showBrackets != 0;
+    return input;
+}
+
+} // namespace
+
 CGraphsPage::CGraphsPage(QCheckBox *offsetYear)
     : m_offsetYear(offsetYear)
 { }
@@ -13,14 +35,8 @@ CGraphsPage::CGraphsPage(QCheckBox *offsetYear)
 void CGraphsPage::Paint(QPainter &painter, const QRect &page, const View::Sizes &sizes,
                         const Storage::Document &document, int scenario, int company)
 {
-    const Statement::GraphSeries series =
-        Statement::BuildGraphSeries(*document.root, scenario, company, document.offsetYear != 0);
-    View::GraphsPageInput input;
-    input.series = &series;
-    input.shown = document.graphShown;
-    input.colours = document.graphColour;
-    input.cents = document.root->showCents != 0;
-    input.brackets = document.root->showBrackets != 0;
+    const Statement::GraphSeries series = SeriesOf(document, scenario, company);
+    View::GraphsPageInput input = InputFor(document, series);
     input.chosen = m_chosen;
     input.underMouse = m_underMouse;
     m_layout = View::DrawGraphsPage(painter, page, sizes, input);
@@ -35,14 +51,8 @@ void CGraphsPage::Paint(QPainter &painter, const QRect &page, const View::Sizes 
 void CGraphsPage::PaintPaper(QPainter &painter, const QRect &page, const View::Sizes &sizes,
                              const Storage::Document &document, int scenario, int company)
 {
-    const Statement::GraphSeries series =
-        Statement::BuildGraphSeries(*document.root, scenario, company, document.offsetYear != 0);
-    View::GraphsPageInput input;
-    input.series = &series;
-    input.shown = document.graphShown;
-    input.colours = document.graphColour;
-    input.cents = document.root->showCents != 0;
-    input.brackets = document.root->showBrackets != 0;
+    const Statement::GraphSeries series = SeriesOf(document, scenario, company);
+    View::GraphsPageInput input = InputFor(document, series);
     input.paper = true;
     View::DrawGraphsPage(painter, page, sizes, input);
 }
