@@ -9,7 +9,7 @@
 #include "app/lockkeypanes.h"
 #include "app/recentfilelist.h"
 #include "app/usersettings.h"
-#include "statement/qt/cflowmerestdview.h"
+#include "view/cflowmerestdview.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

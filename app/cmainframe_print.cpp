@@ -7,8 +7,8 @@
 #include "app/cprinting_options_dlg.h"
 #include "app/documentinterface.h"
 #include "app/usersettings.h"
-#include "statement/qt/cflowmerestdview.h"
-#include "statement/qt/cprintjob.h"
+#include "view/cflowmerestdview.h"
+#include "view/cprintjob.h"
 
 #include <QAction>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "statement/qt/paperlayout.h"
+#include "view/paperlayout.h"
 
 #include <QDialog>
 

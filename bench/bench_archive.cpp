@@ -1,13 +1,11 @@
-#include "storage/archive.h"
+#include "archive/archive.h"
 
 #include <benchmark/benchmark.h>
-
-using Storage::Archive;
 
 namespace {
 
 // The mix a data file is made of: mostly 12-month money arrays, some names and counts.
-void WriteMix(Archive &ar, int records)
+void WriteMix(Archive::Archive &ar, int records)
 {
     for (int r = 0; r < records; ++r) {
         ar.WriteString(u"Consulting income");
@@ -21,7 +19,7 @@ void BM_ArchiveStore(benchmark::State &state)
 {
     size_t bytes = 0;
     for (auto _ : state) {
-        Archive ar;
+        Archive::Archive ar;
         WriteMix(ar, 10000);
         bytes = ar.Buffer().size();
         benchmark::DoNotOptimize(ar.Buffer().data());
@@ -32,12 +30,12 @@ BENCHMARK(BM_ArchiveStore);
 
 void BM_ArchiveLoad(benchmark::State &state)
 {
-    Archive out;
+    Archive::Archive out;
     WriteMix(out, 10000);
     const std::vector<uint8_t> data = out.TakeBuffer();
-    const Storage::ClassTable classes;
+    const Archive::ClassTable classes;
     for (auto _ : state) {
-        Archive ar(data, classes);
+        Archive::Archive ar(data, classes);
         int64_t sum = 0;
         for (int r = 0; r < 10000; ++r) {
             benchmark::DoNotOptimize(ar.ReadString());

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "statement/qt/cflowmerestdview.h"
 #include "storage/synthetic.h"
+#include "view/cflowmerestdview.h"
 
 namespace {
 

@@ -6,9 +6,14 @@ if(FLOWMERE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Warnings as errors for our own code only (not for generated Qt sources or third parties).
+# Warnings for our own code only (not for generated Qt sources or third parties). They stop the
+# build only when asked (./test and CI do), so a user's build never fails on a compiler's false
+# alarm.
 function(flowmere_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(FLOWMERE_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # A library of one subsystem folder: flowmere_add_library(name SOURCES...)

@@ -1,11 +1,11 @@
-#include "storage/archive.h"
+#include "archive/archive.h"
 
 #include <cstddef>
 #include <cstdint>
 
-using Storage::Archive;
-using Storage::ArchiveError;
-using Storage::ArchiveObject;
+using Archive::Archive;
+using Archive::ArchiveError;
+using Archive::ArchiveObject;
 
 namespace {
 
@@ -29,8 +29,8 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const Storage::ClassTable classes = [] {
-        Storage::ClassTable t;
+    static const Archive::ClassTable classes = [] {
+        Archive::ClassTable t;
         t.Register("CYear", [] { return std::unique_ptr<ArchiveObject>(new Node); });
         return t;
     }();

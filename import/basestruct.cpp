@@ -1,6 +1,6 @@
 #include "import/basestruct.h"
 
-#include "storage/archive.h"
+#include "archive/archive.h"
 
 #include <limits>
 
@@ -39,7 +39,7 @@ String &String::ToLower()
 
 std::u16string String::WideText() const
 {
-    return Storage::DecodeWindows1252(m_text);
+    return Archive::DecodeWindows1252(m_text);
 }
 
 String String::Concat(std::string_view a, std::string_view b)

@@ -1,7 +1,7 @@
 #include "import/matching.h"
 
+#include "archive/archive.h"
 #include "model/kinds.h"
-#include "storage/archive.h"
 
 #include <array>
 #include <cstdio>
@@ -64,7 +64,7 @@ std::u16string TypeText(int32_t kind, int32_t part)
 
 BaseStruct::String Narrow(std::u16string_view text)
 {
-    static const std::u16string kHigh = Storage::DecodeWindows1252(
+    static const std::u16string kHigh = Archive::DecodeWindows1252(
         "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f"
         "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9a\x9b\x9c\x9d\x9e\x9f");
     std::string bytes;

@@ -27,7 +27,7 @@ CBank::CBank()
     name = u"Bank A/C";
 }
 
-void CBank::Serialize(Storage::Archive &ar)
+void CBank::Serialize(Archive::Archive &ar)
 {
     SerializeBaseItem(ar);
     if (ar.IsStoring()) {

@@ -43,7 +43,7 @@ public:
     bool bankFlag3 = false;
 
     std::string_view ClassName() const override { return "CBank"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 
     int CopyMonth(int month, const CBaseItem &source, int sourceMonth) override;
     int CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames) override;

@@ -4,7 +4,7 @@
 
 namespace Database {
 
-void CBase::SerializeBase(Storage::Archive &ar)
+void CBase::SerializeBase(Archive::Archive &ar)
 {
     if (ar.IsStoring()) {
         ar.WriteDouble(1.1);
@@ -43,7 +43,7 @@ std::u16string TrimName(std::u16string_view name)
     return std::u16string(name.substr(first, last - first));
 }
 
-double ReadVersion(Storage::Archive &ar, double current)
+double ReadVersion(Archive::Archive &ar, double current)
 {
     const double version = ar.ReadDouble();
     // A NaN version is no version we know either.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/archive.h"
+#include "archive/archive.h"
 
 #include <cstdint>
 #include <string>
@@ -8,7 +8,7 @@
 namespace Database {
 
 /** Root of every persistent model object: a name, a hidden flag and a print mark. */
-class CBase : public Storage::ArchiveObject
+class CBase : public Archive::ArchiveObject
 {
 public:
     std::u16string name = u" ";
@@ -16,14 +16,14 @@ public:
     int32_t printMark = 0;
 
     std::string_view ClassName() const override { return "CBase"; }
-    void Serialize(Storage::Archive &ar) override { SerializeBase(ar); }
+    void Serialize(Archive::Archive &ar) override { SerializeBase(ar); }
 
     virtual void SetHidden(bool flag) { hidden = flag; }
     virtual bool IsHidden() const { return hidden; }
     virtual std::u16string GetName() const { return name; }
 
     /** The base record: version 1.1, name, hidden, print mark. */
-    void SerializeBase(Storage::Archive &ar);
+    void SerializeBase(Archive::Archive &ar);
     /** Copies name, hidden flag and print mark. */
     void CopyBaseFrom(const CBase &source);
 };
@@ -32,7 +32,7 @@ public:
 std::u16string TrimName(std::u16string_view name);
 
 /** Reads a record's version double and refuses one newer than current with "not supported". */
-double ReadVersion(Storage::Archive &ar, double current);
+double ReadVersion(Archive::Archive &ar, double current);
 
 /** Formats an integer like "%d", as wide text. */
 std::u16string FormatInt(long long value);

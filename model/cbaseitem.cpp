@@ -67,7 +67,7 @@ int32_t *CBaseItem::GetDisplayState()
     return nullptr;
 }
 
-void CBaseItem::SerializeBaseItem(Storage::Archive &ar)
+void CBaseItem::SerializeBaseItem(Archive::Archive &ar)
 {
     SerializeBase(ar);
     if (ar.IsStoring()) {

@@ -29,7 +29,7 @@ public:
     ItemClass GetItemClass() const { return m_itemClass; }
 
     std::string_view ClassName() const override { return "CBaseItem"; }
-    void Serialize(Storage::Archive &ar) override { SerializeBaseItem(ar); }
+    void Serialize(Archive::Archive &ar) override { SerializeBaseItem(ar); }
 
     virtual int CopyMonth(int month, const CBaseItem &source, int sourceMonth);
     /** mode: 0 no forecast, 1 copy the forecast, 2 forecast from the source's actuals. */
@@ -51,7 +51,7 @@ public:
     virtual int32_t *GetDisplayState();
 
     /** The CBaseItem record: the CBase record, version 1.1, noteCount. */
-    void SerializeBaseItem(Storage::Archive &ar);
+    void SerializeBaseItem(Archive::Archive &ar);
 
 protected:
     explicit CBaseItem(ItemClass itemClass)

@@ -6,7 +6,7 @@
 
 namespace Database {
 
-void CCompany::Serialize(Storage::Archive &ar)
+void CCompany::Serialize(Archive::Archive &ar)
 {
     SerializeBase(ar);
     if (ar.IsStoring()) {

@@ -21,7 +21,7 @@ public:
     OwnedList<CTaxSetup> taxSetups;
 
     std::string_view ClassName() const override { return "CCompany"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 
     CYear &GetYear(int index) const; // raises "Not Found"
     int YearCount() const { return years.Count(); }

@@ -6,7 +6,7 @@
 
 namespace Database {
 
-void CDisplaySettings::Serialize(Storage::Archive &ar)
+void CDisplaySettings::Serialize(Archive::Archive &ar)
 {
     if (ar.IsStoring()) {
         ar.WriteDouble(1.0);

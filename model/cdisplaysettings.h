@@ -1,13 +1,13 @@
 #pragma once
 
-#include "storage/archive.h"
+#include "archive/archive.h"
 
 #include <array>
 
 namespace Database {
 
 /** A year's number-format flags and the per-month flags the computations read. */
-class CDisplaySettings : public Storage::ArchiveObject
+class CDisplaySettings : public Archive::ArchiveObject
 {
 public:
     bool taxExclusive = true;
@@ -20,7 +20,7 @@ public:
     std::array<bool, 8> extraFlags = {true, true, true, true, true, true, false, false};
 
     std::string_view ClassName() const override { return "CDisplaySettings"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 
     /** Copies everything but allMonths, which the target keeps. */
     void CopyFrom(const CDisplaySettings &source);

@@ -10,7 +10,7 @@ CGraphSettings::CGraphSettings()
     }
 }
 
-void CGraphSettings::Serialize(Storage::Archive &ar)
+void CGraphSettings::Serialize(Archive::Archive &ar)
 {
     // Unlike every other record, the version comes before the base record.
     if (ar.IsStoring()) {

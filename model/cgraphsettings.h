@@ -18,7 +18,7 @@ public:
     std::array<std::array<int32_t, 18>, 3> lineValues{}; // [set][line]
 
     std::string_view ClassName() const override { return "CGraphSettings"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 
     void CopyFrom(const CGraphSettings &source) { *this = source; }
     /** Month takes sourceMonth's flags of every set and line. */

@@ -28,7 +28,7 @@ CItem::CItem(int taxCount)
     , taxRateIndex(size_t(std::max(taxCount, 0)), -1)
 { }
 
-void CItem::Serialize(Storage::Archive &ar)
+void CItem::Serialize(Archive::Archive &ar)
 {
     SerializeBaseItem(ar);
     if (ar.IsStoring()) {

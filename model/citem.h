@@ -43,7 +43,7 @@ public:
     std::vector<int32_t> taxRateIndex; // one rate index per tax summary, -1 for none
 
     std::string_view ClassName() const override { return "CItem"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 
     int CopyMonth(int month, const CBaseItem &source, int sourceMonth) override;
     int CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames) override;

@@ -9,17 +9,17 @@ namespace Database {
 namespace {
 
 template<class T>
-std::unique_ptr<Storage::ArchiveObject> Create()
+std::unique_ptr<Archive::ArchiveObject> Create()
 {
     return std::make_unique<T>();
 }
 
 } // namespace
 
-const Storage::ClassTable &ModelClassTable()
+const Archive::ClassTable &ModelClassTable()
 {
-    static const Storage::ClassTable table = [] {
-        Storage::ClassTable t;
+    static const Archive::ClassTable table = [] {
+        Archive::ClassTable t;
         t.Register("CPERT", Create<CPERT>);
         t.Register("CTabView", Create<CTabView>);
         t.Register("CScenario", Create<CScenario>);

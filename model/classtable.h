@@ -1,10 +1,10 @@
 #pragma once
 
-#include "storage/archive.h"
+#include "archive/archive.h"
 
 namespace Database {
 
 /** Every class a data file may name, by its stored class name (all schema 1). */
-const Storage::ClassTable &ModelClassTable();
+const Archive::ClassTable &ModelClassTable();
 
 } // namespace Database

@@ -10,7 +10,7 @@
 
 namespace Item {
 
-void CLoan::Serialize(Storage::Archive &ar)
+void CLoan::Serialize(Archive::Archive &ar)
 {
     SerializeBaseItem(ar);
     if (ar.IsStoring()) {

@@ -50,7 +50,7 @@ public:
     int32_t displayState = 1;
 
     std::string_view ClassName() const override { return "CLoan"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 
     int CopyMonth(int month, const CBaseItem &source, int sourceMonth) override;
     int CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames) override;

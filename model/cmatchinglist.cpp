@@ -4,7 +4,7 @@
 
 namespace Database {
 
-void CMatchingList::Serialize(Storage::Archive &ar)
+void CMatchingList::Serialize(Archive::Archive &ar)
 {
     if (ar.IsStoring()) {
         ar.WriteDouble(1.0);
@@ -24,7 +24,7 @@ void CMatchingList::Serialize(Storage::Archive &ar)
     const int32_t count = ar.ReadInt32();
     // Each matching takes at least 1 + 1 + 12 bytes: refuse counts the file cannot hold.
     if (count < 0 || size_t(count) > ar.Remaining() / 14)
-        Storage::Archive::Fail(Storage::ArchiveError::Reason::EndOfStream,
+        Archive::Archive::Fail(Archive::ArchiveError::Reason::EndOfStream,
                                "a list is longer than the rest of the file");
     matchings.resize(size_t(count));
     for (Matching &m : matchings) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/archive.h"
+#include "archive/archive.h"
 
 #include <string>
 #include <vector>
@@ -20,13 +20,13 @@ struct Matching
 };
 
 /** A company's remembered import matchings, stored embedded in the company's record. */
-class CMatchingList : public Storage::ArchiveObject
+class CMatchingList : public Archive::ArchiveObject
 {
 public:
     std::vector<Matching> matchings;
 
     std::string_view ClassName() const override { return "CMatchingList"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 };
 
 } // namespace Database

@@ -4,7 +4,7 @@
 
 namespace Item {
 
-void CNoteItem::Serialize(Storage::Archive &ar)
+void CNoteItem::Serialize(Archive::Archive &ar)
 {
     if (ar.IsStoring()) {
         ar.WriteDouble(1.0);
@@ -18,7 +18,7 @@ void CNoteItem::Serialize(Storage::Archive &ar)
     refIndex = ar.ReadInt32();
 }
 
-void CNote::Serialize(Storage::Archive &ar)
+void CNote::Serialize(Archive::Archive &ar)
 {
     SerializeBaseItem(ar);
     if (ar.IsStoring()) {

@@ -6,7 +6,7 @@
 namespace Item {
 
 /** One reference of a note: an item by kind and index. */
-class CNoteItem : public Storage::ArchiveObject
+class CNoteItem : public Archive::ArchiveObject
 {
 public:
     CNoteItem() = default;
@@ -19,7 +19,7 @@ public:
     int32_t refIndex = -1;
 
     std::string_view ClassName() const override { return "CNoteItem"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 };
 
 /** A note (kind 12): a text that refers to items of the same year. */
@@ -35,7 +35,7 @@ public:
     Database::OwnedList<CNoteItem> references;
 
     std::string_view ClassName() const override { return "CNote"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 
     int CopyMonth(int month, const CBaseItem &source, int sourceMonth) override;
     int CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames) override;

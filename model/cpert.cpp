@@ -25,7 +25,7 @@ private:
 
 } // namespace
 
-void CPERT::Serialize(Storage::Archive &ar)
+void CPERT::Serialize(Archive::Archive &ar)
 {
     SerializeBase(ar);
     if (ar.IsStoring()) {

@@ -24,7 +24,7 @@ public:
     int32_t viewMode = 2;
 
     std::string_view ClassName() const override { return "CPERT"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 
     // Tab views.
     CTabView &GetTabView(int index) const; // raises "Not Found"
@@ -123,7 +123,7 @@ public:
 
 private:
     /** Records before tab views: one scenario list, completed to the current shape. */
-    void LoadOldLayout(Storage::Archive &ar, double version);
+    void LoadOldLayout(Archive::Archive &ar, double version);
 };
 
 } // namespace Database

@@ -61,7 +61,7 @@ void CompleteScenario(CScenario &target, const CScenario &source)
 
 } // namespace
 
-void CPERT::LoadOldLayout(Storage::Archive &ar, double version)
+void CPERT::LoadOldLayout(Archive::Archive &ar, double version)
 {
     const int32_t storedMode = ar.ReadInt32();
     showBrackets = ar.ReadInt32();

@@ -4,7 +4,7 @@
 
 namespace Database {
 
-void CScenario::Serialize(Storage::Archive &ar)
+void CScenario::Serialize(Archive::Archive &ar)
 {
     SerializeBase(ar);
     if (ar.IsStoring()) {

@@ -12,7 +12,7 @@ public:
     OwnedList<CCompany> companies;
 
     std::string_view ClassName() const override { return "CScenario"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 
     /** Index -1 is the consolidated company; raises "Not Found". */
     CCompany &GetCompany(int index) const;

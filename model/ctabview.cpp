@@ -4,7 +4,7 @@
 
 namespace Database {
 
-void CTabView::Serialize(Storage::Archive &ar)
+void CTabView::Serialize(Archive::Archive &ar)
 {
     SerializeBase(ar);
     if (ar.IsStoring()) {

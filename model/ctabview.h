@@ -12,7 +12,7 @@ public:
     int32_t taxMode = 1; // 0 figures entered tax-inclusive, 1 tax-exclusive
 
     std::string_view ClassName() const override { return "CTabView"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 
     /** Index -1 is the consolidated scenario; raises "Not Found". */
     CScenario &GetScenario(int index) const;

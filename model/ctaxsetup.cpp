@@ -2,7 +2,7 @@
 
 namespace Database {
 
-void CTaxSubRate::Serialize(Storage::Archive &ar)
+void CTaxSubRate::Serialize(Archive::Archive &ar)
 {
     SerializeBase(ar);
     if (ar.IsStoring()) {
@@ -19,7 +19,7 @@ void CTaxSubRate::Serialize(Storage::Archive &ar)
     rate = ar.ReadRate();
 }
 
-void CTaxRate::Serialize(Storage::Archive &ar)
+void CTaxRate::Serialize(Archive::Archive &ar)
 {
     SerializeBase(ar);
     if (ar.IsStoring()) {
@@ -60,7 +60,7 @@ void CTaxRate::CopyRate(const CTaxRate &source)
         subRates.Append(std::make_unique<CTaxSubRate>(*sub));
 }
 
-void CTaxSetup::Serialize(Storage::Archive &ar)
+void CTaxSetup::Serialize(Archive::Archive &ar)
 {
     SerializeBase(ar);
     if (ar.IsStoring()) {

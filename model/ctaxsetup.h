@@ -14,7 +14,7 @@ public:
     int64_t rate = 0; // hundredths of a percent
 
     std::string_view ClassName() const override { return "CTaxSubRate"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 };
 
 /** A rate code of a tax, with its dated values in the order they were added. */
@@ -29,7 +29,7 @@ public:
     OwnedList<CTaxSubRate> subRates;
 
     std::string_view ClassName() const override { return "CTaxRate"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
     std::u16string GetName() const override { return code; }
 
     /** The rate in force in calendar (year, month): the last qualifying value in list order. */
@@ -51,7 +51,7 @@ public:
     bool compound = false;
 
     std::string_view ClassName() const override { return "CTaxSetup"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 
     CTaxRate *GetRate(int index) const { return rates.At(index); }
     int RateCount() const { return rates.Count(); }

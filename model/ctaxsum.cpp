@@ -22,7 +22,7 @@ constexpr Field kActualArrays[] = {&CTaxSum::actualOnSales, &CTaxSum::actualOnEx
 
 } // namespace
 
-void CTaxSum::Serialize(Storage::Archive &ar)
+void CTaxSum::Serialize(Archive::Archive &ar)
 {
     SerializeBaseItem(ar);
     if (ar.IsStoring()) {

@@ -33,7 +33,7 @@ public:
     int32_t displayState = 1;
 
     std::string_view ClassName() const override { return "CTaxSum"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
 
     int CopyMonth(int month, const CBaseItem &source, int sourceMonth) override;
     int CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool copyNames) override;

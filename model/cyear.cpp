@@ -46,7 +46,7 @@ CYear::CYear()
     }
 }
 
-void CYear::Serialize(Storage::Archive &ar)
+void CYear::Serialize(Archive::Archive &ar)
 {
     SerializeBase(ar);
     if (ar.IsStoring()) {
@@ -78,7 +78,7 @@ void CYear::Serialize(Storage::Archive &ar)
     monthCount = ar.ReadInt32();
     // Every computation indexes months by these; a file outside them is damaged.
     if (startMonth < 0 || startMonth > 11 || monthCount < 1 || monthCount > 12)
-        Storage::Archive::Fail(Storage::ArchiveError::Reason::BadValue,
+        Archive::Archive::Fail(Archive::ArchiveError::Reason::BadValue,
                                "a year's months are out of range");
     displaySettings.Serialize(ar);
     ar.ReadObjectList(graphs.Raw());

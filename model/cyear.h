@@ -42,7 +42,7 @@ public:
     std::array<bool, 6> subtotalAddTax = {false, false, false, false, true, false};
 
     std::string_view ClassName() const override { return "CYear"; }
-    void Serialize(Storage::Archive &ar) override;
+    void Serialize(Archive::Archive &ar) override;
     /** The year's label, formatted "%d". */
     std::u16string GetName() const override { return FormatInt(yearNumber); }
 

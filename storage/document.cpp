@@ -19,7 +19,7 @@ std::u16string Wide(const char *text)
 
 } // namespace
 
-void StoreDocument(Archive &ar, const Document &document)
+void StoreDocument(Archive::Archive &ar, const Document &document)
 {
     ar.WriteString(Wide(kFileHeader));
     ar.WriteString(document.fontName);
@@ -36,7 +36,7 @@ void StoreDocument(Archive &ar, const Document &document)
 
 std::vector<uint8_t> StoreDocument(const Document &document)
 {
-    Archive ar;
+    Archive::Archive ar;
     StoreDocument(ar, document);
     return ar.TakeBuffer();
 }
@@ -87,7 +87,7 @@ Document LoadDocument(std::span<const uint8_t> bytes, std::u16string_view fileNa
 {
     Document document;
     try {
-        Archive ar(bytes, Database::ModelClassTable());
+        Archive::Archive ar(bytes, Database::ModelClassTable());
         std::u16string header = ar.ReadString();
         if (header == Wide(kRecoveryHeader)) {
             document.recoveryFile = fileName;
@@ -112,7 +112,7 @@ Document LoadDocument(std::span<const uint8_t> bytes, std::u16string_view fileNa
         }
         document.offsetYear = ar.ReadInt32();
         document.root->Serialize(ar);
-    } catch (const ArchiveError &e) {
+    } catch (const Archive::ArchiveError &e) {
         throw LoadError(LoadError::Kind::BadFormat,
                         std::string("Unexpected file format (") + e.what() + ").");
     } catch (const Database::ModelError &e) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "archive/archive.h"
 #include "model/cpert.h"
-#include "storage/archive.h"
 
 #include <array>
 #include <memory>
@@ -68,7 +68,7 @@ private:
 };
 
 /** Writes the document's data file layout into a storing archive. */
-void StoreDocument(Archive &ar, const Document &document);
+void StoreDocument(Archive::Archive &ar, const Document &document);
 /** The bytes of the document's data file. */
 std::vector<uint8_t> StoreDocument(const Document &document);
 

@@ -30,7 +30,7 @@ bool WriteRecoveryCopy(Document &document, const std::filesystem::path &dataFold
                        std::u16string_view title, std::u16string_view path)
 {
     const RecoveryNames names = RecoveryNamesFor(dataFolder, title, path);
-    Archive ar;
+    Archive::Archive ar;
     ar.WriteString(u"Cashflow auto recovery file");
     ar.WriteString(path);
     StoreDocument(ar, document);

@@ -13,8 +13,8 @@
 #include "storage/recovery.h"
 
 #include "../support/drawntext.h"
-#include "statement/qt/cflowmerestdview.h"
 #include "testsupport.h"
+#include "view/cflowmerestdview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -295,7 +295,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text"); // the whole text, or what it begins with after "FILE\n"
         const auto header = [](const char16_t *text) {
-            Storage::Archive ar;
+            Archive::Archive ar;
             ar.WriteString(text);
             ar.WriteString(u"Times New Roman");
             return QByteArray(reinterpret_cast<const char *>(ar.Buffer().data()),

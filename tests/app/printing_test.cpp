@@ -5,8 +5,8 @@
 #include "app/cprinting_options_dlg.h"
 #include "app/recentfilelist.h"
 #include "app/usersettings.h"
-#include "statement/qt/cflowmerestdview.h"
 #include "storage/synthetic.h"
+#include "view/cflowmerestdview.h"
 
 #include "testsupport.h"
 

@@ -54,7 +54,7 @@ Import::ImportOutcome OutcomeWith(const Database::CPERT &root,
 
 std::vector<uint8_t> Bytes(Database::CPERT &root)
 {
-    Storage::Archive out;
+    Archive::Archive out;
     root.Serialize(out);
     return out.TakeBuffer();
 }

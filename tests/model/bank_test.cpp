@@ -312,7 +312,7 @@ int64_t Value(int field, int m)
 // The record as the program wrote it at each version.
 RecordStream::Bytes BankRecord(double version)
 {
-    return RecordStream::Store("CBank", [version](Storage::Archive &ar) {
+    return RecordStream::Store("CBank", [version](Archive::Archive &ar) {
         RecordStream::WriteBaseItem(ar, u"Cheque account", 2);
         ar.WriteDouble(version);
         if (version < 1.0)

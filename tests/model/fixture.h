@@ -35,10 +35,10 @@ inline std::unique_ptr<Database::CPERT> Workbook(int scenarios = 1, int companie
 inline std::unique_ptr<Database::CPERT> RoundTrip(Database::CPERT &root,
                                                   std::vector<uint8_t> *bytes = nullptr)
 {
-    Storage::Archive out;
+    Archive::Archive out;
     root.Serialize(out);
     std::vector<uint8_t> data = out.TakeBuffer();
-    Storage::Archive in(data, Database::ModelClassTable());
+    Archive::Archive in(data, Database::ModelClassTable());
     auto loaded = std::make_unique<Database::CPERT>();
     loaded->Serialize(in);
     if (!in.AtEnd())
@@ -51,7 +51,7 @@ inline std::unique_ptr<Database::CPERT> RoundTrip(Database::CPERT &root,
 /** Bytes of root's record. */
 inline std::vector<uint8_t> Bytes(Database::CPERT &root)
 {
-    Storage::Archive out;
+    Archive::Archive out;
     root.Serialize(out);
     return out.TakeBuffer();
 }

@@ -58,10 +58,10 @@ inline Item::CItem &ItemAt(const Database::CYear &year, int kind, int index)
 template<class T>
 std::unique_ptr<T> RoundTrip(T &object)
 {
-    Storage::Archive out;
+    Archive::Archive out;
     object.Serialize(out);
     const std::vector<uint8_t> bytes = out.TakeBuffer();
-    Storage::Archive in(bytes, Database::ModelClassTable());
+    Archive::Archive in(bytes, Database::ModelClassTable());
     auto copy = std::make_unique<T>();
     copy->Serialize(in);
     EXPECT_TRUE(in.AtEnd());
@@ -72,10 +72,10 @@ std::unique_ptr<T> RoundTrip(T &object)
 template<class T, class Write>
 std::unique_ptr<T> ReadRecord(Write write)
 {
-    Storage::Archive out;
+    Archive::Archive out;
     write(out);
     const std::vector<uint8_t> bytes = out.TakeBuffer();
-    Storage::Archive in(bytes, Database::ModelClassTable());
+    Archive::Archive in(bytes, Database::ModelClassTable());
     auto object = std::make_unique<T>();
     object->Serialize(in);
     EXPECT_TRUE(in.AtEnd());
@@ -83,7 +83,7 @@ std::unique_ptr<T> ReadRecord(Write write)
 }
 
 /** The CBaseItem record of an item named name (CBase 1.1, CBaseItem 1.1). */
-inline void WriteBaseItem(Storage::Archive &ar, std::u16string_view name, int32_t noteCount = 0)
+inline void WriteBaseItem(Archive::Archive &ar, std::u16string_view name, int32_t noteCount = 0)
 {
     ar.WriteDouble(1.1);
     ar.WriteString(name);

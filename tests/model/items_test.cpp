@@ -401,7 +401,7 @@ TEST(ItemRecord, RoundTripsEveryField)
 TEST(ItemRecord, Version10HasOneBasisForTheYear)
 {
     for (auto [stored, basis] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 1}}) {
-        auto item = ReadRecord<CItem>([stored](Storage::Archive &ar) {
+        auto item = ReadRecord<CItem>([stored](Archive::Archive &ar) {
             WriteBaseItem(ar, u"Old");
             ar.WriteDouble(1.0);
             ar.WriteInt32(-1);
@@ -426,7 +426,7 @@ TEST(ItemRecord, Version10HasOneBasisForTheYear)
 
 TEST(ItemRecord, BelowVersion10NothingFollows)
 {
-    auto item = ReadRecord<CItem>([](Storage::Archive &ar) {
+    auto item = ReadRecord<CItem>([](Archive::Archive &ar) {
         WriteBaseItem(ar, u"Oldest");
         ar.WriteDouble(0.9);
     });
@@ -437,11 +437,11 @@ TEST(ItemRecord, BelowVersion10NothingFollows)
 
 TEST(ItemRecord, NewerVersionIsRefused)
 {
-    Storage::Archive out;
+    Archive::Archive out;
     WriteBaseItem(out, u"New");
     out.WriteDouble(1.2);
     const std::vector<uint8_t> bytes = out.TakeBuffer();
-    Storage::Archive in(bytes, ModelClassTable());
+    Archive::Archive in(bytes, ModelClassTable());
     CItem item;
     EXPECT_THROW(item.Serialize(in), ModelError);
 }

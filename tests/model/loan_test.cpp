@@ -340,7 +340,7 @@ int64_t Value(int field, int m)
 
 RecordStream::Bytes LoanRecord(double version)
 {
-    return RecordStream::Store("CLoan", [version](Storage::Archive &ar) {
+    return RecordStream::Store("CLoan", [version](Archive::Archive &ar) {
         RecordStream::WriteBaseItem(ar, u"Mortgage", 1);
         ar.WriteDouble(version);
         if (version < 1.0)

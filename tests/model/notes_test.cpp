@@ -267,7 +267,7 @@ TEST(NoteRecord, RoundTripKeepsTextAndReferences)
 
 RecordStream::Bytes NoteItemRecord(double version)
 {
-    return RecordStream::Store("CNoteItem", [version](Storage::Archive &ar) {
+    return RecordStream::Store("CNoteItem", [version](Archive::Archive &ar) {
         ar.WriteDouble(version);
         if (version >= 1.0) {
             ar.WriteInt32(Item::kLoan);
@@ -293,7 +293,7 @@ TEST(NoteRecord, NoteItemVersions)
 
 TEST(NoteRecord, NewerNoteIsRefused)
 {
-    const auto bytes = RecordStream::Store("CNote", [](Storage::Archive &ar) {
+    const auto bytes = RecordStream::Store("CNote", [](Archive::Archive &ar) {
         RecordStream::WriteBaseItem(ar, u"1");
         ar.WriteDouble(1.1);
         ar.WriteString(u"text");
@@ -305,12 +305,12 @@ TEST(NoteRecord, NewerNoteIsRefused)
 TEST(NoteRecord, LoadingReplacesTheReferencesHeld)
 {
     CNote stored = NoteWith({{Item::kExpense, 1}});
-    Storage::Archive out;
+    Archive::Archive out;
     stored.Serialize(out);
     const auto bytes = out.TakeBuffer();
 
     CNote target = NoteWith({{Item::kIncome, 0}, {Item::kIncome, 1}});
-    Storage::Archive in(bytes, Database::ModelClassTable());
+    Archive::Archive in(bytes, Database::ModelClassTable());
     target.Serialize(in);
     EXPECT_EQ(ReferencesOf(target), (Refs{{Item::kExpense, 1}}));
 }
@@ -329,7 +329,7 @@ RecordStream::Bytes YearWithNotes(double version)
     source.GetNote(0)->AddReference(Item::kIncome, 1);
     source.GetNote(0)->AddReference(Item::kExpense, 0);
     source.GetNote(1)->AddReference(Item::kBank, 0);
-    return RecordStream::Store("CYear", [&](Storage::Archive &ar) {
+    return RecordStream::Store("CYear", [&](Archive::Archive &ar) {
         RecordStream::WriteBase(ar, u"Year");
         ar.WriteDouble(version);
         ar.WriteInt32(2001);

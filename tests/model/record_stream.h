@@ -3,9 +3,9 @@
 // Building record streams by hand, as older versions of the program wrote them, and loading
 // them through the model's class table.
 
+#include "archive/archive.h"
 #include "model/classtable.h"
 #include "model/modelerror.h"
-#include "storage/archive.h"
 
 #include <gtest/gtest.h>
 
@@ -19,30 +19,30 @@ namespace RecordStream {
 using Bytes = std::vector<uint8_t>;
 
 /** An object whose record is whatever write puts into the archive, under a class name. */
-class HandRecord : public Storage::ArchiveObject
+class HandRecord : public Archive::ArchiveObject
 {
 public:
-    HandRecord(std::string className, std::function<void(Storage::Archive &)> write)
+    HandRecord(std::string className, std::function<void(Archive::Archive &)> write)
         : m_className(std::move(className))
         , m_write(std::move(write))
     { }
     std::string_view ClassName() const override { return m_className; }
-    void Serialize(Storage::Archive &ar) override { m_write(ar); }
+    void Serialize(Archive::Archive &ar) override { m_write(ar); }
 
 private:
     std::string m_className;
-    std::function<void(Storage::Archive &)> m_write;
+    std::function<void(Archive::Archive &)> m_write;
 };
 
 /** The object written as a reference (class tag and record), as a list element is. */
-inline Bytes Store(const Storage::ArchiveObject &object)
+inline Bytes Store(const Archive::ArchiveObject &object)
 {
-    Storage::Archive ar;
+    Archive::Archive ar;
     ar.WriteObject(&object);
     return ar.TakeBuffer();
 }
 
-inline Bytes Store(std::string className, std::function<void(Storage::Archive &)> write)
+inline Bytes Store(std::string className, std::function<void(Archive::Archive &)> write)
 {
     return Store(HandRecord(std::move(className), std::move(write)));
 }
@@ -51,7 +51,7 @@ inline Bytes Store(std::string className, std::function<void(Storage::Archive &)
 template<class T>
 std::unique_ptr<T> Load(const Bytes &bytes)
 {
-    Storage::Archive ar(bytes, Database::ModelClassTable());
+    Archive::Archive ar(bytes, Database::ModelClassTable());
     auto object = ar.ReadOwnedObject<T>();
     EXPECT_TRUE(ar.AtEnd()) << ar.Remaining() << " bytes left unread";
     return object;
@@ -61,7 +61,7 @@ std::unique_ptr<T> Load(const Bytes &bytes)
 template<class T>
 std::string LoadError(const Bytes &bytes)
 {
-    Storage::Archive ar(bytes, Database::ModelClassTable());
+    Archive::Archive ar(bytes, Database::ModelClassTable());
     try {
         ar.ReadOwnedObject<T>();
     } catch (const Database::ModelError &e) {
@@ -71,7 +71,7 @@ std::string LoadError(const Bytes &bytes)
 }
 
 /** The CBase record: version 1.1, name, hidden, print mark. */
-inline void WriteBase(Storage::Archive &ar, std::u16string_view name, bool hidden = false,
+inline void WriteBase(Archive::Archive &ar, std::u16string_view name, bool hidden = false,
                       int32_t printMark = 0)
 {
     ar.WriteDouble(1.1);
@@ -81,7 +81,7 @@ inline void WriteBase(Storage::Archive &ar, std::u16string_view name, bool hidde
 }
 
 /** The CBaseItem record: the CBase record, version 1.1, noteCount. */
-inline void WriteBaseItem(Storage::Archive &ar, std::u16string_view name, int32_t noteCount = 0)
+inline void WriteBaseItem(Archive::Archive &ar, std::u16string_view name, int32_t noteCount = 0)
 {
     WriteBase(ar, name);
     ar.WriteDouble(1.1);

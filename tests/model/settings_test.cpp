@@ -133,7 +133,7 @@ TEST(DisplaySettings, NewYearContinuesThePriorYearsLastMonth)
 // three, the third flag in the others.
 RecordStream::Bytes DisplayRecord(double version)
 {
-    Storage::Archive ar;
+    Archive::Archive ar;
     ar.WriteDouble(version);
     if (version >= 1.0) {
         for (bool flag : {false, true, false, false}) // taxExclusive .. allMonths
@@ -152,7 +152,7 @@ RecordStream::Bytes DisplayRecord(double version)
 CDisplaySettings ReadDisplay(const RecordStream::Bytes &bytes)
 {
     CDisplaySettings flags;
-    Storage::Archive ar(bytes, Database::ModelClassTable());
+    Archive::Archive ar(bytes, Database::ModelClassTable());
     flags.Serialize(ar);
     EXPECT_TRUE(ar.AtEnd());
     return flags;
@@ -173,7 +173,7 @@ TEST(DisplaySettingsRecord, FieldsInTheirStoredOrder)
         EXPECT_EQ(flags.monthFlag3[m], m % 2 != 0 && m % 3 != 0) << m;
     }
 
-    Storage::Archive out;
+    Archive::Archive out;
     CDisplaySettings copy = flags;
     copy.Serialize(out);
     EXPECT_EQ(out.Buffer(), DisplayRecord(1.0));
@@ -189,7 +189,7 @@ TEST(DisplaySettingsRecord, OldVersionKeepsTheDefaultsAndNewerIsRefused)
 
     const auto newer = DisplayRecord(1.1);
     CDisplaySettings target;
-    Storage::Archive ar(newer, Database::ModelClassTable());
+    Archive::Archive ar(newer, Database::ModelClassTable());
     EXPECT_THROW(target.Serialize(ar), Database::ModelError);
 }
 
@@ -211,7 +211,7 @@ int32_t LineValue(size_t s, size_t p)
 // version 1.1 writes the CBase record after the version; 1.0 and older only a name.
 RecordStream::Bytes GraphRecord(double version)
 {
-    return RecordStream::Store("CGraphSettings", [version](Storage::Archive &ar) {
+    return RecordStream::Store("CGraphSettings", [version](Archive::Archive &ar) {
         ar.WriteDouble(version);
         if (version >= 1.1)
             RecordStream::WriteBase(ar, u"Bank graph", true, 2);

@@ -477,10 +477,10 @@ TEST(TaxRecords, SetupRoundTripsRatesAndReplacesExistingOnes)
     setup.AddSubRate(0, 2010, 9, 1250);
     setup.AddRate(u"E");
 
-    Storage::Archive out;
+    Archive::Archive out;
     setup.Serialize(out);
     const std::vector<uint8_t> bytes = out.TakeBuffer();
-    Storage::Archive in(bytes, ModelClassTable());
+    Archive::Archive in(bytes, ModelClassTable());
     CTaxSetup copy;
     copy.AddRate(u"OLD");
     copy.Serialize(in);
@@ -501,7 +501,7 @@ TEST(TaxRecords, SetupRoundTripsRatesAndReplacesExistingOnes)
     EXPECT_EQ(sub.rate, 1250);
 }
 
-void WriteBase(Storage::Archive &ar, std::u16string_view name)
+void WriteBase(Archive::Archive &ar, std::u16string_view name)
 {
     ar.WriteDouble(1.1);
     ar.WriteString(name);
@@ -511,7 +511,7 @@ void WriteBase(Storage::Archive &ar, std::u16string_view name)
 
 TEST(TaxRecords, RateVersion10HoldsOneValue)
 {
-    auto rate = ReadRecord<CTaxRate>([](Storage::Archive &ar) {
+    auto rate = ReadRecord<CTaxRate>([](Archive::Archive &ar) {
         WriteBase(ar, u" ");
         ar.WriteDouble(1.0);
         ar.WriteString(u"GST");
@@ -530,14 +530,14 @@ TEST(TaxRecords, NewerVersionsAreRefused)
     const std::pair<const char *, double> records[] = {
         {"CTaxSetup", 1.1}, {"CTaxRate", 1.2}, {"CTaxSubRate", 1.1}, {"CTaxSum", 1.3}};
     for (auto [className, version] : records) {
-        Storage::Archive out;
+        Archive::Archive out;
         if (std::string_view(className) == "CTaxSum")
             WriteBaseItem(out, u"GST");
         else
             WriteBase(out, u"GST");
         out.WriteDouble(version);
         const std::vector<uint8_t> bytes = out.TakeBuffer();
-        Storage::Archive in(bytes, ModelClassTable());
+        Archive::Archive in(bytes, ModelClassTable());
         auto object = ModelClassTable().Find(className)->create();
         EXPECT_THROW(object->Serialize(in), ModelError) << className;
     }
@@ -563,7 +563,7 @@ TEST(TaxRecords, SummaryKeepsInputsAndReadsOlderVersions)
     EXPECT_EQ(copy->expectedPayments[4], 0);
 
     for (double version : {1.0, 1.1}) {
-        auto old = ReadRecord<CTaxSum>([version](Storage::Archive &ar) {
+        auto old = ReadRecord<CTaxSum>([version](Archive::Archive &ar) {
             WriteBaseItem(ar, u"GST");
             ar.WriteDouble(version);
             for (int m = 0; m < 12; ++m) {

@@ -23,12 +23,12 @@ TEST(CBaseRecord, NewObjectsAndVersionRules)
     EXPECT_EQ(fresh.printMark, 0);
 
     // Version 1.0 has no print mark; 1.2 is newer than the program.
-    Storage::Archive v10;
+    Archive::Archive v10;
     v10.WriteDouble(1.0);
     v10.WriteString(u"Old");
     v10.WriteBool(true);
     const auto bytes10 = v10.TakeBuffer();
-    Storage::Archive in10(bytes10, ModelClassTable());
+    Archive::Archive in10(bytes10, ModelClassTable());
     CBase old;
     old.printMark = 0;
     old.Serialize(in10);
@@ -37,10 +37,10 @@ TEST(CBaseRecord, NewObjectsAndVersionRules)
     EXPECT_EQ(old.printMark, 0);
     EXPECT_TRUE(in10.AtEnd());
 
-    Storage::Archive v12;
+    Archive::Archive v12;
     v12.WriteDouble(1.2);
     const auto bytes12 = v12.TakeBuffer();
-    Storage::Archive in12(bytes12, ModelClassTable());
+    Archive::Archive in12(bytes12, ModelClassTable());
     CBase newer;
     try {
         newer.Serialize(in12);

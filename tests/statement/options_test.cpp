@@ -1,9 +1,9 @@
 // The statement's caption and options read from a workbook; building leaves the model alone.
 #include <gtest/gtest.h>
 
+#include "archive/archive.h"
 #include "model/workbook.h"
 #include "statement/statement.h"
-#include "storage/archive.h"
 #include "year_fixture.h"
 
 namespace {
@@ -82,7 +82,7 @@ TEST(StatementOptions, AnEmptyWorkbookHasNoTax)
 
 std::vector<uint8_t> RecordOf(Database::CYear &year)
 {
-    Storage::Archive ar;
+    Archive::Archive ar;
     year.Serialize(ar);
     return ar.TakeBuffer();
 }

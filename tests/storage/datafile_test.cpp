@@ -33,7 +33,7 @@ Document SampleDocument()
 
 Bytes WithHeader(std::u16string_view header)
 {
-    Archive ar;
+    Archive::Archive ar;
     ar.WriteString(header);
     return ar.TakeBuffer();
 }
@@ -42,7 +42,7 @@ Bytes WithHeader(std::u16string_view header)
 template<class WriteRoot>
 Bytes FileWithRoot(WriteRoot writeRoot)
 {
-    Archive ar;
+    Archive::Archive ar;
     ar.WriteString(u"Cashflow file v2.0");
     ar.WriteString(u"Arial");
     ar.WriteInt32(90);
@@ -146,7 +146,7 @@ TEST(DataFile, ARecordFromANewerProgramGivesTheNewerFormatMessage)
     // A matchings record of version 1.5 inside an otherwise current file.
     Document document = SampleDocument();
     Bytes bytes = StoreDocument(document);
-    Archive probe;
+    Archive::Archive probe;
     probe.WriteDouble(1.0);
     probe.WriteInt32(0);
     const Bytes matchings = probe.TakeBuffer();
@@ -179,7 +179,7 @@ TEST(DataFile, AYearRecordOfVersionOneGetsTheDefaults)
 {
     Database::CYear year;
     year.yearNumber = 1998;
-    Archive ar;
+    Archive::Archive ar;
     year.SerializeBase(ar);
     ar.WriteDouble(1.0);
     ar.WriteInt32(1998);
@@ -191,7 +191,7 @@ TEST(DataFile, AYearRecordOfVersionOneGetsTheDefaults)
         ar.WriteObjectList(year.items[size_t(kind)].Raw());
     const Bytes bytes = ar.TakeBuffer();
 
-    Archive in(bytes, Database::ModelClassTable());
+    Archive::Archive in(bytes, Database::ModelClassTable());
     Database::CYear loaded;
     loaded.sectionState[3] = 9;
     loaded.Serialize(in);
@@ -218,7 +218,7 @@ TEST(DataFile, AnOldRootLayoutGetsAHiddenDefaultTabViewAndItsStructureCompleted)
             tab.GetScenario(0).GetCompany(0).GetYear(0).GetItem(Item::kIncome, 0));
         kept.expected[4] = 4400;
 
-        const Bytes bytes = FileWithRoot([&](Archive &ar) {
+        const Bytes bytes = FileWithRoot([&](Archive::Archive &ar) {
             model->SerializeBase(ar);
             ar.WriteDouble(1.2);
             ar.WriteInt32(storedMode);

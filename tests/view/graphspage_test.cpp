@@ -17,10 +17,10 @@
 #include "model/workbook.h"
 #include "statement/format.h"
 #include "statement/graphseries.h"
-#include "statement/qt/cflowmerestdview.h"
-#include "statement/qt/graphspage.h"
 #include "storage/datafile.h"
 #include "storage/synthetic.h"
+#include "view/cflowmerestdview.h"
+#include "view/graphspage.h"
 
 namespace {
 

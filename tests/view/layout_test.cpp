@@ -6,9 +6,9 @@
 
 #include "model/citem.h"
 #include "model/workbook.h"
-#include "statement/qt/viewlayout.h"
 #include "statement/statement.h"
 #include "storage/synthetic.h"
+#include "view/viewlayout.h"
 
 namespace {
 

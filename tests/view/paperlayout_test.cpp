@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "model/workbook.h"
-#include "statement/qt/paperlayout.h"
-#include "statement/qt/viewlayout.h"
 #include "statement/statement.h"
 #include "storage/synthetic.h"
+#include "view/paperlayout.h"
+#include "view/viewlayout.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QTest>
 
 #include "model/workbook.h"
-#include "statement/qt/cflowmerestdview.h"
-#include "statement/qt/cprintjob.h"
 #include "statement/statement.h"
 #include "storage/datafile.h"
 #include "storage/synthetic.h"
+#include "view/cflowmerestdview.h"
+#include "view/cprintjob.h"
 
 #include "../support/drawntext.h"
 

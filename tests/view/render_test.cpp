@@ -11,9 +11,9 @@
 
 #include "model/items.h"
 #include "model/workbook.h"
-#include "statement/qt/cflowmerestdview.h"
 #include "storage/datafile.h"
 #include "storage/synthetic.h"
+#include "view/cflowmerestdview.h"
 
 namespace {
 

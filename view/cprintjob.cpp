@@ -5,8 +5,8 @@
 #include <QPrinter>
 
 #include "model/workbook.h"
-#include "statement/qt/cflowmerestdview.h"
 #include "storage/document.h"
+#include "view/cflowmerestdview.h"
 
 CPrintJob::CPrintJob(CFlowmereStdView &view)
     : m_view(view)

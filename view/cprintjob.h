@@ -2,8 +2,8 @@
 
 #include <QRect>
 
-#include "statement/qt/paperlayout.h"
-#include "statement/qt/viewlayout.h"
+#include "view/paperlayout.h"
+#include "view/viewlayout.h"
 
 class CFlowmereStdView;
 class QPaintDevice;

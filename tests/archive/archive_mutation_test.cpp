@@ -1,13 +1,12 @@
-#include "storage/archive.h"
+#include "archive/archive.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-using Storage::Archive;
-using Storage::ArchiveError;
-using Storage::ArchiveObject;
-using Storage::ClassTable;
+using Archive::ArchiveError;
+using Archive::ArchiveObject;
+using Archive::ClassTable;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
@@ -17,7 +16,7 @@ class Record : public ArchiveObject
 {
 public:
     std::string_view ClassName() const override { return "CItem"; }
-    void Serialize(Archive &ar) override
+    void Serialize(Archive::Archive &ar) override
     {
         if (ar.IsStoring()) {
             ar.WriteDouble(1.1);
@@ -82,7 +81,7 @@ Bytes ValidStream()
             child->children.push_back(std::make_unique<Record>());
         root.children.push_back(std::move(child));
     }
-    Archive ar;
+    Archive::Archive ar;
     ar.WriteObject(&root);
     ar.WriteString(u"tail");
     return ar.TakeBuffer();
@@ -92,7 +91,7 @@ Bytes ValidStream()
 // other outcome (a crash, a sanitizer report, another exception) fails the test.
 bool Loads(const Bytes &bytes)
 {
-    Archive ar(bytes, Classes());
+    Archive::Archive ar(bytes, Classes());
     try {
         auto root = ar.ReadOwnedObject<Record>();
         ar.ReadString();

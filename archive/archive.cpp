@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace Storage {
+namespace Archive {
 
 namespace {
 
@@ -409,4 +409,4 @@ std::u16string DecodeWindows1252(std::string_view bytes)
     return text;
 }
 
-} // namespace Storage
+} // namespace Archive

@@ -15,9 +15,9 @@
 
 #include "model/workbook.h"
 #include "statement/format.h"
-#include "statement/qt/viewcolours.h"
 #include "statement/statement.h"
 #include "storage/document.h"
+#include "view/viewcolours.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPoint>
 #include <QRect>
 
-#include "statement/qt/graphspage.h"
+#include "view/graphspage.h"
 
 class QCheckBox;
 class QPainter;

@@ -9,7 +9,7 @@
 #include <QRect>
 
 #include "statement/graphseries.h"
-#include "statement/qt/viewlayout.h"
+#include "view/viewlayout.h"
 
 class QPainter;
 

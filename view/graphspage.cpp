@@ -9,7 +9,7 @@
 #include <QPolygon>
 
 #include "statement/format.h"
-#include "statement/qt/viewcolours.h"
+#include "view/viewcolours.h"
 
 namespace View {
 

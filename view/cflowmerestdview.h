@@ -6,10 +6,10 @@
 #include <QPoint>
 #include <QRect>
 
-#include "statement/qt/cgraphspage.h"
-#include "statement/qt/cmainview.h"
-#include "statement/qt/paperlayout.h"
-#include "statement/qt/viewlayout.h"
+#include "view/cgraphspage.h"
+#include "view/cmainview.h"
+#include "view/paperlayout.h"
+#include "view/viewlayout.h"
 
 namespace Storage {
 struct Document;

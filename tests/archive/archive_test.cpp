@@ -1,14 +1,13 @@
-#include "storage/archive.h"
+#include "archive/archive.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-using Storage::Archive;
-using Storage::ArchiveError;
-using Storage::ArchiveObject;
-using Storage::ClassTable;
+using Archive::ArchiveError;
+using Archive::ArchiveObject;
+using Archive::ClassTable;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
@@ -18,7 +17,7 @@ class Node : public ArchiveObject
 {
 public:
     std::string_view ClassName() const override { return "CYear"; }
-    void Serialize(Archive &ar) override
+    void Serialize(Archive::Archive &ar) override
     {
         if (ar.IsStoring()) {
             ar.WriteInt32(value);
@@ -36,7 +35,7 @@ class Other : public ArchiveObject
 {
 public:
     std::string_view ClassName() const override { return "CNote"; }
-    void Serialize(Archive &) override { }
+    void Serialize(Archive::Archive &) override { }
 };
 
 const ClassTable &Classes()
@@ -53,14 +52,14 @@ const ClassTable &Classes()
 template<class F>
 Bytes Store(F write)
 {
-    Archive ar;
+    Archive::Archive ar;
     write(ar);
     return ar.TakeBuffer();
 }
 
-ArchiveError::Reason FailureOf(const Bytes &bytes, void (*read)(Archive &))
+ArchiveError::Reason FailureOf(const Bytes &bytes, void (*read)(Archive::Archive &))
 {
-    Archive ar(bytes, Classes());
+    Archive::Archive ar(bytes, Classes());
     try {
         read(ar);
     } catch (const ArchiveError &e) {
@@ -82,7 +81,7 @@ Bytes Concat(std::initializer_list<Bytes> parts)
 
 TEST(ArchivePrimitives, AreLittleEndianAndReadBack)
 {
-    const Bytes bytes = Store([](Archive &ar) {
+    const Bytes bytes = Store([](Archive::Archive &ar) {
         ar.WriteByte(0xAB);
         ar.WriteBool(true);
         ar.WriteInt16(-2);
@@ -97,7 +96,7 @@ TEST(ArchivePrimitives, AreLittleEndianAndReadBack)
     EXPECT_EQ(bytes[3], 0xFF);
     EXPECT_EQ((Bytes{bytes.begin() + 4, bytes.begin() + 8}), (Bytes{4, 3, 2, 1}));
 
-    Archive ar(bytes, Classes());
+    Archive::Archive ar(bytes, Classes());
     EXPECT_EQ(ar.ReadByte(), 0xAB);
     EXPECT_TRUE(ar.ReadBool());
     EXPECT_EQ(ar.ReadInt16(), -2);
@@ -110,7 +109,7 @@ TEST(ArchivePrimitives, AreLittleEndianAndReadBack)
 TEST(ArchivePrimitives, AnyNonZeroByteReadsAsTrue)
 {
     const Bytes bytes = {0x00, 0x02, 0xFF};
-    Archive ar(bytes, Classes());
+    Archive::Archive ar(bytes, Classes());
     EXPECT_FALSE(ar.ReadBool());
     EXPECT_TRUE(ar.ReadBool());
     EXPECT_TRUE(ar.ReadBool());
@@ -118,10 +117,10 @@ TEST(ArchivePrimitives, AnyNonZeroByteReadsAsTrue)
 
 TEST(ArchivePrimitives, WrongDirectionIsAnError)
 {
-    Archive storing;
+    Archive::Archive storing;
     EXPECT_THROW(storing.ReadByte(), std::logic_error);
     const Bytes one = {1};
-    Archive loading(one, Classes());
+    Archive::Archive loading(one, Classes());
     EXPECT_THROW(loading.WriteByte(1), std::logic_error);
 }
 
@@ -136,8 +135,8 @@ class ArchiveMoney : public testing::TestWithParam<MoneyCase>
 
 TEST_P(ArchiveMoney, LoadRoundsToNearestCentHalvesAwayFromZero)
 {
-    const Bytes bytes = Store([](Archive &ar) { ar.WriteDouble(GetParam().stored); });
-    Archive ar(bytes, Classes());
+    const Bytes bytes = Store([](Archive::Archive &ar) { ar.WriteDouble(GetParam().stored); });
+    Archive::Archive ar(bytes, Classes());
     EXPECT_EQ(ar.ReadMoney(), GetParam().cents);
 }
 
@@ -153,11 +152,11 @@ TEST(ArchiveMoneyRoundTrip, EveryStoredAmountReadsBackUnchanged)
     const std::vector<int64_t> amounts = {0,     1,          -1,          29,
                                           -29,   99999999,   -123456789,  1234567890123,
                                           11500, 4503599627, -4503599627, 100000000000000};
-    const Bytes bytes = Store([&](Archive &ar) {
+    const Bytes bytes = Store([&](Archive::Archive &ar) {
         for (int64_t a : amounts)
             ar.WriteMoney(a);
     });
-    Archive ar(bytes, Classes());
+    Archive::Archive ar(bytes, Classes());
     for (int64_t a : amounts)
         EXPECT_EQ(ar.ReadMoney(), a);
 }
@@ -166,8 +165,8 @@ TEST(ArchiveMoneyRoundTrip, NonFiniteOrHugeAmountsFailCleanly)
 {
     for (double bad : {std::numeric_limits<double>::quiet_NaN(),
                        std::numeric_limits<double>::infinity(), 1e300, -1e17}) {
-        const Bytes bytes = Store([&](Archive &ar) { ar.WriteDouble(bad); });
-        EXPECT_EQ(FailureOf(bytes, [](Archive &ar) { ar.ReadMoney(); }),
+        const Bytes bytes = Store([&](Archive::Archive &ar) { ar.WriteDouble(bad); });
+        EXPECT_EQ(FailureOf(bytes, [](Archive::Archive &ar) { ar.ReadMoney(); }),
                   ArchiveError::Reason::BadValue)
             << bad;
     }
@@ -175,10 +174,10 @@ TEST(ArchiveMoneyRoundTrip, NonFiniteOrHugeAmountsFailCleanly)
 
 TEST(ArchiveString, DefaultIsMarkerLengthAndUtf16)
 {
-    const Bytes bytes = Store([](Archive &ar) { ar.WriteString(u"Default"); });
+    const Bytes bytes = Store([](Archive::Archive &ar) { ar.WriteString(u"Default"); });
     ASSERT_EQ(bytes.size(), 4u + 14);
     EXPECT_EQ((Bytes{bytes.begin(), bytes.begin() + 6}), (Bytes{0xFF, 0xFE, 0xFF, 0x07, 'D', 0}));
-    Archive ar(bytes, Classes());
+    Archive::Archive ar(bytes, Classes());
     EXPECT_EQ(ar.ReadString(), u"Default");
 }
 
@@ -202,10 +201,10 @@ TEST(ArchiveString, LengthFormsAtTheirBoundaries)
         std::u16string text(c.length, u'x');
         if (!text.empty())
             text.back() = u'\xD800'; // a lone surrogate survives untouched
-        const Bytes bytes = Store([&](Archive &ar) { ar.WriteString(text); });
+        const Bytes bytes = Store([&](Archive::Archive &ar) { ar.WriteString(text); });
         ASSERT_EQ(bytes.size(), c.prefix.size() + 2 * c.length) << c.length;
         EXPECT_EQ((Bytes{bytes.begin(), bytes.begin() + c.prefix.size()}), c.prefix) << c.length;
-        Archive ar(bytes, Classes());
+        Archive::Archive ar(bytes, Classes());
         EXPECT_EQ(ar.ReadString(), text) << c.length;
         EXPECT_TRUE(ar.AtEnd());
     }
@@ -230,7 +229,7 @@ TEST(ArchiveString, LegacyEightBitTextReadsAsWindows1252)
             c.bytes.resize(3 + 300, 'a');
             c.text = std::u16string(300, u'a');
         }
-        Archive ar(c.bytes, Classes());
+        Archive::Archive ar(c.bytes, Classes());
         EXPECT_EQ(ar.ReadString(), c.text);
         EXPECT_TRUE(ar.AtEnd());
     }
@@ -241,14 +240,14 @@ TEST(ArchiveString, WideLengthAfterMarkerFollowsByteThenWord)
     // After the marker a word of 0xFFFE is a plain length, not a second marker.
     Bytes bytes = {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF};
     bytes.resize(bytes.size() + 2 * 0xFFFE, 0);
-    Archive ar(bytes, Classes());
+    Archive::Archive ar(bytes, Classes());
     EXPECT_EQ(ar.ReadString().size(), 0xFFFEu);
     EXPECT_TRUE(ar.AtEnd());
 
     // An int64 length after the int32 0xFFFFFFFF.
     const Bytes big = {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02,
                        0,    0,    0,    0,    0,    0,    0,    'a',  0,    'b',  0};
-    Archive ar2(big, Classes());
+    Archive::Archive ar2(big, Classes());
     EXPECT_EQ(ar2.ReadString(), u"ab");
 }
 
@@ -270,16 +269,16 @@ TEST(ArchiveString, LengthsBeyondTheStreamOrTheFormatFail)
         {{0xFF}, ArchiveError::Reason::EndOfStream},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FailureOf(c.bytes, [](Archive &ar) { ar.ReadString(); }), c.reason);
+        EXPECT_EQ(FailureOf(c.bytes, [](Archive::Archive &ar) { ar.ReadString(); }), c.reason);
 }
 
 TEST(ArchiveCount, ShortAndLongForms)
 {
-    const Bytes small = Store([](Archive &ar) { ar.WriteCount(0xFFFE); });
+    const Bytes small = Store([](Archive::Archive &ar) { ar.WriteCount(0xFFFE); });
     EXPECT_EQ(small, (Bytes{0xFE, 0xFF}));
-    const Bytes large = Store([](Archive &ar) { ar.WriteCount(70000); });
+    const Bytes large = Store([](Archive::Archive &ar) { ar.WriteCount(70000); });
     EXPECT_EQ(large, (Bytes{0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}));
-    Archive ar(large, Classes());
+    Archive::Archive ar(large, Classes());
     EXPECT_EQ(ar.ReadCount(0), 70000u);
 }
 
@@ -287,11 +286,11 @@ TEST(ArchiveCount, ACountLargerThanTheRestOfTheStreamFailsBeforeAllocating)
 {
     // 70000 integers announced, two present.
     const Bytes bytes = {0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00, 1, 0, 0, 0, 2, 0, 0, 0};
-    EXPECT_EQ(FailureOf(bytes, [](Archive &ar) { ar.ReadIntList(); }),
+    EXPECT_EQ(FailureOf(bytes, [](Archive::Archive &ar) { ar.ReadIntList(); }),
               ArchiveError::Reason::EndOfStream);
     const Bytes objects = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0};
     EXPECT_EQ(FailureOf(objects,
-                        [](Archive &ar) {
+                        [](Archive::Archive &ar) {
                             std::vector<std::unique_ptr<Node>> list;
                             ar.ReadObjectList(list);
                         }),
@@ -301,24 +300,24 @@ TEST(ArchiveCount, ACountLargerThanTheRestOfTheStreamFailsBeforeAllocating)
 TEST(ArchiveIntList, RoundTrips)
 {
     const std::vector<int32_t> list = {0, -1, 7, 0x7FFFFFFF};
-    const Bytes bytes = Store([&](Archive &ar) { ar.WriteIntList(list); });
+    const Bytes bytes = Store([&](Archive::Archive &ar) { ar.WriteIntList(list); });
     EXPECT_EQ(bytes.size(), 2u + 16);
-    Archive ar(bytes, Classes());
+    Archive::Archive ar(bytes, Classes());
     EXPECT_EQ(ar.ReadIntList(), list);
 }
 
 TEST(ArchiveTime, MarkerFormAndLegacyThirtyTwoBitForm)
 {
-    const Bytes bytes = Store([](Archive &ar) { ar.WriteTime(1773532800); });
+    const Bytes bytes = Store([](Archive::Archive &ar) { ar.WriteTime(1773532800); });
     EXPECT_EQ(bytes, (Bytes{0x0A, 0, 0, 0x80, 0x80, 0xF6, 0xB5, 0x69, 0, 0, 0, 0}));
-    Archive ar(bytes, Classes());
+    Archive::Archive ar(bytes, Classes());
     EXPECT_EQ(ar.ReadTime(), 1773532800);
 
     const Bytes legacyBytes = {0x80, 0xF6, 0xB5, 0x69};
-    Archive legacy(legacyBytes, Classes());
+    Archive::Archive legacy(legacyBytes, Classes());
     EXPECT_EQ(legacy.ReadTime(), 1773532800);
     const Bytes negativeBytes = {0xFF, 0xFF, 0xFF, 0xFF};
-    Archive negative(negativeBytes, Classes());
+    Archive::Archive negative(negativeBytes, Classes());
     EXPECT_EQ(negative.ReadTime(), -1);
 }
 
@@ -329,7 +328,7 @@ TEST(ArchiveObjects, ClassIsWrittenOnceThenReferencedByNumber)
     years.push_back(std::make_unique<Node>());
     years[0]->value = 1;
     years[1]->value = 2;
-    const Bytes bytes = Store([&](Archive &ar) { ar.WriteObjectList(years); });
+    const Bytes bytes = Store([&](Archive::Archive &ar) { ar.WriteObjectList(years); });
     // count, new class "CYear" (number 1), object 2 with its record, class ref 0x8001, object 3.
     const Bytes expected = {0x02, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x05, 0x00, 'C',
                             'Y',  'e',  'a',  'r',  1,    0,    0,    0,    0,
@@ -337,7 +336,7 @@ TEST(ArchiveObjects, ClassIsWrittenOnceThenReferencedByNumber)
     EXPECT_EQ(bytes, expected);
 
     std::vector<std::unique_ptr<Node>> loaded;
-    Archive ar(bytes, Classes());
+    Archive::Archive ar(bytes, Classes());
     ar.ReadObjectList(loaded);
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[0]->value, 1);
@@ -358,21 +357,21 @@ TEST(ArchiveObjects, NestedTreeRoundTripsAndNumbersRunOnAcrossLevels)
         }
         root.children.push_back(std::move(child));
     }
-    const Bytes bytes = Store([&](Archive &ar) { ar.WriteObject(&root); });
-    Archive ar(bytes, Classes());
+    const Bytes bytes = Store([&](Archive::Archive &ar) { ar.WriteObject(&root); });
+    Archive::Archive ar(bytes, Classes());
     auto loaded = ar.ReadOwnedObject<Node>();
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->children.size(), 3u);
     EXPECT_EQ(loaded->children[2]->children[1]->value, 21);
     EXPECT_TRUE(ar.AtEnd());
-    EXPECT_EQ(Store([&](Archive &a) { a.WriteObject(loaded.get()); }), bytes);
+    EXPECT_EQ(Store([&](Archive::Archive &a) { a.WriteObject(loaded.get()); }), bytes);
 }
 
 TEST(ArchiveObjects, NullReferenceIsWordZero)
 {
-    const Bytes bytes = Store([](Archive &ar) { ar.WriteObject(nullptr); });
+    const Bytes bytes = Store([](Archive::Archive &ar) { ar.WriteObject(nullptr); });
     EXPECT_EQ(bytes, (Bytes{0, 0}));
-    Archive ar(bytes, Classes());
+    Archive::Archive ar(bytes, Classes());
     EXPECT_EQ(ar.ReadOwnedObject<Node>(), nullptr);
 }
 
@@ -382,13 +381,13 @@ TEST(ArchiveObjects, ManyObjectsUseTheBigTags)
     std::vector<std::unique_ptr<Node>> list(0x8000);
     for (auto &n : list)
         n = std::make_unique<Node>();
-    const Bytes bytes = Store([&](Archive &ar) { ar.WriteObjectList(list); });
+    const Bytes bytes = Store([&](Archive::Archive &ar) { ar.WriteObjectList(list); });
     // The last element: object number 0x8001; its class (1) is still a small tag.
     const size_t last = bytes.size() - (2 + 4 + 2);
     EXPECT_EQ(bytes[last], 0x01);
     EXPECT_EQ(bytes[last + 1], 0x80);
     std::vector<std::unique_ptr<Node>> loaded;
-    Archive ar(bytes, Classes());
+    Archive::Archive ar(bytes, Classes());
     ar.ReadObjectList(loaded);
     EXPECT_EQ(loaded.size(), list.size());
 }
@@ -400,7 +399,7 @@ TEST(ArchiveObjects, BigClassTagIsDecoded)
                          'a',  'r',  5,    0,    0,    0,    0,    0,    0xFF, 0x7F, 0x01,
                          0,    0,    0x80, 6,    0,    0,    0,    0,    0};
     std::vector<std::unique_ptr<Node>> loaded;
-    Archive ar(bytes, Classes());
+    Archive::Archive ar(bytes, Classes());
     ar.ReadObjectList(loaded);
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[1]->value, 6);
@@ -445,7 +444,7 @@ TEST(ArchiveObjects, MalformedReferencesFailWithTheirReason)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(FailureOf(c.bytes,
-                            [](Archive &ar) {
+                            [](Archive::Archive &ar) {
                                 std::vector<std::unique_ptr<Node>> list;
                                 ar.ReadObjectList(list);
                             }),
@@ -463,11 +462,11 @@ TEST(ArchiveObjects, NestingIsBoundedSoACraftedStreamCannotExhaustTheStack)
             at->children.push_back(std::make_unique<Node>());
             at = at->children.back().get();
         }
-        return Store([&](Archive &ar) { ar.WriteObject(root.get()); });
+        return Store([&](Archive::Archive &ar) { ar.WriteObject(root.get()); });
     };
     const Bytes shallow = chain(10);
-    Archive ar(shallow, Classes());
+    Archive::Archive ar(shallow, Classes());
     EXPECT_TRUE(ar.ReadOwnedObject<Node>());
-    EXPECT_EQ(FailureOf(chain(100), [](Archive &a) { a.ReadOwnedObject<Node>(); }),
+    EXPECT_EQ(FailureOf(chain(100), [](Archive::Archive &a) { a.ReadOwnedObject<Node>(); }),
               ArchiveError::Reason::BadReference);
 }

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace Storage {
+namespace Archive {
 
 class Archive;
 
@@ -203,4 +203,4 @@ private:
 /** Windows-1252 to UTF-16; the five undefined bytes map to the same code point. */
 std::u16string DecodeWindows1252(std::string_view bytes);
 
-} // namespace Storage
+} // namespace Archive

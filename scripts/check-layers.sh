@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Fails when a source file includes from a folder its layer may not use, or when a folder of the
+# standard-library engine includes a Qt header. The table below is the one statement of which
+# layer may use which; keep it in step with the README's folder overview.
+#
+# Usage: scripts/check-layers.sh [ROOT]   (default: the repository)
+set -euo pipefail
+root=${1:-"$(dirname "$0")/.."}
+cd "$root"
+
+# folder: the project folders its files may include from (its own folder is always allowed).
+# Qt marks the folders that may include Qt headers.
+declare -A uses=(
+    [archive]=""
+    [model]="archive"
+    [storage]="model archive"
+    [statement]="model archive"
+    [import]="model archive"
+    [export]="statement model archive"
+    [update]=""
+    [compare]="statement storage model archive"
+    [view]="statement storage model archive Qt"
+    [app]="view update compare export import statement storage model archive Qt"
+    [cli]="update compare export import statement storage model archive"
+    [tools]="storage model archive"
+    [fuzz]="import storage model archive"
+)
+
+failures=0
+for folder in "${!uses[@]}"; do
+    [ -d "$folder" ] || continue
+    allowed=" $folder ${uses[$folder]} "
+    while IFS=: read -r file line_no line; do
+        if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"/]+)/ ]]; then
+            target=${BASH_REMATCH[1]}
+            # Only project folders are layers; a sub-path inside the own folder is fine.
+            if [ -n "${uses[$target]+set}" ] && [[ $allowed != *" $target "* ]]; then
+                echo "$file:$line_no: $folder may not include from $target/"
+                failures=$((failures + 1))
+            fi
+        elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z0-9_]*)[/\>] ]]; then
+            if [[ $allowed != *" Qt "* ]]; then
+                echo "$file:$line_no: $folder is standard library only (includes <${BASH_REMATCH[1]}>)"
+                failures=$((failures + 1))
+            fi
+        fi
+    done < <(grep -rnH --include='*.h' --include='*.cpp' -E '^[[:space:]]*#[[:space:]]*include' \
+        "$folder" || true)
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures include(s) break the layers" >&2
+    exit 1
+fi
+echo "Layers: every include points down."

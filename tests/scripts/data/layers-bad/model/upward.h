@@ -1,0 +1,4 @@
+#pragma once
+
+#include "model/fine.h"
+#include "storage/document.h"

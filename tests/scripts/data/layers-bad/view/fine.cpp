@@ -1,0 +1,2 @@
+#include "statement/statement.h"
+#include <QWidget>
