@@ -7,6 +7,7 @@
 #include "app/recovery.h"
 #include "app/userdatafolder.h"
 #include "app/usersettings.h"
+#include "flowmere/version.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -52,7 +53,7 @@ std::optional<int> CFlowmereApp::InitInstance(const QStringList &arguments)
         Print(stdout, CommandLineUsage());
         return 0;
     case CommandLine::Action::ShowVersion:
-        Print(stdout, QStringLiteral("Flowmere Standard 1.3.24.1\n"));
+        Print(stdout, QStringLiteral("Flowmere Standard %1\n").arg(QLatin1String(Version::kText)));
         return 0;
     case CommandLine::Action::Invalid:
         Print(stderr, QStringLiteral("flowmere: %1\n").arg(commandLine.error) + CommandLineUsage());
