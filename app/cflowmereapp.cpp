@@ -4,10 +4,11 @@
 #include "app/cflowmerestdframe.h"
 #include "app/commandline.h"
 #include "app/csplashwnd.h"
-#include "app/recovery.h"
 #include "app/userdatafolder.h"
 #include "app/usersettings.h"
 #include "flowmere/version.h"
+#include "storage/datafile.h"
+#include "storage/recovery.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -89,9 +90,10 @@ std::optional<int> CFlowmereApp::InitInstance(const QStringList &arguments)
     ownedSplash->show();
 
     bool opened = false;
-    const QStringList candidates = RecoveryCandidates(m_dataFolder, file);
-    for (const QString &candidate : candidates) {
-        if ((opened = frame->openDocument(candidate)))
+    const auto candidates = Storage::RecoveryCandidates(
+        Storage::ToPath(m_dataFolder.toStdU16String()), Storage::ToPath(file.toStdU16String()));
+    for (const auto &candidate : candidates) {
+        if ((opened = frame->openDocument(QString::fromStdU16String(Storage::FromPath(candidate)))))
             break;
     }
     if (!opened) {

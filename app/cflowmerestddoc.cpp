@@ -125,19 +125,15 @@ std::optional<DocumentError> CFlowmereStdDoc::save(const QString &path)
     return std::nullopt;
 }
 
-std::optional<RestoredCopy> CFlowmereStdDoc::restoreCheck()
+std::optional<Storage::RestoredCopy> CFlowmereStdDoc::restoreCheck()
 {
-    const auto restored = Storage::RestoreCheck(m_document, FsPath(m_dataFolder));
+    auto restored = Storage::RestoreCheck(m_document, FsPath(m_dataFolder));
     if (!restored)
         return std::nullopt;
-    RestoredCopy copy;
-    copy.dataFile = Text(restored->documentPath);
-    copy.hasDataFile = restored->fromDataFile;
-    copy.message = Text(restored->message);
     // "Untitled.cfs" is a title, not a file: saving it must ask where to.
-    m_path = restored->fromDataFile ? copy.dataFile : QString();
+    m_path = restored->fromDataFile ? Text(restored->documentPath) : QString();
     m_restoredUntitled = !restored->fromDataFile;
-    return copy;
+    return restored;
 }
 
 QString CFlowmereStdDoc::fontName() const

@@ -23,7 +23,7 @@ public:
     std::optional<DocumentError> newDocument(int region) override;
     std::optional<DocumentError> open(const QString &path) override;
     std::optional<DocumentError> save(const QString &path) override;
-    std::optional<RestoredCopy> restoreCheck() override;
+    std::optional<Storage::RestoredCopy> restoreCheck() override;
 
     QString fontName() const override;
     void setFontName(const QString &name) override;
