@@ -33,8 +33,9 @@ QString Text(const char *text)
 
 } // namespace
 
-CFlowmereStdDoc::CFlowmereStdDoc(QString dataFolder)
+CFlowmereStdDoc::CFlowmereStdDoc(QString dataFolder, Storage::BeforeReplace beforeReplace)
     : m_dataFolder(std::move(dataFolder))
+    , m_beforeReplace(std::move(beforeReplace))
 { }
 
 CFlowmereStdDoc::~CFlowmereStdDoc()
@@ -114,7 +115,8 @@ std::optional<DocumentError> CFlowmereStdDoc::save(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     try {
-        Storage::SaveDocumentFile(m_document, FsPath(absolute), FsPath(m_dataFolder));
+        Storage::SaveDocumentFile(m_document, FsPath(absolute), FsPath(m_dataFolder),
+                                  m_beforeReplace);
     } catch (const std::exception &e) {
         return DocumentError{{},
                              QStringLiteral("Cannot save %1.\n%2")

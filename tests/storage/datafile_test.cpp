@@ -285,11 +285,10 @@ TEST(SaveFile, AFailedWriteLeavesTheOldFileIntactAndNoTemporaryFile)
     const Bytes before = ReadFileBytes(path);
 
     document.root->showCents = 0;
-    g_beforeRename = [](const std::filesystem::path &) {
+    const BeforeReplace diskFull = [](const std::filesystem::path &) {
         throw FileError("No space left on device");
     };
-    EXPECT_THROW(SaveDocumentFile(document, path), FileError);
-    g_beforeRename = nullptr;
+    EXPECT_THROW(SaveDocumentFile(document, path, {}, diskFull), FileError);
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(folder.Files(), std::vector<std::string>{"Shop.cfs"});
 
