@@ -93,8 +93,8 @@ void CExcel_Export_Dlg::pollWorker()
         accept();
         return;
     }
-    m_error = QString::fromStdString(m_failure);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), m_error, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
+                    QString::fromStdString(m_failure), QMessageBox::Ok, this);
     box.exec();
     done(QDialog::Rejected);
 }

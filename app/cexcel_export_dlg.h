@@ -30,7 +30,6 @@ public:
     ~CExcel_Export_Dlg() override;
 
     bool succeeded() const { return m_succeeded; }
-    QString errorText() const { return m_error; }
     QProgressBar *progressBar() const { return m_progress; }
 
     void reject() override; // Escape and the close box: ignored while the worker runs
@@ -57,7 +56,6 @@ private:
     bool m_started = false;
     bool m_finished = false;
     bool m_succeeded = false;
-    QString m_error;
 };
 
 } // namespace Dialog

@@ -4,9 +4,11 @@
 #include "app/cflowmerestdframe.h"
 #include "app/commandline.h"
 #include "app/csplashwnd.h"
-#include "app/recovery.h"
 #include "app/userdatafolder.h"
 #include "app/usersettings.h"
+#include "flowmere/version.h"
+#include "storage/datafile.h"
+#include "storage/recovery.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -52,7 +54,7 @@ std::optional<int> CFlowmereApp::InitInstance(const QStringList &arguments)
         Print(stdout, CommandLineUsage());
         return 0;
     case CommandLine::Action::ShowVersion:
-        Print(stdout, QStringLiteral("Flowmere Standard 1.3.24.1\n"));
+        Print(stdout, QStringLiteral("Flowmere Standard %1\n").arg(QLatin1String(Version::kText)));
         return 0;
     case CommandLine::Action::Invalid:
         Print(stderr, QStringLiteral("flowmere: %1\n").arg(commandLine.error) + CommandLineUsage());
@@ -88,9 +90,10 @@ std::optional<int> CFlowmereApp::InitInstance(const QStringList &arguments)
     ownedSplash->show();
 
     bool opened = false;
-    const QStringList candidates = RecoveryCandidates(m_dataFolder, file);
-    for (const QString &candidate : candidates) {
-        if ((opened = frame->openDocument(candidate)))
+    const auto candidates = Storage::RecoveryCandidates(
+        Storage::ToPath(m_dataFolder.toStdU16String()), Storage::ToPath(file.toStdU16String()));
+    for (const auto &candidate : candidates) {
+        if ((opened = frame->openDocument(QString::fromStdU16String(Storage::FromPath(candidate)))))
             break;
     }
     if (!opened) {

@@ -33,8 +33,9 @@ QString Text(const char *text)
 
 } // namespace
 
-CFlowmereStdDoc::CFlowmereStdDoc(QString dataFolder)
+CFlowmereStdDoc::CFlowmereStdDoc(QString dataFolder, Storage::BeforeReplace beforeReplace)
     : m_dataFolder(std::move(dataFolder))
+    , m_beforeReplace(std::move(beforeReplace))
 { }
 
 CFlowmereStdDoc::~CFlowmereStdDoc()
@@ -114,7 +115,8 @@ std::optional<DocumentError> CFlowmereStdDoc::save(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     try {
-        Storage::SaveDocumentFile(m_document, FsPath(absolute), FsPath(m_dataFolder));
+        Storage::SaveDocumentFile(m_document, FsPath(absolute), FsPath(m_dataFolder),
+                                  m_beforeReplace);
     } catch (const std::exception &e) {
         return DocumentError{{},
                              QStringLiteral("Cannot save %1.\n%2")
@@ -125,19 +127,15 @@ std::optional<DocumentError> CFlowmereStdDoc::save(const QString &path)
     return std::nullopt;
 }
 
-std::optional<RestoredCopy> CFlowmereStdDoc::restoreCheck()
+std::optional<Storage::RestoredCopy> CFlowmereStdDoc::restoreCheck()
 {
-    const auto restored = Storage::RestoreCheck(m_document, FsPath(m_dataFolder));
+    auto restored = Storage::RestoreCheck(m_document, FsPath(m_dataFolder));
     if (!restored)
         return std::nullopt;
-    RestoredCopy copy;
-    copy.dataFile = Text(restored->documentPath);
-    copy.hasDataFile = restored->fromDataFile;
-    copy.message = Text(restored->message);
     // "Untitled.cfs" is a title, not a file: saving it must ask where to.
-    m_path = restored->fromDataFile ? copy.dataFile : QString();
+    m_path = restored->fromDataFile ? Text(restored->documentPath) : QString();
     m_restoredUntitled = !restored->fromDataFile;
-    return copy;
+    return restored;
 }
 
 QString CFlowmereStdDoc::fontName() const

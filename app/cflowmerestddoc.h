@@ -2,6 +2,7 @@
 
 #include "app/documentinterface.h"
 
+#include "storage/datafile.h"
 #include "storage/document.h"
 
 // The program's one document: the workbook with its presentation settings, its data file and
@@ -10,8 +11,9 @@
 class CFlowmereStdDoc : public DocumentInterface
 {
 public:
-    // dataFolder ends with a separator; recovery copies go there.
-    explicit CFlowmereStdDoc(QString dataFolder);
+    // dataFolder ends with a separator; recovery copies go there. beforeReplace runs on every
+    // save just before the written file replaces the old one (see Storage::BeforeReplace).
+    explicit CFlowmereStdDoc(QString dataFolder, Storage::BeforeReplace beforeReplace = {});
     ~CFlowmereStdDoc() override;
 
     QString title() const override;
@@ -23,7 +25,7 @@ public:
     std::optional<DocumentError> newDocument(int region) override;
     std::optional<DocumentError> open(const QString &path) override;
     std::optional<DocumentError> save(const QString &path) override;
-    std::optional<RestoredCopy> restoreCheck() override;
+    std::optional<Storage::RestoredCopy> restoreCheck() override;
 
     QString fontName() const override;
     void setFontName(const QString &name) override;
@@ -46,6 +48,7 @@ public:
 
 private:
     QString m_dataFolder;
+    Storage::BeforeReplace m_beforeReplace;
     Storage::Document m_document;
     QString m_path;
     bool m_modified = false;

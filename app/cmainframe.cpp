@@ -270,11 +270,11 @@ void CMainFrame::initialUpdate(const QString &openedPath)
     m_view->setDocument(m_document.workbook());
     showDocumentSettings();
     if (const auto restored = m_document.restoreCheck()) {
-        if (restored->hasDataFile)
-            m_recentFiles.add(restored->dataFile);
+        if (restored->fromDataFile)
+            m_recentFiles.add(QString::fromStdU16String(restored->documentPath));
         documentChanged();
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Flowmere"), restored->message,
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Flowmere"),
+                        QString::fromStdU16String(restored->message), QMessageBox::Ok, this);
         box.exec();
         m_document.setModified(true);
     } else if (!openedPath.isEmpty()) {

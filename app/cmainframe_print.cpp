@@ -67,7 +67,7 @@ bool CMainFrame::preparePrinting(bool withPrintDialog)
 
 bool CMainFrame::runPrintJob()
 {
-    if (PrintSheets(*m_view, printer()) < 0) {
+    if (View::PrintSheets(*m_view, printer()) < 0) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere Standard"),
                         QStringLiteral("Could not start print job."), QMessageBox::Ok, this);
         box.exec();
@@ -95,7 +95,7 @@ void CMainFrame::filePrintPreview()
     auto *preview = new CMy_Preview(&printer(), this);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     connect(preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *target) { PrintSheets(*m_view, *target); });
+            [this](QPrinter *target) { View::PrintSheets(*m_view, *target); });
     connect(preview, &QDialog::finished, this, [this, preview] {
         m_settings.setValue(SettingsKey::PreviewPages, preview->pagesShown());
     });

@@ -1,5 +1,7 @@
 #include "app/csplashwnd.h"
 
+#include "flowmere/version.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -76,7 +78,7 @@ void PaintSplash(QPainter &painter)
     font.setItalic(true);
     painter.setFont(font);
     DrawBoxedText(painter, QRect(85, 163, Width - 85, 40), Qt::AlignLeft | Qt::AlignTop,
-                  QStringLiteral("Version 1.3.24.1"), Qt::black, Pale);
+                  QStringLiteral("Version ") + QLatin1String(Version::kText), Qt::black, Pale);
     DrawBoxedText(painter, QRect(0, 222, Width, 30), Qt::AlignHCenter | Qt::AlignTop,
                   QStringLiteral("Copyright \u00A9 Flowmere Limited. All rights reserved."),
                   QColor(255, 255, 0), Band);

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "app/displayoptions.h"
+#include "storage/recovery.h"
 
 #include <QString>
-
-namespace Storage {
-struct Document;
-}
 
 #include <functional>
 #include <optional>
@@ -26,14 +23,6 @@ struct PageMargins
     int bottom = 0;
     int right = 0;
     bool operator==(const PageMargins &) const = default;
-};
-
-// What the restore check found after a recovery copy was loaded.
-struct RestoredCopy
-{
-    QString dataFile; // the data file it belongs to, or "Untitled.cfs"
-    bool hasDataFile = false; // dataFile names a real file (it goes into the recent-file list)
-    QString message; // what the user is told about the restored copy
 };
 
 // Everything the frame needs from the one document of the program. The frame owns the user's
@@ -62,7 +51,7 @@ public:
 
     // Run after every new document and load: when a recovery copy was loaded, turns the document
     // back into the document of its data file (path, copy deleted) and says what was restored.
-    virtual std::optional<RestoredCopy> restoreCheck() = 0;
+    virtual std::optional<Storage::RestoredCopy> restoreCheck() = 0;
 
     virtual QString fontName() const = 0;
     virtual void setFontName(const QString &name) = 0;

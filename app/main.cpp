@@ -1,4 +1,5 @@
 #include "app/cflowmereapp.h"
+#include "flowmere/version.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,7 +10,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Flowmere Limited"));
     QApplication::setApplicationName(QStringLiteral("Flowmere Standard"));
-    QApplication::setApplicationVersion(QStringLiteral("1.3.24.1"));
+    QApplication::setApplicationVersion(QLatin1String(Version::kText));
     QApplication::setDesktopFileName(QStringLiteral("flowmere"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("flowmere")));
 

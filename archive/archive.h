@@ -87,7 +87,6 @@ public:
     Archive &operator=(const Archive &) = delete;
 
     bool IsStoring() const { return m_storing; }
-    bool IsLoading() const { return !m_storing; }
 
     /** What a storing archive has written so far. */
     const std::vector<uint8_t> &Buffer() const { return m_out; }

@@ -1,6 +1,7 @@
 #include "cli.h"
 #include "cmd_ledgers.h"
 #include "commands.h"
+#include "flowmere/version.h"
 
 #include <charconv>
 #include <functional>
@@ -139,7 +140,7 @@ int Run(const std::vector<std::string> &args, Streams io)
         return ExitOk;
     }
     if (name == "--version") {
-        io.out << "flowmere-cli 1.3.24.1\n";
+        io.out << "flowmere-cli " << Version::kText << "\n";
         return ExitOk;
     }
     for (const auto &command : Commands()) {

@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "fileutil.h"
 #include "json.h"
+#include "model/months.h"
 #include "model/workbook.h"
 #include "statement/format.h"
 #include "statement/statement.h"
@@ -19,9 +20,6 @@ using Statement::LineKind;
 using Statement::LineTexts;
 using Statement::StatementLine;
 using Statement::StatementOptions;
-
-constexpr const char *kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // An option given as --NAME or --no-NAME, else the workbook's own setting.
 bool Switch(const CommandLine &line, const std::string &name, bool fallback)
@@ -132,7 +130,7 @@ struct Table
         headings.label = "Description";
         headings.taxCode = taxColumn ? Database::ToUtf8(*options.taxName) : "";
         for (size_t m : months)
-            headings.amounts.push_back(kMonthNames[m]);
+            headings.amounts.push_back(Database::kMonthAbbreviations[m]);
         headings.amounts.push_back("Total");
         headings.warnings.assign(headings.amounts.size(), false);
         headings.percentage = percentageColumn ? "%" : "";

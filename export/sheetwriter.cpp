@@ -11,14 +11,12 @@
 #include "export/formula.h"
 #include "export/textwidth.h"
 #include "model/citem.h"
+#include "model/months.h"
 #include "model/workbook.h"
 
 namespace Export {
 
 namespace {
-
-constexpr const char *kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 constexpr int kYearRow = 6;
 constexpr int kHeadingRow = 7;
@@ -159,7 +157,7 @@ void SheetWriter::WriteDataColumns()
     const CellStyle centred{.centred = true};
     for (int p = 0; p < m_months; ++p) {
         At(kHeadingRow, m_firstMonthColumn + p) =
-            Cell::Text(kMonthNames[(m_startMonth + p) % 12], centred);
+            Cell::Text(Database::kMonthAbbreviations[size_t((m_startMonth + p) % 12)], centred);
     }
     At(kHeadingRow, gap + 1) = Cell::Text("Total", centred);
     if (m_percentageColumn)

@@ -1,6 +1,7 @@
 #include "import/importsession.h"
 
 #include "model/modelerror.h"
+#include "model/months.h"
 #include "model/workbook.h"
 
 #include <algorithm>
@@ -24,11 +25,6 @@ constexpr std::array kFormatEntries = {
     ImportFormat::QuickBooksReckon,
     ImportFormat::ReckonOnlineCashbook,
     ImportFormat::Xero,
-};
-
-constexpr std::array<const char16_t *, 12> kMonthNames = {
-    u"January", u"February", u"March",     u"April",   u"May",      u"June",
-    u"July",    u"August",   u"September", u"October", u"November", u"December",
 };
 
 std::u16string Widen(std::string_view ascii)
@@ -219,7 +215,7 @@ std::vector<std::u16string> ImportSession::MonthTexts() const
     const YearInfo &year = m_years[size_t(m_year)];
     const int start = ((year.startMonth % 12) + 12) % 12;
     for (int p = 0; p < UsableMonthCount(year.monthCount); ++p)
-        texts.emplace_back(kMonthNames[size_t((start + p) % 12)]);
+        texts.push_back(Widen(Database::kMonthNames[size_t((start + p) % 12)]));
     return texts;
 }
 

@@ -10,6 +10,7 @@
 #include "model/cpert.h"
 #include "model/ctaxsum.h"
 #include "model/cyear.h"
+#include "model/months.h"
 #include "statement/wrapping.h"
 
 namespace Statement {
@@ -18,9 +19,6 @@ namespace {
 
 using Item::MonthArray;
 using YearLines = std::array<MonthArray, kGraphLineCount>;
-
-const char *const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Adds field of every visible item of kind that is of ItemClass, as the statement's rows do.
 template<class ItemClass>
@@ -275,7 +273,8 @@ std::string TimeLabel(const GraphSeries &series, int division)
     const int64_t year = ((series.yearBase + index / 12) % 100 + 100) % 100;
     char text[16];
     // "%s %0.2d": the precision alone pads the year to two digits.
-    std::snprintf(text, sizeof text, "%s %.2d", kMonthNames[month], int(year));
+    std::snprintf(text, sizeof text, "%s %.2d", Database::kMonthAbbreviations[size_t(month)],
+                  int(year));
     return text;
 }
 

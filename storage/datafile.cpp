@@ -11,8 +11,6 @@
 
 namespace Storage {
 
-std::function<void(const std::filesystem::path &)> g_beforeRename;
-
 namespace {
 
 std::string Reason(int error)
@@ -81,7 +79,8 @@ void WriteFileDurably(const std::filesystem::path &path, std::span<const uint8_t
     }
 }
 
-void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes)
+void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes,
+                         const BeforeReplace &beforeReplace)
 {
     std::filesystem::path temporary = path;
     temporary += ".saving-" + std::to_string(::getpid());
@@ -91,8 +90,8 @@ void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
         struct stat existing;
         if (::stat(path.c_str(), &existing) == 0)
             ::chmod(temporary.c_str(), existing.st_mode & 07777);
-        if (g_beforeRename)
-            g_beforeRename(temporary);
+        if (beforeReplace)
+            beforeReplace(temporary);
         if (::rename(temporary.c_str(), path.c_str()) != 0)
             throw FileError(path.string() + ": " + Reason(errno));
     } catch (...) {
@@ -115,9 +114,9 @@ Document LoadDocumentFile(const std::filesystem::path &path)
 }
 
 void SaveDocumentFile(Document &document, const std::filesystem::path &path,
-                      const std::filesystem::path &dataFolder)
+                      const std::filesystem::path &dataFolder, const BeforeReplace &beforeReplace)
 {
-    WriteFileAtomically(path, StoreDocument(document));
+    WriteFileAtomically(path, StoreDocument(document), beforeReplace);
     DeleteRecoveryCopy(document, dataFolder);
 }
 

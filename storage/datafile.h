@@ -19,12 +19,20 @@ public:
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path &path);
 
 /**
+ * Called with the written temporary file just before it replaces the target. Throwing from it
+ * fails the write as a failing disk would, which is how a caller shows what a failed save
+ * leaves behind.
+ */
+using BeforeReplace = std::function<void(const std::filesystem::path &temporary)>;
+
+/**
  * Replaces path with bytes so that a crash, a full disk or a kill never leaves a damaged
  * file: the bytes go to a temporary file in the same folder, which is flushed to disk and
  * then renamed over the target. On any error the temporary file is removed, the old file is
  * left as it was, and FileError is raised.
  */
-void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes);
+void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes,
+                         const BeforeReplace &beforeReplace = {});
 
 /** Writes bytes to path and flushes them to disk; on error removes path and raises FileError. */
 void WriteFileDurably(const std::filesystem::path &path, std::span<const uint8_t> bytes);
@@ -37,7 +45,8 @@ Document LoadDocumentFile(const std::filesystem::path &path);
  * (resolved against dataFolder when it has no folder of its own). Raises FileError.
  */
 void SaveDocumentFile(Document &document, const std::filesystem::path &path,
-                      const std::filesystem::path &dataFolder = {});
+                      const std::filesystem::path &dataFolder = {},
+                      const BeforeReplace &beforeReplace = {});
 
 /** Deletes the document's recovery copy, if any, and forgets it. Missing files are ignored. */
 void DeleteRecoveryCopy(Document &document, const std::filesystem::path &dataFolder);
@@ -45,8 +54,5 @@ void DeleteRecoveryCopy(Document &document, const std::filesystem::path &dataFol
 /** Converts between the model's text and file system paths. */
 std::filesystem::path ToPath(std::u16string_view text);
 std::u16string FromPath(const std::filesystem::path &path);
-
-/** A test seam: when set, called before the rename; throwing simulates a failing disk. */
-extern std::function<void(const std::filesystem::path &temporary)> g_beforeRename;
 
 } // namespace Storage

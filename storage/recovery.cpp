@@ -4,8 +4,40 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace Storage {
+
+namespace {
+
+char FoldCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// "*.cfs-ar" as a desktop file pattern matches it: the extension in any case, no hidden files.
+bool IsRecoveryCopyName(const std::string &name)
+{
+    static constexpr std::string_view kExtension = ".cfs-ar";
+    if (name.size() <= kExtension.size() || name.front() == '.')
+        return false;
+    return std::equal(kExtension.begin(), kExtension.end(), name.end() - kExtension.size(),
+                      [](char a, char b) { return a == FoldCase(b); });
+}
+
+// By name ignoring case, then by the exact name, so that the order is total.
+bool NameBefore(const std::string &a, const std::string &b)
+{
+    const auto folded = [](char x, char y) { return FoldCase(x) < FoldCase(y); };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded))
+        return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded))
+        return false;
+    return a < b;
+}
+
+} // namespace
 
 RecoveryNames RecoveryNamesFor(const std::filesystem::path &dataFolder, std::u16string_view title,
                                std::u16string_view path)
@@ -76,11 +108,27 @@ std::vector<std::filesystem::path> FindRecoveryCopies(const std::filesystem::pat
     std::vector<std::filesystem::path> copies;
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator(dataFolder, error)) {
-        if (entry.is_regular_file(error) && entry.path().extension() == ".cfs-ar")
+        if (entry.is_regular_file(error) && IsRecoveryCopyName(entry.path().filename().string()))
             copies.push_back(entry.path());
     }
-    std::sort(copies.begin(), copies.end());
+    std::sort(copies.begin(), copies.end(),
+              [](const std::filesystem::path &a, const std::filesystem::path &b) {
+                  return NameBefore(a.filename().string(), b.filename().string());
+              });
     return copies;
+}
+
+std::vector<std::filesystem::path> RecoveryCandidates(const std::filesystem::path &dataFolder,
+                                                      const std::filesystem::path &commandLineFile)
+{
+    if (commandLineFile.empty())
+        return FindRecoveryCopies(dataFolder);
+    std::filesystem::path own = dataFolder / commandLineFile.filename();
+    own += "-ar";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(own, error))
+        return {own};
+    return {};
 }
 
 } // namespace Storage

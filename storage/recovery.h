@@ -44,7 +44,18 @@ struct RestoredCopy
 std::optional<RestoredCopy> RestoreCheck(Document &document,
                                          const std::filesystem::path &dataFolder);
 
-/** Recovery copies ("*.cfs-ar") in dataFolder, oldest name first. */
+/**
+ * Recovery copies ("*.cfs-ar", the extension in any case, hidden files left out) in dataFolder,
+ * ordered by name ignoring case.
+ */
 std::vector<std::filesystem::path> FindRecoveryCopies(const std::filesystem::path &dataFolder);
+
+/**
+ * The recovery copies to try at start-up, in order. Without a file on the command line
+ * (commandLineFile empty): every copy in dataFolder (FindRecoveryCopies); with one: that file's
+ * own copy (its name without folder + "-ar") when it exists, else none.
+ */
+std::vector<std::filesystem::path> RecoveryCandidates(const std::filesystem::path &dataFolder,
+                                                      const std::filesystem::path &commandLineFile);
 
 } // namespace Storage

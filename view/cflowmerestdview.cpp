@@ -284,8 +284,8 @@ void CFlowmereStdView::Paint(QPainter &painter, const QRect &content, const Pass
                          QPoint(content.right() - sizes.gap25.h, content.bottom() - sizes.gap25.v));
         if (paper) {
             if (pass.draw)
-                CGraphsPage::PaintPaper(painter, page, sizes, *m_document, selection.scenario,
-                                        selection.company);
+                View::CGraphsPage::PaintPaper(painter, page, sizes, *m_document, selection.scenario,
+                                              selection.company);
             return;
         }
         horizontalBar()->hide();

@@ -63,7 +63,7 @@ public:
     /** What the last paint laid out. */
     const View::TabRows &tabRows() const { return m_tabs; }
     const View::Rows &rows() const { return m_rows; }
-    const CGraphsPage &graphsPage() const { return m_graphs; }
+    const View::CGraphsPage &graphsPage() const { return m_graphs; }
 
 Q_SIGNALS:
     void editScenarioRequested(int scenario);
@@ -133,7 +133,7 @@ private:
     QPoint m_pressPoint;
     QPoint m_lastPoint;
 
-    CGraphsPage m_graphs;
+    View::CGraphsPage m_graphs;
     View::PrintSettings m_printSettings;
 
     // What the last paint laid out; the mouse is tested against it.

@@ -24,7 +24,7 @@ bool CFlowmereStdView::Press(QPoint point, bool armDrag, bool anyRow)
         const bool onTab = View::HitTab(m_tabs.scenarios, point) >= 0
             || View::HitTab(m_tabs.companies, point) >= 0 || View::HitTab(m_tabs.years, point) >= 0;
         if (!onTab) {
-            if (m_graphs.Press(point, *m_document) == CGraphsPage::Effect::Modified)
+            if (m_graphs.Press(point, *m_document) == View::CGraphsPage::Effect::Modified)
                 Q_EMIT documentModified();
             return true;
         }
@@ -94,7 +94,7 @@ void CFlowmereStdView::mouseMoveEvent(QMouseEvent *event)
         if (GraphsShown()
             && m_graphs.Move(event->position().toPoint(), event->buttons() & Qt::LeftButton,
                              *m_document)
-                != CGraphsPage::Effect::None)
+                != View::CGraphsPage::Effect::None)
             update();
         return;
     }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "model/months.h"
 #include "model/workbook.h"
 #include "statement/format.h"
 #include "statement/statement.h"
@@ -22,9 +23,6 @@ using View::kDarkFill;
 using View::kMiddleFill;
 using View::kRowText;
 using View::kSubtotalText;
-
-const char *const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Which month, Total and percentage columns go on this strip; the others become empty so they
 // are neither headed nor filled.
@@ -149,7 +147,8 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
         heading(columns.taxCode, Qt::AlignHCenter, taxName);
     painter.setClipRect(monthClip);
     for (int m = 0; m < 12; ++m)
-        heading(columns.months[size_t(m)], Qt::AlignRight, QString::fromLatin1(kMonthNames[m]));
+        heading(columns.months[size_t(m)], Qt::AlignRight,
+                QString::fromLatin1(Database::kMonthAbbreviations[size_t(m)]));
     heading(columns.total, Qt::AlignRight, QStringLiteral("Total"));
     if (options.percentage)
         heading(columns.percentage, Qt::AlignRight, QStringLiteral("%"));

@@ -6,6 +6,8 @@
 #include "statement/graphseries.h"
 #include "storage/document.h"
 
+namespace View {
+
 namespace {
 
 Statement::GraphSeries SeriesOf(const Storage::Document &document, int scenario, int company)
@@ -14,10 +16,9 @@ Statement::GraphSeries SeriesOf(const Storage::Document &document, int scenario,
 }
 
 // What screen and paper share: the series and the document's lines, colours and options.
-View::GraphsPageInput InputFor(const Storage::Document &document,
-                               const Statement::GraphSeries &series)
+GraphsPageInput InputFor(const Storage::Document &document, const Statement::GraphSeries &series)
 {
-    View::GraphsPageInput input;
+    GraphsPageInput input;
     input.series = &series;
     input.shown = document.graphShown;
     input.colours = document.graphColour;
@@ -32,14 +33,14 @@ CGraphsPage::CGraphsPage(QCheckBox *offsetYear)
     : m_offsetYear(offsetYear)
 { }
 
-void CGraphsPage::Paint(QPainter &painter, const QRect &page, const View::Sizes &sizes,
+void CGraphsPage::Paint(QPainter &painter, const QRect &page, const Sizes &sizes,
                         const Storage::Document &document, int scenario, int company)
 {
     const Statement::GraphSeries series = SeriesOf(document, scenario, company);
-    View::GraphsPageInput input = InputFor(document, series);
+    GraphsPageInput input = InputFor(document, series);
     input.chosen = m_chosen;
     input.underMouse = m_underMouse;
-    m_layout = View::DrawGraphsPage(painter, page, sizes, input);
+    m_layout = DrawGraphsPage(painter, page, sizes, input);
 
     // setChecked does not emit clicked, so following the document marks nothing modified.
     m_offsetYear->setChecked(document.offsetYear != 0);
@@ -48,13 +49,13 @@ void CGraphsPage::Paint(QPainter &painter, const QRect &page, const View::Sizes 
         m_offsetYear->show();
 }
 
-void CGraphsPage::PaintPaper(QPainter &painter, const QRect &page, const View::Sizes &sizes,
+void CGraphsPage::PaintPaper(QPainter &painter, const QRect &page, const Sizes &sizes,
                              const Storage::Document &document, int scenario, int company)
 {
     const Statement::GraphSeries series = SeriesOf(document, scenario, company);
-    View::GraphsPageInput input = InputFor(document, series);
+    GraphsPageInput input = InputFor(document, series);
     input.paper = true;
-    View::DrawGraphsPage(painter, page, sizes, input);
+    DrawGraphsPage(painter, page, sizes, input);
 }
 
 void CGraphsPage::Hide()
@@ -66,15 +67,15 @@ void CGraphsPage::Hide()
 CGraphsPage::Effect CGraphsPage::Press(QPoint point, Storage::Document &document)
 {
     m_holding = true;
-    if (const int entry = View::HitLegend(m_layout, point); entry >= 0) {
+    if (const int entry = HitLegend(m_layout, point); entry >= 0) {
         document.graphShown[size_t(entry)] = !document.graphShown[size_t(entry)];
         m_chosen = entry;
         return Effect::Modified;
     }
-    if (const auto colour = View::PaletteColourAt(m_layout, point)) {
+    if (const auto colour = PaletteColourAt(m_layout, point)) {
         m_underMouse = colour;
         if (m_chosen >= 0)
-            document.graphColour[size_t(m_chosen)] = View::GraphColourValue(*colour);
+            document.graphColour[size_t(m_chosen)] = GraphColourValue(*colour);
         return Effect::Redraw;
     }
     if (m_chosen < 0)
@@ -86,13 +87,13 @@ CGraphsPage::Effect CGraphsPage::Press(QPoint point, Storage::Document &document
 CGraphsPage::Effect CGraphsPage::Move(QPoint point, bool leftHeld, Storage::Document &document)
 {
     m_holding = m_holding && leftHeld;
-    const auto colour = View::PaletteColourAt(m_layout, point);
+    const auto colour = PaletteColourAt(m_layout, point);
     if (!colour || colour == m_underMouse)
         return Effect::None;
     m_underMouse = colour;
     // A colour change stays out of the modified flag; the next save writes it all the same.
     if (m_chosen >= 0 && m_holding)
-        document.graphColour[size_t(m_chosen)] = View::GraphColourValue(*colour);
+        document.graphColour[size_t(m_chosen)] = GraphColourValue(*colour);
     return Effect::Redraw;
 }
 
@@ -100,3 +101,5 @@ void CGraphsPage::Release()
 {
     m_holding = false;
 }
+
+} // namespace View

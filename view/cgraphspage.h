@@ -15,6 +15,8 @@ namespace Storage {
 struct Document;
 }
 
+namespace View {
+
 /**
  * The Graphs page as the view shows it: which legend entry is chosen for colour editing, the
  * colour last under the mouse, and the mouse on the legend and the palette. The shown flags,
@@ -30,10 +32,10 @@ public:
     explicit CGraphsPage(QCheckBox *offsetYear);
 
     /** Recalculated figures are expected; draws the page of scenario and company into page. */
-    void Paint(QPainter &painter, const QRect &page, const View::Sizes &sizes,
+    void Paint(QPainter &painter, const QRect &page, const Sizes &sizes,
                const Storage::Document &document, int scenario, int company);
     /** The page on paper: the legend of the shown lines and the chart, without the palette. */
-    static void PaintPaper(QPainter &painter, const QRect &page, const View::Sizes &sizes,
+    static void PaintPaper(QPainter &painter, const QRect &page, const Sizes &sizes,
                            const Storage::Document &document, int scenario, int company);
     /** The page is off screen: its check box goes and a colour drag ends. */
     void Hide();
@@ -49,12 +51,14 @@ public:
     int chosen() const { return m_chosen; }
     std::optional<QColor> colourUnderMouse() const { return m_underMouse; }
     /** What the last paint laid out. */
-    const View::GraphsPageLayout &layout() const { return m_layout; }
+    const GraphsPageLayout &layout() const { return m_layout; }
 
 private:
     QCheckBox *m_offsetYear;
     int m_chosen = -1;
     bool m_holding = false; // the left button went down on the page and is still down
     std::optional<QColor> m_underMouse;
-    View::GraphsPageLayout m_layout;
+    GraphsPageLayout m_layout;
 };
+
+} // namespace View

@@ -8,6 +8,8 @@
 #include "storage/document.h"
 #include "view/cflowmerestdview.h"
 
+namespace View {
+
 CPrintJob::CPrintJob(CFlowmereStdView &view)
     : m_view(view)
     , m_settings(view.printSettings())
@@ -18,7 +20,7 @@ CPrintJob::CPrintJob(CFlowmereStdView &view)
         || document->root->ScenarioCount() == 0)
         return;
     const Database::CPERT &root = *document->root;
-    View::ResetOutOfRange(m_saved, root.ScenarioCount(), root.CompanyCount(), root.YearCount());
+    ResetOutOfRange(m_saved, root.ScenarioCount(), root.CompanyCount(), root.YearCount());
     const bool graphsSelected = m_saved.year >= root.YearCount();
     m_empty = (!m_settings.cashflow && !m_settings.graphs)
         || (m_settings.cashflow && !m_settings.graphs && !m_settings.allYears && graphsSelected);
@@ -135,11 +137,11 @@ bool CPrintJob::PrintPage(QPainter &painter, const QRect &content, int n)
     }
 }
 
-QRect SheetContent(const QPaintDevice &device, const View::Edges &marginsMm)
+QRect SheetContent(const QPaintDevice &device, const Edges &marginsMm)
 {
     const double dpiX = device.logicalDpiX();
     const double dpiY = device.logicalDpiY();
-    View::Edges unprintable;
+    Edges unprintable;
     if (const auto *paged = dynamic_cast<const QPagedPaintDevice *>(&device)) {
         // The painter starts at the printable area; the paper's edge lies beyond it.
         const QPageLayout layout = paged->pageLayout();
@@ -148,11 +150,10 @@ QRect SheetContent(const QPaintDevice &device, const View::Edges &marginsMm)
         unprintable = {paint.left() - full.left(), paint.top() - full.top(),
                        full.right() - paint.right(), full.bottom() - paint.bottom()};
     }
-    const View::Edges margins{View::MillimetresToPixels(marginsMm.left, dpiX),
-                              View::MillimetresToPixels(marginsMm.top, dpiY),
-                              View::MillimetresToPixels(marginsMm.right, dpiX),
-                              View::MillimetresToPixels(marginsMm.bottom, dpiY)};
-    return View::PaperContent(QSize(device.width(), device.height()), unprintable, margins);
+    const Edges margins{
+        MillimetresToPixels(marginsMm.left, dpiX), MillimetresToPixels(marginsMm.top, dpiY),
+        MillimetresToPixels(marginsMm.right, dpiX), MillimetresToPixels(marginsMm.bottom, dpiY)};
+    return PaperContent(QSize(device.width(), device.height()), unprintable, margins);
 }
 
 int PrintSheets(CFlowmereStdView &view, QPrinter &printer)
@@ -172,3 +173,5 @@ int PrintSheets(CFlowmereStdView &view, QPrinter &printer)
     job.End();
     return std::max(0, job.maxPage());
 }
+
+} // namespace View

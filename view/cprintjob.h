@@ -10,6 +10,8 @@ class QPaintDevice;
 class QPainter;
 class QPrinter;
 
+namespace View {
+
 /**
  * One print job of the statement view: for each scenario (the consolidated one first), each
  * company (likewise), the statement of each year top to bottom and then strip by strip to the
@@ -50,10 +52,10 @@ private:
     int FirstCompany() const;
 
     CFlowmereStdView &m_view;
-    View::PrintSettings m_settings;
-    View::Selection m_saved;
-    View::Selection m_current;
-    View::Sheet m_sheet;
+    PrintSettings m_settings;
+    Selection m_saved;
+    Selection m_current;
+    Sheet m_sheet;
     int m_savedXOffset = 0;
     int m_pageCounter = -1;
     int m_maxPage = -1;
@@ -62,7 +64,7 @@ private:
 };
 
 /** The content rectangle of a sheet of device inside the document's margins (in mm). */
-QRect SheetContent(const QPaintDevice &device, const View::Edges &marginsMm);
+QRect SheetContent(const QPaintDevice &device, const Edges &marginsMm);
 
 /**
  * Prints the whole job of the view onto printer, one page after another. Returns the number
@@ -70,3 +72,5 @@ QRect SheetContent(const QPaintDevice &device, const View::Edges &marginsMm);
  * be started.
  */
 int PrintSheets(CFlowmereStdView &view, QPrinter &printer);
+
+} // namespace View

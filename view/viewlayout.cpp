@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "model/months.h"
 #include "model/workbook.h"
 
 namespace View {
@@ -372,9 +373,6 @@ QString LastModifiedText(int64_t time)
 #endif
     // strftime would follow the user's locale, which Qt switches on; the label is English.
     static const char *const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char *const kMonths[12] = {"January",   "February", "March",    "April",
-                                            "May",       "June",     "July",     "August",
-                                            "September", "October",  "November", "December"};
     const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
     return text
         + QStringLiteral("%1:%2%3 %4, %5 %6, %7")
@@ -383,7 +381,7 @@ QString LastModifiedText(int64_t time)
               .arg(QLatin1String(local.tm_hour < 12 ? "AM" : "PM"))
               .arg(QLatin1String(kDays[std::clamp(local.tm_wday, 0, 6)]))
               .arg(local.tm_mday, 2, 10, QLatin1Char('0'))
-              .arg(QLatin1String(kMonths[std::clamp(local.tm_mon, 0, 11)]))
+              .arg(QLatin1String(Database::kMonthNames[size_t(std::clamp(local.tm_mon, 0, 11))]))
               .arg(local.tm_year + 1900);
 }
 

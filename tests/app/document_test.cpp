@@ -110,7 +110,12 @@ struct Desk : Folders
 {
     Desk() { frame.show(); }
 
-    CFlowmereStdDoc document{data()};
+    // Set to make every save fail as a full disk does, once the file is written.
+    bool diskFull = false;
+    CFlowmereStdDoc document{data(), [this](const std::filesystem::path &) {
+                                 if (diskFull)
+                                     throw Storage::FileError("disk full");
+                             }};
     RecentFileList recent;
     CFlowmereStdFrame frame{*store.settings, document, recent};
 };
@@ -246,14 +251,11 @@ private Q_SLOTS:
         QVERIFY(d.frame.openDocument(plan));
         ChooseZoom(d.frame, QStringLiteral("60%"));
 
-        Storage::g_beforeRename = [](const std::filesystem::path &) {
-            throw Storage::FileError("disk full");
-        };
+        d.diskFull = true;
         QString title, text;
         ModalScript script;
         script.then(Press(QMessageBox::Ok, &title, &text));
         const bool savedNow = d.frame.fileSave();
-        Storage::g_beforeRename = nullptr;
         QVERIFY(!savedNow);
         QCOMPARE(title, QStringLiteral("Flowmere Standard"));
         QCOMPARE(text, QStringLiteral("Cannot save %1.\ndisk full").arg(plan));

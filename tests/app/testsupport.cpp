@@ -26,8 +26,9 @@ std::optional<DocumentError> FakeDocument::open(const QString &path)
     m_path = path;
     if (restoresRecoveryCopies && name.endsWith(QLatin1String("-ar"))) {
         const QString dataFile = name.chopped(3);
-        m_pendingRestore = RestoredCopy{QStringLiteral("/books/") + dataFile, true,
-                                        QStringLiteral("%1 restored").arg(name)};
+        m_pendingRestore =
+            Storage::RestoredCopy{(QStringLiteral("/books/") + dataFile).toStdU16String(), true,
+                                  QStringLiteral("%1 restored").arg(name).toStdU16String()};
     }
     return std::nullopt;
 }
@@ -41,12 +42,12 @@ std::optional<DocumentError> FakeDocument::save(const QString &path)
     return std::nullopt;
 }
 
-std::optional<RestoredCopy> FakeDocument::restoreCheck()
+std::optional<Storage::RestoredCopy> FakeDocument::restoreCheck()
 {
-    std::optional<RestoredCopy> restored;
+    std::optional<Storage::RestoredCopy> restored;
     std::swap(restored, m_pendingRestore);
     if (restored)
-        m_path = restored->dataFile;
+        m_path = QString::fromStdU16String(restored->documentPath);
     return restored;
 }
 

@@ -33,7 +33,7 @@ public:
     std::optional<DocumentError> newDocument(int region) override;
     std::optional<DocumentError> open(const QString &path) override;
     std::optional<DocumentError> save(const QString &path) override;
-    std::optional<RestoredCopy> restoreCheck() override;
+    std::optional<Storage::RestoredCopy> restoreCheck() override;
 
     QString fontName() const override { return face; }
     void setFontName(const QString &name) override { face = name; }
@@ -66,7 +66,7 @@ public:
 
 private:
     QString m_path;
-    std::optional<RestoredCopy> m_pendingRestore;
+    std::optional<Storage::RestoredCopy> m_pendingRestore;
 };
 
 // Answers the modal dialogs the code under test opens, in order: each action runs once on the

@@ -1,5 +1,5 @@
+#include "../support/jsonvalue.h"
 #include "../support/runcli.h"
-#include "jsonvalue.h"
 
 #include "cli/cli.h"
 #include "model/items.h"

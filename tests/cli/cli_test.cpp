@@ -1,5 +1,6 @@
 #include "../support/runcli.h"
 #include "cli/cli.h"
+#include "flowmere/version.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(CliDispatch, HelpAndVersionGoToStdout)
     EXPECT_NE(help.out.find("usage: flowmere-cli"), std::string::npos);
     const Result version = RunCli({"--version"});
     EXPECT_EQ(version.code, Cli::ExitOk);
-    EXPECT_EQ(version.out, "flowmere-cli 1.3.24.1\n");
+    EXPECT_EQ(version.out, std::string("flowmere-cli ") + Version::kText + "\n");
 }
 
 TEST(CliCommandLine, SplitsPositionalsValuesAndFlags)

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/jsonvalue.h"
 #include "cli/cli.h"
-#include "json_value.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ TEST(SampleStatements, MatchTheExpectedStatements)
         const std::string ours = out.str();
         const std::string expected = ReadAll(entry.path());
         std::vector<std::string> differences;
-        TestJson::Compare(TestJson::Parser(ours).Document(), TestJson::Parser(expected).Document(),
-                          "", differences);
+        TestJson::Compare(TestJson::Parse(ours), TestJson::Parse(expected), "", differences);
         EXPECT_TRUE(differences.empty())
             << file << ": " << differences.size() << " differences, first: " << differences.front();
         ++compared;

@@ -285,11 +285,10 @@ TEST(SaveFile, AFailedWriteLeavesTheOldFileIntactAndNoTemporaryFile)
     const Bytes before = ReadFileBytes(path);
 
     document.root->showCents = 0;
-    g_beforeRename = [](const std::filesystem::path &) {
+    const BeforeReplace diskFull = [](const std::filesystem::path &) {
         throw FileError("No space left on device");
     };
-    EXPECT_THROW(SaveDocumentFile(document, path), FileError);
-    g_beforeRename = nullptr;
+    EXPECT_THROW(SaveDocumentFile(document, path, {}, diskFull), FileError);
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(folder.Files(), std::vector<std::string>{"Shop.cfs"});
 
@@ -440,4 +439,27 @@ TEST(Recovery, AWriteErrorLeavesNoTemporaryFile)
     EXPECT_FALSE(WriteRecoveryCopy(document, data.path() / "missing", u"Untitled", u""));
     EXPECT_TRUE(data.Files().empty());
     EXPECT_TRUE(document.recoveryFile.empty());
+}
+
+TEST(Recovery, StartUpTriesEveryCopyByNameOrOnlyTheNamedFilesOwn)
+{
+    TempFolder data;
+    for (const char *name : {"b.cfs-ar", "Plan.cfs-ar", "A.CFS-AR", ".hidden.cfs-ar", "Plan.cfs",
+                             "notes.cfs-ar.txt", "Plan-ar"})
+        std::ofstream(data.path() / name).put('x');
+    std::filesystem::create_directory(data.path() / "folder.cfs-ar");
+    const auto in = [&](std::initializer_list<const char *> names) {
+        std::vector<std::filesystem::path> paths;
+        for (const char *name : names)
+            paths.push_back(data.path() / name);
+        return paths;
+    };
+
+    // Without a file: every copy, the extension in any case, by name ignoring case.
+    EXPECT_EQ(RecoveryCandidates(data.path(), {}), in({"A.CFS-AR", "b.cfs-ar", "Plan.cfs-ar"}));
+    // With one, wherever it lives: only its own copy, its name + "-ar".
+    EXPECT_EQ(RecoveryCandidates(data.path(), "/books/Plan.cfs"), in({"Plan.cfs-ar"}));
+    EXPECT_EQ(RecoveryCandidates(data.path(), "Plan"), in({"Plan-ar"}));
+    EXPECT_TRUE(RecoveryCandidates(data.path(), "/books/Other.cfs").empty());
+    EXPECT_TRUE(RecoveryCandidates(data.path() / "missing", {}).empty());
 }

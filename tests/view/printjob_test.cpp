@@ -17,6 +17,10 @@
 
 namespace {
 
+using View::CPrintJob;
+using View::PrintSheets;
+using View::SheetContent;
+
 const QColor kAccent(200, 0, 0);
 
 using Page = std::vector<DrawnText>;

@@ -2,7 +2,7 @@
 #include "cli/cli.h"
 #include "cli/json.h"
 
-#include "import_test_util.h"
+#include "../import/import_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/runcli.h"
 #include "cli/cli.h"
 #include "model/items.h"
 #include "model/workbook.h"
@@ -13,19 +14,8 @@
 
 namespace {
 
-struct Result
-{
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(std::vector<std::string> args)
-{
-    std::ostringstream out, err;
-    const int code = Cli::Run(args, {out, err});
-    return {code, out.str(), err.str()};
-}
+using Result = TestSupport::CliResult;
+using TestSupport::RunCli;
 
 std::vector<std::string> Lines(const std::string &text)
 {

@@ -1,12 +1,12 @@
 #include "../support/runcli.h"
 #include "cli/cli.h"
 
-#include "import_test_util.h"
+#include "../import/import_test_util.h"
 
+#include "../support/jsonvalue.h"
 #include "model/items.h"
 #include "model/workbook.h"
 #include "storage/datafile.h"
-#include "tests/cli/jsonvalue.h"
 #include "tools/example.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,16 @@
 #pragma once
 
+// The one JSON reader of the tests: enough to walk the CLI's documents and to compare them with
+// the expected ones by value.
+
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace TestJson {
 
-/** A parsed JSON value, enough to compare documents: numbers compare by value. */
+/** A parsed JSON value; numbers compare by value, booleans apart from numbers. */
 struct Value
 {
     enum class Type { Null, Bool, Number, String, Array, Object } type = Type::Null;
@@ -17,6 +19,31 @@ struct Value
     std::string text;
     std::vector<Value> items;
     std::map<std::string, Value> members;
+
+    // Typed access: a value of another type, or a missing member, throws.
+    bool IsNumber() const { return type == Type::Number; }
+    bool IsBool() const { return type == Type::Bool; }
+    double Number() const { return Checked(Type::Number).number; }
+    bool Bool() const { return Checked(Type::Bool).boolean; }
+    const std::string &String() const { return Checked(Type::String).text; }
+    const std::vector<Value> &Items() const { return Checked(Type::Array).items; }
+    const std::map<std::string, Value> &Members() const { return Checked(Type::Object).members; }
+    const Value &operator[](const std::string &key) const
+    {
+        const auto found = Members().find(key);
+        if (found == members.end())
+            throw std::runtime_error("JSON: no member " + key);
+        return found->second;
+    }
+    const Value &operator[](size_t i) const { return Items().at(i); }
+
+private:
+    const Value &Checked(Type wanted) const
+    {
+        if (type != wanted)
+            throw std::runtime_error("JSON: a value of another type");
+        return *this;
+    }
 };
 
 class Parser
@@ -96,9 +123,11 @@ private:
         } else if (c == '"') {
             v.type = Value::Type::String;
             v.text = String();
-        } else if (Take("true") || Take("false")) {
+        } else if (Take("true")) {
             v.type = Value::Type::Bool;
-            v.boolean = m_text[m_pos - 1] == 'e' && m_text[m_pos - 2] == 'u';
+            v.boolean = true;
+        } else if (Take("false")) {
+            v.type = Value::Type::Bool;
         } else if (Take("null")) {
         } else {
             size_t used = 0;
@@ -121,6 +150,8 @@ private:
                 out += c;
                 continue;
             }
+            if (m_pos >= m_text.size())
+                Fail("unexpected end");
             c = m_text[m_pos++];
             switch (c) {
             case 'n':
@@ -155,6 +186,7 @@ private:
         m_pos += 4;
         return unit;
     }
+    // Kept as UTF-8, surrogate pairs joined.
     void Unicode(std::string &out)
     {
         unsigned code = Hex4();
@@ -180,6 +212,12 @@ private:
     const std::string &m_text;
     size_t m_pos = 0;
 };
+
+/** The one document in text; throws on anything else. */
+inline Value Parse(const std::string &text)
+{
+    return Parser(text).Document();
+}
 
 /** Appends "path: what" for every difference between a (ours) and b (expected). */
 inline void Compare(const Value &a, const Value &b, const std::string &path,
