@@ -1,5 +1,6 @@
 #include "app/cflowmereapp.h"
 
+#include "app/cautoupdate.h"
 #include "app/cflowmerestddoc.h"
 #include "app/cflowmerestdframe.h"
 #include "app/commandline.h"
@@ -30,11 +31,13 @@ CFlowmereApp::CFlowmereApp(QSettings &settings, StartupHooks hooks)
     : m_settings(settings)
     , m_hooks(std::move(hooks))
 {
-    // The update check arrives with its own module; until then no installer is ever started.
-    if (!m_hooks.updateCheck)
-        m_hooks.updateCheck = [] { return false; };
     if (!m_hooks.userDataFolder)
         m_hooks.userDataFolder = GetUserDataFolder;
+    if (!m_hooks.updateCheck) {
+        m_hooks.updateCheck = [this] {
+            return Dialog::RunUpdateCheck(m_settings, m_hooks.userDataFolder());
+        };
+    }
     if (!m_hooks.makeDocument) {
         m_hooks.makeDocument = [](const QString &dataFolder) {
             return std::unique_ptr<DocumentInterface>(

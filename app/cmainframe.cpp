@@ -1,6 +1,7 @@
 #include "app/cmainframe.h"
 
 #include "app/caboutdlg.h"
+#include "app/cautoupdate.h"
 #include "app/cmy_preview.h"
 #include "app/commands.h"
 #include "app/cregional_settings_dlg.h"
@@ -8,6 +9,7 @@
 #include "app/fonttoolbar.h"
 #include "app/lockkeypanes.h"
 #include "app/recentfilelist.h"
+#include "app/userdatafolder.h"
 #include "app/usersettings.h"
 #include "view/cflowmerestdview.h"
 
@@ -123,6 +125,12 @@ void CMainFrame::createActions()
         SplashScreens::CAboutDlg about(this);
         about.exec();
     });
+    m_updateAction = MakeAction(this, Command::CheckForUpdates);
+    connect(m_updateAction, &QAction::triggered, this, [this] {
+        // A started installer replaces the program: end it as the user would, asking to save.
+        if (Dialog::RunUpdateCheck(m_settings, GetUserDataFolder(), this))
+            close();
+    });
     // There is no help file: both help keys explain whatever the user clicks next.
     m_contextHelpAction = QWhatsThis::createAction(this);
     ApplyTexts(m_contextHelpAction, Command::ContextHelp);
@@ -177,6 +185,8 @@ void CMainFrame::createMenus()
 
     m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     m_helpMenu->addAction(m_aboutAction);
+    m_helpMenu->addSeparator();
+    m_helpMenu->addAction(m_updateAction);
 }
 
 void CMainFrame::updateRecentFileMenu()

@@ -113,6 +113,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QPointer<CMy_Preview> m_preview;
     QAction *m_aboutAction = nullptr;
+    QAction *m_updateAction = nullptr;
     QAction *m_contextHelpAction = nullptr;
     QAction *m_statusBarAction = nullptr;
     QAction *m_recentSeparator = nullptr;

@@ -48,6 +48,7 @@ inline constexpr Texts ExportToExcel{"Export To E&xcel \tAlt+X", "Excel Export\n
 inline constexpr Texts AppAbout{"&About Flowmere Standard...",
                                 "Display program information, version number and copyright\nAbout",
                                 ""};
+inline constexpr Texts CheckForUpdates{"Check For Updates", "", ""};
 inline constexpr Texts Help{"", "Display help for current task or command\nHelp", "F1"};
 inline constexpr Texts ContextHelp{
     "", "Display help for clicked on buttons, menus and windows\nHelp", "Shift+F1"};
