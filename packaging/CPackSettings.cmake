@@ -29,6 +29,9 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # The library dependencies are read from the binaries themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(FLOWMERE_GUI)
+    # Qt loads its display plugins at run time, so no binary names them; without them the
+    # window cannot open (Qt itself only recommends them).
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
 endif()
 include(CPack)

@@ -32,8 +32,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Debian's hardening flags (stack protector, fortified calls, read-only relocations), as a
-# distribution's own build would use them.
+# Debian's hardening flags, all of them (stack protector and clash protection, fortified calls,
+# read-only relocations bound at start), as a distribution's own build would use them.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cppflags=$(dpkg-buildflags --get CPPFLAGS)
 # Their -g and -O2 are left out: Release optimises, and the binaries are stripped anyway.
 cxxflags=$(dpkg-buildflags --get CXXFLAGS | sed -e 's/\(^\| \)-g\( \|$\)/ /' -e 's/-O2//')
