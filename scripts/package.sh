@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the Debian package: a Release tree of its own (build-package/), stripped binaries, the
+# .deb in dist/. Then checks it as a distribution would (lintian, appstreamcli) and prints its
+# path. Exits non-zero when the build fails or either checker finds an error or a warning.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+scripts/deps.sh
+
+# The checkers and the tools cpack calls; only packaging needs them, so they are not build deps.
+tools=(dpkg-dev file lintian appstream man-db)
+missing=()
+for p in "${tools[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null 2>&1 || {
+            echo "Missing and neither root nor sudo is available: ${missing[*]}" >&2
+            exit 1
+        }
+        as_root=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Debian's hardening flags, all of them (stack protector and clash protection, fortified calls,
+# read-only relocations bound at start), as a distribution's own build would use them.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cppflags=$(dpkg-buildflags --get CPPFLAGS)
+# Their -g and -O2 are left out: Release optimises, and the binaries are stripped anyway.
+cxxflags=$(dpkg-buildflags --get CXXFLAGS | sed -e 's/\(^\| \)-g\( \|$\)/ /' -e 's/-O2//')
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+build=build-package
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLOWMERE_GUI=ON \
+    -DFLOWMERE_TESTS=OFF -DFLOWMERE_BENCH=OFF -DFLOWMERE_FUZZ=OFF -DFLOWMERE_SANITIZE=OFF \
+    -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    "${launcher[@]}" >/dev/null
+cmake --build "$build" -j "$jobs"
+
+mkdir -p dist
+rm -f "$build"/*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/*.deb)
+mv -f "$deb" dist/
+deb="dist/$(basename "$deb")"
+
+echo "== lintian"
+lintian --fail-on error,warning --info "$deb"
+echo "== appstreamcli validate"
+# The metadata as installed, taken from the package itself.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
+
+echo "$root/$deb"
