@@ -11,6 +11,7 @@
 #include "export/formula.h"
 #include "export/textwidth.h"
 #include "model/citem.h"
+#include "model/money.h"
 #include "model/workbook.h"
 
 namespace Export {
@@ -241,8 +242,7 @@ void SheetWriter::WriteBlock(int firstRow, const std::vector<DataRow> &rows, boo
         WriteTaxCode(row, data.taxCode);
         for (int p = 0; p < n; ++p) {
             const int64_t value = (*data.values)[size_t((m_startMonth + p) % 12)];
-            // Negated through unsigned so that a damaged figure wraps instead of overflowing.
-            const int64_t shown = data.sign < 0 ? int64_t(0 - uint64_t(value)) : value;
+            const int64_t shown = Money::WrapSigned(data.sign, value);
             At(row, m_firstMonthColumn + p) = Cell::Number(double(shown) * 0.01);
         }
         At(row, m_firstMonthColumn + n + 1) =
