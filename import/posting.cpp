@@ -164,12 +164,13 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
             // The import is the month's amount: a forecast from last year's figures, or a
             // percentage of no income, would replace it at the next recalculation.
             int32_t &basis = ordinary->basis[size_t(m)];
-            if (basis == 2 || basis == 3 || (basis == 1 && income == 0))
-                basis = 0;
+            if (basis == Item::kBasisPreviousForecast || basis == Item::kBasisPreviousActual
+                || (basis == Item::kBasisIncome && income == 0))
+                basis = Item::kBasisEntered;
             // The cash the item moves is the figure the recalculation leaves in the month: an
             // entered amount stays, a percentage of income is applied to the income.
             const int64_t figure =
-                basis == 1 ? MultiplyDivide(percentage, income, 10000) : expected;
+                basis == Item::kBasisIncome ? MultiplyDivide(percentage, income, 10000) : expected;
             cash = SaturateAdd(cash, SaturateMul(sign, figure));
             if (entry.kind == Item::kIncome)
                 income = SaturateAdd(income, SaturateMul(sign, expected));

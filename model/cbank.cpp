@@ -119,14 +119,14 @@ int CBank::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool co
         actualOpening = from->actualOpening;
         reconcile = from->reconcile;
     }
-    if (mode == 1) {
+    if (mode == kCopyForecast) {
         openingExpected = from->openingExpected;
         expectedAdjustment = from->expectedAdjustment;
         overdraftLimit = from->overdraftLimit;
         overdraftRate = from->overdraftRate;
         excessRate = from->excessRate;
         creditRate = from->creditRate;
-    } else if (mode == 2) {
+    } else if (mode == kCopyForecastFromActuals) {
         openingExpected = from->openingActual;
         expectedAdjustment = from->actualAdjustment;
         overdraftLimit = from->actualOverdraftLimit;

@@ -43,7 +43,7 @@ void CItem::Serialize(Archive::Archive &ar)
     sign = ar.ReadInt32();
     if (version < 1.1) {
         // The oldest records held one basis for the whole year.
-        const int32_t all = ar.ReadInt32() == 0 ? 0 : 1;
+        const int32_t all = ar.ReadInt32() == 0 ? kBasisEntered : kBasisIncome;
         basis.fill(all);
     }
     for (int m = 0; m < 12; ++m) {
@@ -81,14 +81,14 @@ int CItem::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool co
     for (int m = 0; m < 12; ++m) {
         if (copyActuals)
             actual[m] = from->actual[m];
-        if (mode == 1) {
+        if (mode == kCopyForecast) {
             expected[m] = from->expected[m];
             percentage[m] = from->percentage[m];
             basis[m] = from->basis[m];
-        } else if (mode == 2) {
+        } else if (mode == kCopyForecastFromActuals) {
             expected[m] = from->actual[m];
             percentage[m] = from->percentage[m];
-            basis[m] = 0;
+            basis[m] = kBasisEntered;
         }
     }
     return 0;
@@ -270,15 +270,15 @@ void CItem::Calculate(bool taxExclusive, const Database::CCompany &company, Data
         const CItem *source = nullptr;
         const MonthArray *base = nullptr;
         switch (basis[m]) {
-        case 1:
+        case kBasisIncome:
             source = baseLine;
             base = source ? &source->expected : nullptr;
             break;
-        case 2:
+        case kBasisPreviousForecast:
             source = prior;
             base = source ? &source->expected : nullptr;
             break;
-        case 3:
+        case kBasisPreviousActual:
             source = prior;
             base = source ? &source->actual : nullptr;
             break;

@@ -92,13 +92,13 @@ int CLoan::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool co
         actualAdjustment = from->actualAdjustment;
         reconcile = from->reconcile;
     }
-    if (mode == 1) {
+    if (mode == kCopyForecast) {
         openingExpected = from->openingExpected;
         expectedAdvance = from->expectedAdvance;
         interestRate = from->interestRate;
         expectedPayment = from->expectedPayment;
         expectedAdjustment = from->expectedAdjustment;
-    } else if (mode == 2) {
+    } else if (mode == kCopyForecastFromActuals) {
         openingExpected = from->openingActual;
         expectedAdvance = from->actualAdvance;
         expectedPayment = from->actualPayment;

@@ -69,9 +69,9 @@ int CTaxSum::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool 
         actualAdjustments = from->actualAdjustments;
         useActual = from->useActual;
     }
-    if (mode == 1)
+    if (mode == kCopyForecast)
         expectedAdjustments = from->expectedAdjustments;
-    else if (mode == 2)
+    else if (mode == kCopyForecastFromActuals)
         expectedAdjustments = from->actualAdjustments;
     return 0;
 }

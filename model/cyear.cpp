@@ -422,7 +422,7 @@ int CYear::EditItem(int kind, int index, std::u16string_view itemName, int taxIn
             ordinary->percentage[m] = Money::WrapNeg(ordinary->percentage[m]);
         }
         if (kind == Item::kIncome)
-            ordinary->basis.fill(0);
+            ordinary->basis.fill(Item::kBasisEntered);
     }
     return failed;
 }

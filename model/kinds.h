@@ -57,6 +57,21 @@ constexpr int32_t SignOfKind(int kind)
     }
 }
 
+/** How an ordinary item's forecast of a month is obtained (`CItem::basis`, stored as is). */
+enum Basis : int32_t {
+    kBasisEntered = 0, // the amount typed in
+    kBasisIncome = 1, // percentage of the year's expected Income total that month
+    kBasisPreviousForecast = 2, // percentage of the item's forecast in the previous year
+    kBasisPreviousActual = 3, // percentage of the item's actual in the previous year
+};
+
+/** What `CopyFrom` (and a year copy) takes of the source's forecast side. */
+enum CopyMode : int {
+    kCopyNoForecast = 0, // the forecast is left as it is
+    kCopyForecast = 1, // the forecast inputs are copied
+    kCopyForecastFromActuals = 2, // the source's actuals become the forecast
+};
+
 /** The eighteen total lines of list 11, by position. */
 enum TotalLine : int {
     kTotalIncome = 0,
