@@ -64,10 +64,7 @@ SheetWriter::SheetWriter(const SheetSource &source)
 {
     assert(m_year.startMonth >= 0 && m_year.startMonth < 12);
     assert(m_year.monthCount >= 1 && m_year.monthCount <= 12);
-    // The workbook's taxes are those of the consolidated company of the consolidated scenario.
-    const Database::CTabView *tab = source.root.tabViews.At(0);
-    const Database::CScenario *scenario = tab ? tab->FindScenario(-1) : nullptr;
-    if (const Database::CCompany *company = scenario ? scenario->FindCompany(-1) : nullptr) {
+    if (const Database::CCompany *company = source.root.TaxCompany()) {
         for (const auto &setup : company->taxSetups)
             m_taxNames.push_back(setup->GetName());
     }
@@ -336,12 +333,9 @@ int SheetWriter::Count(int kind) const
 
 std::u16string SheetWriter::TaxCodeOf(const Item::CBaseItem &item) const
 {
-    const auto *ordinary = Item::ItemCast<Item::CItem>(&item);
-    const Database::CTaxSetup *setup = m_source.company.GetTaxSetup(0);
-    if (!m_taxColumns || !ordinary || !setup)
+    if (!m_taxColumns)
         return {};
-    const Database::CTaxRate *rate = setup->GetRate(ordinary->GetTaxRate(0));
-    return rate ? rate->GetName() : std::u16string();
+    return Item::TaxCodeOf(item, m_source.company.GetTaxSetup(0));
 }
 
 std::u16string SheetWriter::TaxName(int index) const

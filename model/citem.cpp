@@ -242,6 +242,15 @@ int CItem::ConvertTaxMode(bool toExclusive, const Database::CCompany &company,
     return 0;
 }
 
+std::u16string TaxCodeOf(const CBaseItem &item, const Database::CTaxSetup *firstTax)
+{
+    const auto *ordinary = ItemCast<CItem>(&item);
+    if (!ordinary || !firstTax)
+        return {};
+    const Database::CTaxRate *rate = firstTax->GetRate(ordinary->GetTaxRate(0));
+    return rate ? rate->GetName() : std::u16string();
+}
+
 YearTaxRates::YearTaxRates(const Database::CCompany &company, const Database::CYear &year)
 {
     m_rates.resize(size_t(company.taxSetups.Count()));

@@ -109,11 +109,9 @@ int StatementBuilder::VisibleCount(int kind) const
 
 std::u16string StatementBuilder::TaxCodeOf(const Item::CBaseItem &item) const
 {
-    const auto *ordinary = Item::ItemCast<Item::CItem>(&item);
-    if (!ordinary || !m_options.taxName || !m_options.taxCodes)
+    if (!m_options.taxName)
         return {};
-    const Database::CTaxRate *rate = m_options.taxCodes->GetRate(ordinary->GetTaxRate(0));
-    return rate ? rate->GetName() : std::u16string();
+    return Item::TaxCodeOf(item, m_options.taxCodes);
 }
 
 std::u16string StatementBuilder::NetMovementLabel() const
@@ -129,10 +127,7 @@ StatementOptions ReadStatementOptions(const Database::CPERT &root,
     options.brackets = root.showBrackets != 0;
     options.percentage = root.showPercentage != 0;
     options.taxExclusive = root.GetTaxMode(0) == 1;
-    const Database::CTabView *tab = root.tabViews.At(0);
-    const Database::CScenario *scenario = tab ? tab->FindScenario(-1) : nullptr;
-    const Database::CCompany *consolidated = scenario ? scenario->FindCompany(-1) : nullptr;
-    if (const Database::CTaxSetup *tax = consolidated ? consolidated->GetTaxSetup(0) : nullptr)
+    if (const Database::CTaxSetup *tax = root.WorkbookTax())
         options.taxName = tax->GetName();
     options.taxCodes = company.GetTaxSetup(0);
     return options;
