@@ -156,16 +156,8 @@ DisplayOptions CFlowmereStdDoc::displayOptions() const
     options.showCents = root.showCents != 0;
     options.showPercentage = root.showPercentage != 0;
     options.taxMode = root.GetTaxMode(0);
-    // The workbook's tax is the first one of the consolidated company of the consolidated
-    // scenario.
-    if (const Database::CTabView *tab = root.tabViews.At(0)) {
-        if (const Database::CScenario *scenario = tab->FindScenario(-1)) {
-            if (const Database::CCompany *company = scenario->FindCompany(-1)) {
-                if (const Database::CTaxSetup *tax = company->GetTaxSetup(0))
-                    options.taxName = Text(tax->GetName());
-            }
-        }
-    }
+    if (const Database::CTaxSetup *tax = root.WorkbookTax())
+        options.taxName = Text(tax->GetName());
     return options;
 }
 

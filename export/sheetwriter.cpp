@@ -11,6 +11,7 @@
 #include "export/formula.h"
 #include "export/textwidth.h"
 #include "model/citem.h"
+#include "model/money.h"
 #include "model/months.h"
 #include "model/workbook.h"
 
@@ -61,10 +62,7 @@ SheetWriter::SheetWriter(const SheetSource &source)
 {
     assert(m_year.startMonth >= 0 && m_year.startMonth < 12);
     assert(m_year.monthCount >= 1 && m_year.monthCount <= 12);
-    // The workbook's taxes are those of the consolidated company of the consolidated scenario.
-    const Database::CTabView *tab = source.root.tabViews.At(0);
-    const Database::CScenario *scenario = tab ? tab->FindScenario(-1) : nullptr;
-    if (const Database::CCompany *company = scenario ? scenario->FindCompany(-1) : nullptr) {
+    if (const Database::CCompany *company = source.root.TaxCompany()) {
         for (const auto &setup : company->taxSetups)
             m_taxNames.push_back(setup->GetName());
     }
@@ -239,8 +237,7 @@ void SheetWriter::WriteBlock(int firstRow, const std::vector<DataRow> &rows, boo
         WriteTaxCode(row, data.taxCode);
         for (int p = 0; p < n; ++p) {
             const int64_t value = (*data.values)[size_t((m_startMonth + p) % 12)];
-            // Negated through unsigned so that a damaged figure wraps instead of overflowing.
-            const int64_t shown = data.sign < 0 ? int64_t(0 - uint64_t(value)) : value;
+            const int64_t shown = Money::WrapSigned(data.sign, value);
             At(row, m_firstMonthColumn + p) = Cell::Number(double(shown) * 0.01);
         }
         At(row, m_firstMonthColumn + n + 1) =
@@ -334,12 +331,9 @@ int SheetWriter::Count(int kind) const
 
 std::u16string SheetWriter::TaxCodeOf(const Item::CBaseItem &item) const
 {
-    const auto *ordinary = Item::ItemCast<Item::CItem>(&item);
-    const Database::CTaxSetup *setup = m_source.company.GetTaxSetup(0);
-    if (!m_taxColumns || !ordinary || !setup)
+    if (!m_taxColumns)
         return {};
-    const Database::CTaxRate *rate = setup->GetRate(ordinary->GetTaxRate(0));
-    return rate ? rate->GetName() : std::u16string();
+    return Item::TaxCodeOf(item, m_source.company.GetTaxSetup(0));
 }
 
 std::u16string SheetWriter::TaxName(int index) const

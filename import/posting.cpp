@@ -1,6 +1,7 @@
 #include "import/posting.h"
 
 #include "model/items.h"
+#include "model/money.h"
 #include "model/tax.h"
 #include "model/workbook.h"
 
@@ -11,43 +12,15 @@ namespace Import {
 
 namespace {
 
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+using Money::kMax;
+using Money::kMin;
 
 // Amounts come from outside files: sums and products that do not fit stay at the limit of
 // their sign instead of wrapping.
-int64_t Add(int64_t a, int64_t b)
-{
-    int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r))
-        return b > 0 ? kMax : kMin;
-    return r;
-}
-
-int64_t Multiply(int64_t a, int64_t b)
-{
-    int64_t r = 0;
-    if (__builtin_mul_overflow(a, b, &r))
-        return (a < 0) == (b < 0) ? kMax : kMin;
-    return r;
-}
-
-int64_t Negate(int64_t a)
-{
-    return a == kMin ? kMax : -a;
-}
-
-// Truncation toward zero of a double computation, held within the 64-bit range.
-int64_t Truncate(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x >= 9223372036854775807.0)
-        return kMax;
-    if (x <= -9223372036854775808.0)
-        return kMin;
-    return int64_t(x);
-}
+using Money::SaturateAdd;
+using Money::SaturateMul;
+using Money::SaturateNeg;
+using Money::Truncate;
 
 // trunc(a × b / d) with the product taken exactly where it fits.
 int64_t MultiplyDivide(int64_t a, int64_t b, int64_t d)
@@ -76,8 +49,8 @@ int64_t PercentageOfIncome(int64_t expected, int64_t income)
     // The part cut off is rest / income: at least one half when both have the same sign and
     // the rest is at least what remains of the divisor.
     if (rest != 0 && (rest > 0) == (income > 0)) {
-        const uint64_t r = rest < 0 ? 0 - uint64_t(rest) : uint64_t(rest);
-        const uint64_t d = income < 0 ? 0 - uint64_t(income) : uint64_t(income);
+        const uint64_t r = Money::Magnitude(rest);
+        const uint64_t d = Money::Magnitude(income);
         if (r >= d - r)
             ++whole;
     }
@@ -141,9 +114,9 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
             break;
         case Item::kTax: {
             const int64_t before = tax;
-            AddImportedAmount(tax, modelExclusive, 0, Negate(amount), importExclusive);
+            AddImportedAmount(tax, modelExclusive, 0, SaturateNeg(amount), importExclusive);
             // Each summary's own part once: the running total would count earlier taxes again.
-            cash = Add(cash, Add(tax, Negate(before)));
+            cash = SaturateAdd(cash, SaturateAdd(tax, SaturateNeg(before)));
             break;
         }
         case Item::kBank:
@@ -159,14 +132,17 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
             const int64_t s = loan->sign;
             int64_t &advance = loan->expectedAdvance[size_t(m)];
             int64_t &payment = loan->expectedPayment[size_t(m)];
-            const int64_t before = Multiply(s, Add(payment, Negate(advance)));
+            const int64_t before = SaturateMul(s, SaturateAdd(payment, SaturateNeg(advance)));
             // For an investment a debit is an advance; for a loan a credit is.
-            const int64_t x = Multiply(s, amount);
+            const int64_t x = SaturateMul(s, amount);
             if (x > 0)
                 AddImportedAmount(advance, modelExclusive, 0, x, importExclusive);
             else
-                AddImportedAmount(payment, modelExclusive, 0, Negate(x), importExclusive);
-            cash = Add(cash, Add(Multiply(s, Add(payment, Negate(advance))), Negate(before)));
+                AddImportedAmount(payment, modelExclusive, 0, SaturateNeg(x), importExclusive);
+            cash =
+                SaturateAdd(cash,
+                            SaturateAdd(SaturateMul(s, SaturateAdd(payment, SaturateNeg(advance))),
+                                        SaturateNeg(before)));
             break;
         }
         default: {
@@ -181,22 +157,23 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
                     rate = r->GetRateAt(year.CalendarYearOf(position), m);
             }
             int64_t &expected = ordinary->expected[size_t(m)];
-            AddImportedAmount(expected, modelExclusive, rate, Multiply(Negate(sign), amount),
-                              importExclusive);
+            AddImportedAmount(expected, modelExclusive, rate,
+                              SaturateMul(SaturateNeg(sign), amount), importExclusive);
             int64_t &percentage = ordinary->percentage[size_t(m)];
             percentage = PercentageOfIncome(expected, income);
             // The import is the month's amount: a forecast from last year's figures, or a
             // percentage of no income, would replace it at the next recalculation.
             int32_t &basis = ordinary->basis[size_t(m)];
-            if (basis == 2 || basis == 3 || (basis == 1 && income == 0))
-                basis = 0;
+            if (basis == Item::kBasisPreviousForecast || basis == Item::kBasisPreviousActual
+                || (basis == Item::kBasisIncome && income == 0))
+                basis = Item::kBasisEntered;
             // The cash the item moves is the figure the recalculation leaves in the month: an
             // entered amount stays, a percentage of income is applied to the income.
             const int64_t figure =
-                basis == 1 ? MultiplyDivide(percentage, income, 10000) : expected;
-            cash = Add(cash, Multiply(sign, figure));
+                basis == Item::kBasisIncome ? MultiplyDivide(percentage, income, 10000) : expected;
+            cash = SaturateAdd(cash, SaturateMul(sign, figure));
             if (entry.kind == Item::kIncome)
-                income = Add(income, Multiply(sign, expected));
+                income = SaturateAdd(income, SaturateMul(sign, expected));
             break;
         }
         }
@@ -206,14 +183,14 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
 
     if (Item::CTaxSum *sum = year.GetTaxSum(0)) {
         const size_t i = size_t(m);
-        int64_t adjustment = Add(tax, Negate(sum->expectedOnSales[i]));
-        adjustment = Add(adjustment, sum->expectedOnExpenses[i]);
-        adjustment = Add(adjustment, sum->expectedPayments[i]);
-        sum->expectedAdjustments[i] = Add(adjustment, Negate(sum->expectedRefunds[i]));
+        int64_t adjustment = SaturateAdd(tax, SaturateNeg(sum->expectedOnSales[i]));
+        adjustment = SaturateAdd(adjustment, sum->expectedOnExpenses[i]);
+        adjustment = SaturateAdd(adjustment, sum->expectedPayments[i]);
+        sum->expectedAdjustments[i] = SaturateAdd(adjustment, SaturateNeg(sum->expectedRefunds[i]));
     }
     if (Item::CBank *bank = year.GetBank())
         bank->expectedAdjustment[size_t(m)] =
-            Add(bank->expectedAdjustment[size_t(m)], Negate(cash));
+            SaturateAdd(bank->expectedAdjustment[size_t(m)], SaturateNeg(cash));
 }
 
 } // namespace
@@ -230,7 +207,7 @@ void AddImportedAmount(int64_t &target, bool modelExclusive, int64_t rate, int64
         // Inclusive figures into an exclusive workbook lose their tax, and the other way round.
         change = Truncate(modelExclusive ? units / factor : units * factor);
     }
-    target = Add(target, change);
+    target = SaturateAdd(target, change);
 }
 
 int ImportIntoMonth(Database::CPERT &root, int company, const ImportOutcome &outcome,

@@ -119,14 +119,14 @@ int CBank::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool co
         actualOpening = from->actualOpening;
         reconcile = from->reconcile;
     }
-    if (mode == 1) {
+    if (mode == kCopyForecast) {
         openingExpected = from->openingExpected;
         expectedAdjustment = from->expectedAdjustment;
         overdraftLimit = from->overdraftLimit;
         overdraftRate = from->overdraftRate;
         excessRate = from->excessRate;
         creditRate = from->creditRate;
-    } else if (mode == 2) {
+    } else if (mode == kCopyForecastFromActuals) {
         openingExpected = from->openingActual;
         expectedAdjustment = from->actualAdjustment;
         overdraftLimit = from->actualOverdraftLimit;
@@ -226,48 +226,61 @@ void CBank::Calculate(const Database::CYear &year, Database::CYear *nextYear,
         expectedDebitInterest[m] = 0;
         if (balance > 0 && !noCreditInterest) {
             expectedCreditInterest[m] =
-                Trunc(double(balance) * (1.0 / 120000.0) * double(creditRate[m]));
+                Money::Truncate(double(balance) * (1.0 / 120000.0) * double(creditRate[m]));
         } else if (balance < 0 && !noDebitInterest) {
             // The arranged part and the part beyond the limit bear different rates; the two
             // exact products are added before the one conversion.
-            const int64_t overdrawn = -balance;
+            const int64_t overdrawn = Money::WrapNeg(balance);
             const int64_t within = std::min(overdrawn, overdraftLimit[m]);
-            const int64_t beyond = std::max<int64_t>(overdrawn - overdraftLimit[m], 0);
-            expectedDebitInterest[m] = Trunc(
-                double(within * overdraftRate[m] + beyond * excessRate[m]) * (1.0 / 120000.0));
+            const int64_t beyond =
+                std::max<int64_t>(Money::WrapSub(overdrawn, overdraftLimit[m]), 0);
+            const int64_t weighted = Money::WrapAdd(Money::WrapMul(within, overdraftRate[m]),
+                                                    Money::WrapMul(beyond, excessRate[m]));
+            expectedDebitInterest[m] = Money::Truncate(double(weighted) * (1.0 / 120000.0));
         }
 
+        using Money::WrapAdd;
+        using Money::WrapSub;
         // A month whose figures are not admitted keeps its opening balance.
         int64_t closingActual = actualOpening[m];
         if (flags.ActualAdmitted(m)) {
-            closingActual += lines.netCashMovement.actual[m] + actualAdjustment[m]
-                + actualCreditInterest[m] - actualDebitInterest[m];
+            closingActual = WrapAdd(
+                closingActual,
+                WrapSub(WrapAdd(WrapAdd(lines.netCashMovement.actual[m], actualAdjustment[m]),
+                                actualCreditInterest[m]),
+                        actualDebitInterest[m]));
         }
         int64_t closingExpected = expectedOpening[m];
         if (flags.ForecastAdmitted(m)) {
-            closingExpected += lines.netCashMovement.expected[m] + expectedAdjustment[m]
-                + expectedCreditInterest[m] - expectedDebitInterest[m];
+            closingExpected = WrapAdd(
+                closingExpected,
+                WrapSub(WrapAdd(WrapAdd(lines.netCashMovement.expected[m], expectedAdjustment[m]),
+                                expectedCreditInterest[m]),
+                        expectedDebitInterest[m]));
         }
         const int64_t carriedExpected = reconcile[m] ? closingActual : closingExpected;
         if (k + 1 < year.monthCount) {
             const int n = (position + 1) % 12;
-            actualOpening[n] += closingActual;
-            expectedOpening[n] += carriedExpected;
+            actualOpening[n] = WrapAdd(actualOpening[n], closingActual);
+            expectedOpening[n] = WrapAdd(expectedOpening[n], carriedExpected);
         } else if (next) {
-            next->openingActual += closingActual;
-            next->openingExpected += carriedExpected;
+            next->openingActual = WrapAdd(next->openingActual, closingActual);
+            next->openingExpected = WrapAdd(next->openingExpected, carriedExpected);
         }
 
         if (!noDebitInterest) {
-            lines.interest.expected[m] += expectedDebitInterest[m];
-            lines.interest.actual[m] += actualDebitInterest[m];
+            lines.interest.expected[m] =
+                WrapAdd(lines.interest.expected[m], expectedDebitInterest[m]);
+            lines.interest.actual[m] = WrapAdd(lines.interest.actual[m], actualDebitInterest[m]);
         }
         if (!noCreditInterest) {
-            lines.otherIncome.expected[m] += expectedCreditInterest[m];
-            lines.otherIncome.actual[m] += actualCreditInterest[m];
+            lines.otherIncome.expected[m] =
+                WrapAdd(lines.otherIncome.expected[m], expectedCreditInterest[m]);
+            lines.otherIncome.actual[m] =
+                WrapAdd(lines.otherIncome.actual[m], actualCreditInterest[m]);
         }
-        lines.balance.expected[m] += closingExpected;
-        lines.balance.actual[m] += closingActual;
+        lines.balance.expected[m] = WrapAdd(lines.balance.expected[m], closingExpected);
+        lines.balance.actual[m] = WrapAdd(lines.balance.actual[m], closingActual);
     }
 }
 

@@ -58,7 +58,7 @@ int CCompany::AddYear(int32_t label, int32_t start, int32_t count, int copyMode)
     // The first month continues the prior year's last month; every later month the one
     // before it.
     const int first = start % 12;
-    if (prior && copyMode > 0) {
+    if (prior && copyMode != Item::kCopyNoForecast) {
         const int priorLast = (prior->startMonth + prior->monthCount - 1) % 12;
         year.displaySettings.CopyMonthFlags(first, prior->displaySettings, priorLast);
     } else {

@@ -9,16 +9,10 @@ namespace Item {
 
 namespace {
 
-// Money × rate as an exact 64-bit product. Absurd figures wrap as 64-bit arithmetic does
-// instead of being undefined.
-int64_t Product(int64_t a, int64_t b)
-{
-    return int64_t(uint64_t(a) * uint64_t(b));
-}
-
+// Money × rate as an exact 64-bit product before the one conversion.
 int64_t Percent(int64_t amount, int64_t hundredths)
 {
-    return Trunc(double(Product(amount, hundredths)) * 0.0001);
+    return Money::Truncate(double(Money::WrapMul(amount, hundredths)) * 0.0001);
 }
 
 } // namespace
@@ -49,7 +43,7 @@ void CItem::Serialize(Archive::Archive &ar)
     sign = ar.ReadInt32();
     if (version < 1.1) {
         // The oldest records held one basis for the whole year.
-        const int32_t all = ar.ReadInt32() == 0 ? 0 : 1;
+        const int32_t all = ar.ReadInt32() == 0 ? kBasisEntered : kBasisIncome;
         basis.fill(all);
     }
     for (int m = 0; m < 12; ++m) {
@@ -87,14 +81,14 @@ int CItem::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool co
     for (int m = 0; m < 12; ++m) {
         if (copyActuals)
             actual[m] = from->actual[m];
-        if (mode == 1) {
+        if (mode == kCopyForecast) {
             expected[m] = from->expected[m];
             percentage[m] = from->percentage[m];
             basis[m] = from->basis[m];
-        } else if (mode == 2) {
+        } else if (mode == kCopyForecastFromActuals) {
             expected[m] = from->actual[m];
             percentage[m] = from->percentage[m];
-            basis[m] = 0;
+            basis[m] = kBasisEntered;
         }
     }
     return 0;
@@ -129,8 +123,8 @@ int64_t CItem::SumExpected(MonthArray &accumulator) const
 {
     int64_t sum = 0;
     for (int m = 0; m < 12; ++m) {
-        accumulator[m] += expected[m];
-        sum += expected[m];
+        accumulator[m] = Money::WrapAdd(accumulator[m], expected[m]);
+        sum = Money::WrapAdd(sum, expected[m]);
     }
     return sum;
 }
@@ -139,7 +133,7 @@ int64_t CItem::SumActual() const
 {
     int64_t sum = 0;
     for (int64_t v : actual)
-        sum += v;
+        sum = Money::WrapAdd(sum, v);
     return sum;
 }
 
@@ -237,15 +231,24 @@ int CItem::ConvertTaxMode(bool toExclusive, const Database::CCompany &company,
         const int m = position % 12;
         const double factor = TaxFactor(company, year.CalendarYearOf(position), m);
         if (toExclusive) {
-            actual[m] = Trunc(double(actual[m]) / factor);
-            expected[m] = Trunc(double(expected[m]) / factor);
+            actual[m] = Money::Truncate(double(actual[m]) / factor);
+            expected[m] = Money::Truncate(double(expected[m]) / factor);
         } else {
-            actual[m] = Trunc(double(actual[m]) * factor);
-            expected[m] = Trunc(double(expected[m]) * factor);
+            actual[m] = Money::Truncate(double(actual[m]) * factor);
+            expected[m] = Money::Truncate(double(expected[m]) * factor);
         }
     }
     year.displaySettings.taxExclusive = toExclusive;
     return 0;
+}
+
+std::u16string TaxCodeOf(const CBaseItem &item, const Database::CTaxSetup *firstTax)
+{
+    const auto *ordinary = ItemCast<CItem>(&item);
+    if (!ordinary || !firstTax)
+        return {};
+    const Database::CTaxRate *rate = firstTax->GetRate(ordinary->GetTaxRate(0));
+    return rate ? rate->GetName() : std::u16string();
 }
 
 YearTaxRates::YearTaxRates(const Database::CCompany &company, const Database::CYear &year)
@@ -276,15 +279,15 @@ void CItem::Calculate(bool taxExclusive, const Database::CCompany &company, Data
         const CItem *source = nullptr;
         const MonthArray *base = nullptr;
         switch (basis[m]) {
-        case 1:
+        case kBasisIncome:
             source = baseLine;
             base = source ? &source->expected : nullptr;
             break;
-        case 2:
+        case kBasisPreviousForecast:
             source = prior;
             base = source ? &source->expected : nullptr;
             break;
-        case 3:
+        case kBasisPreviousActual:
             source = prior;
             base = source ? &source->actual : nullptr;
             break;
@@ -295,10 +298,8 @@ void CItem::Calculate(bool taxExclusive, const Database::CCompany &company, Data
     }
 
     if (accumulationLine) {
-        for (size_t m = 0; m < 12; ++m) {
-            accumulationLine->expected[m] += expected[m];
-            accumulationLine->actual[m] += actual[m];
-        }
+        AddMonths(accumulationLine->expected, expected);
+        AddMonths(accumulationLine->actual, actual);
     }
 
     // The amounts without tax, which the tax is a percentage of.
@@ -323,8 +324,8 @@ void CItem::Calculate(bool taxExclusive, const Database::CCompany &company, Data
             } else {
                 factor = TaxFactor(company, year.CalendarYearOf(position), int(m));
             }
-            exA[m] = Trunc(double(actual[m]) / factor);
-            exE[m] = Trunc(double(expected[m]) / factor);
+            exA[m] = Money::Truncate(double(actual[m]) / factor);
+            exE[m] = Money::Truncate(double(expected[m]) / factor);
         }
     }
 
@@ -348,14 +349,14 @@ void CItem::Calculate(bool taxExclusive, const Database::CCompany &company, Data
             const size_t m = size_t(position >= 12 ? position - 12 : position);
             const int64_t r =
                 values ? (*values)[m] : rate->GetRateAt(year.CalendarYearOf(position), int(m));
-            const int64_t onA = setup->compound ? exA[m] + accA[m] : exA[m];
-            const int64_t onE = setup->compound ? exE[m] + accE[m] : exE[m];
+            const int64_t onA = setup->compound ? Money::WrapAdd(exA[m], accA[m]) : exA[m];
+            const int64_t onE = setup->compound ? Money::WrapAdd(exE[m], accE[m]) : exE[m];
             const int64_t taxA = Percent(onA, r);
             const int64_t taxE = Percent(onE, r);
-            accA[m] += taxA;
-            accE[m] += taxE;
-            taxActual[m] += taxA;
-            taxExpected[m] += taxE;
+            accA[m] = Money::WrapAdd(accA[m], taxA);
+            accE[m] = Money::WrapAdd(accE[m], taxE);
+            taxActual[m] = Money::WrapAdd(taxActual[m], taxA);
+            taxExpected[m] = Money::WrapAdd(taxExpected[m], taxE);
         }
     }
 }

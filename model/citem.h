@@ -2,7 +2,12 @@
 
 #include "cbaseitem.h"
 
+#include <string>
 #include <vector>
+
+namespace Database {
+class CTaxSetup;
+} // namespace Database
 
 namespace Item {
 
@@ -83,5 +88,12 @@ public:
                    const CItem *baseLine, CItem *accumulationLine, const CBaseItem *previous,
                    const YearTaxRates *rates = nullptr);
 };
+
+/**
+ * The tax code shown beside an item: the code of the rate an ordinary item uses for the first
+ * tax, looked up in firstTax (its company's first tax setup); empty for other items, an item
+ * without a rate for that tax, or no tax setup.
+ */
+std::u16string TaxCodeOf(const CBaseItem &item, const Database::CTaxSetup *firstTax);
 
 } // namespace Item

@@ -92,13 +92,13 @@ int CLoan::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool co
         actualAdjustment = from->actualAdjustment;
         reconcile = from->reconcile;
     }
-    if (mode == 1) {
+    if (mode == kCopyForecast) {
         openingExpected = from->openingExpected;
         expectedAdvance = from->expectedAdvance;
         interestRate = from->interestRate;
         expectedPayment = from->expectedPayment;
         expectedAdjustment = from->expectedAdjustment;
-    } else if (mode == 2) {
+    } else if (mode == kCopyForecastFromActuals) {
         openingExpected = from->openingActual;
         expectedAdvance = from->actualAdvance;
         expectedPayment = from->actualPayment;
@@ -188,20 +188,17 @@ void CLoan::Scale(double factor)
 
 void CLoan::MergeFrom(const CLoan &source)
 {
-    for (Field field : kExpectedArrays) {
-        for (int m = 0; m < 12; ++m)
-            (this->*field)[m] += (source.*field)[m];
-    }
-    for (Field field : kActualArrays) {
-        for (int m = 0; m < 12; ++m)
-            (this->*field)[m] += (source.*field)[m];
-    }
-    openingExpected += source.openingExpected;
-    openingActual += source.openingActual;
+    for (Field field : kExpectedArrays)
+        AddMonths(this->*field, source.*field);
+    for (Field field : kActualArrays)
+        AddMonths(this->*field, source.*field);
+    openingExpected = Money::WrapAdd(openingExpected, source.openingExpected);
+    openingActual = Money::WrapAdd(openingActual, source.openingActual);
     for (int m = 0; m < 12; ++m) {
         interestRate[m] = expectedOpeningMonth[m] == 0
             ? 0
-            : Trunc(double(expectedInterest[m]) / double(expectedOpeningMonth[m]) * 120000.0);
+            : Money::Truncate(double(expectedInterest[m]) / double(expectedOpeningMonth[m])
+                              * 120000.0);
     }
 }
 
@@ -243,43 +240,51 @@ void CLoan::Calculate(const Database::CYear &year, CBaseItem *nextItem, const Lo
     for (int k = 0; k < year.monthCount; ++k) {
         const int position = year.startMonth + k;
         const int m = position % 12;
-        expectedInterest[m] =
-            Trunc(double(expectedOpeningMonth[m]) * (1.0 / 120000.0) * double(interestRate[m]));
+        using Money::WrapAdd;
+        using Money::WrapSub;
+        expectedInterest[m] = Money::Truncate(double(expectedOpeningMonth[m]) * (1.0 / 120000.0)
+                                              * double(interestRate[m]));
         // A payment pays the month's interest first; interest beyond it stays in the balance.
         expectedInterestPaid[m] = std::min(expectedInterest[m], expectedPayment[m]);
-        expectedPrincipalPaid[m] = expectedPayment[m] - expectedInterestPaid[m];
+        expectedPrincipalPaid[m] = WrapSub(expectedPayment[m], expectedInterestPaid[m]);
         actualInterestPaid[m] = std::min(actualInterest[m], actualPayment[m]);
-        actualPrincipalPaid[m] = actualPayment[m] - actualInterestPaid[m];
+        actualPrincipalPaid[m] = WrapSub(actualPayment[m], actualInterestPaid[m]);
 
         // A month whose figures are not admitted keeps its opening balance.
         int64_t closingActual = actualOpeningMonth[m];
         if (flags.ActualAdmitted(m)) {
-            closingActual +=
-                actualAdvance[m] + actualInterest[m] + actualAdjustment[m] - actualPayment[m];
+            closingActual = WrapAdd(
+                closingActual,
+                WrapSub(WrapAdd(WrapAdd(actualAdvance[m], actualInterest[m]), actualAdjustment[m]),
+                        actualPayment[m]));
         }
         int64_t closingExpected = expectedOpeningMonth[m];
         if (flags.ForecastAdmitted(m)) {
-            closingExpected += expectedAdvance[m] + expectedInterest[m] + expectedAdjustment[m]
-                - expectedPayment[m];
+            closingExpected =
+                WrapAdd(closingExpected,
+                        WrapSub(WrapAdd(WrapAdd(expectedAdvance[m], expectedInterest[m]),
+                                        expectedAdjustment[m]),
+                                expectedPayment[m]));
         }
         const int64_t carriedExpected = reconcile[m] ? closingActual : closingExpected;
         if (k + 1 < year.monthCount) {
             const int n = (position + 1) % 12;
-            actualOpeningMonth[n] += closingActual;
-            expectedOpeningMonth[n] += carriedExpected;
+            actualOpeningMonth[n] = WrapAdd(actualOpeningMonth[n], closingActual);
+            expectedOpeningMonth[n] = WrapAdd(expectedOpeningMonth[n], carriedExpected);
         } else if (next) {
-            next->openingActual += closingActual;
-            next->openingExpected += carriedExpected;
+            next->openingActual = WrapAdd(next->openingActual, closingActual);
+            next->openingExpected = WrapAdd(next->openingExpected, carriedExpected);
         }
 
-        lines.advance.expected[m] += expectedAdvance[m];
-        lines.advance.actual[m] += actualAdvance[m];
-        lines.interestPaid.expected[m] += expectedInterestPaid[m];
-        lines.interestPaid.actual[m] += actualInterestPaid[m];
-        lines.principalPaid.expected[m] += expectedPrincipalPaid[m];
-        lines.principalPaid.actual[m] += actualPrincipalPaid[m];
-        lines.balance.expected[m] += closingExpected;
-        lines.balance.actual[m] += closingActual;
+        auto add = [m](CItem &line, const MonthArray &expected, const MonthArray &actual) {
+            line.expected[m] = WrapAdd(line.expected[m], expected[m]);
+            line.actual[m] = WrapAdd(line.actual[m], actual[m]);
+        };
+        add(lines.advance, expectedAdvance, actualAdvance);
+        add(lines.interestPaid, expectedInterestPaid, actualInterestPaid);
+        add(lines.principalPaid, expectedPrincipalPaid, actualPrincipalPaid);
+        lines.balance.expected[m] = WrapAdd(lines.balance.expected[m], closingExpected);
+        lines.balance.actual[m] = WrapAdd(lines.balance.actual[m], closingActual);
     }
 }
 

@@ -124,6 +124,19 @@ int CPERT::GetTaxMode(int tabView) const
     return tab ? tab->taxMode : 1;
 }
 
+const CCompany *CPERT::TaxCompany() const
+{
+    const CTabView *tab = tabViews.At(0);
+    const CScenario *scenario = tab ? tab->FindScenario(-1) : nullptr;
+    return scenario ? scenario->FindCompany(-1) : nullptr;
+}
+
+const CTaxSetup *CPERT::WorkbookTax() const
+{
+    const CCompany *company = TaxCompany();
+    return company ? company->GetTaxSetup(0) : nullptr;
+}
+
 int CPERT::AddScenario(std::u16string_view scenarioName, int32_t weighting, int copyFrom)
 {
     return AddToAll(

@@ -36,6 +36,13 @@ public:
     int RemoveTabView(int index);
     int SetTabViewHidden(int index, bool flag);
     int GetTaxMode(int tabView) const;
+    /**
+     * The company whose taxes are the workbook's: the consolidated company of tab view 0's
+     * consolidated scenario; null when there is none.
+     */
+    const CCompany *TaxCompany() const;
+    /** The workbook's tax: the first tax setup of TaxCompany(); null when it has none. */
+    const CTaxSetup *WorkbookTax() const;
 
     // Scenarios, companies, years and items of every tab view.
     int AddScenario(std::u16string_view scenarioName, int32_t weighting, int copyFrom);

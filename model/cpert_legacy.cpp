@@ -18,7 +18,7 @@ void CompleteYear(CYear &target, const CYear &source)
         const auto &from = source.items[size_t(kind)];
         for (int i = to.Count(); i < from.Count(); ++i) {
             to.Append(CYear::CreateItem(kind, target.ItemCount(Item::kTax)));
-            to.At(i)->CopyFrom(*from.At(i), 0, false, true);
+            to.At(i)->CopyFrom(*from.At(i), Item::kCopyNoForecast, false, true);
         }
     }
 }
@@ -30,7 +30,7 @@ void CompleteCompany(CCompany &target, const CCompany &source)
             CompleteYear(*year, *source.years.At(y));
         } else {
             CYear &created = target.years.Append(std::make_unique<CYear>());
-            created.CopyYear(*source.years.At(y), 0, false, true);
+            created.CopyYear(*source.years.At(y), Item::kCopyNoForecast, false, true);
         }
     }
     for (int t = target.taxSetups.Count(); t < source.taxSetups.Count(); ++t) {

@@ -32,7 +32,9 @@ int CScenario::AddCompany(std::u16string_view companyName, double companyShare, 
     auto company = std::make_unique<CCompany>();
     if (const CCompany *source = companies.At(copyFrom)) {
         const bool withFigures = copyFrom >= 1;
-        if (company->CopyCompany(*source, withFigures ? 1 : 0, withFigures, false) != 0)
+        if (company->CopyCompany(*source, withFigures ? Item::kCopyForecast : Item::kCopyNoForecast,
+                                 withFigures, false)
+            != 0)
             return 1;
     }
     company->name = TrimName(companyName);

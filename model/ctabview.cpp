@@ -30,7 +30,10 @@ int CTabView::AddScenario(std::u16string_view scenarioName, int32_t scenarioWeig
     auto scenario = std::make_unique<CScenario>();
     if (const CScenario *source = scenarios.At(copyFrom)) {
         const bool withFigures = copyFrom >= 1;
-        if (scenario->CopyScenario(*source, withFigures ? 1 : 0, withFigures, false) != 0)
+        if (scenario->CopyScenario(*source,
+                                   withFigures ? Item::kCopyForecast : Item::kCopyNoForecast,
+                                   withFigures, false)
+            != 0)
             return 1;
     }
     scenario->name = TrimName(scenarioName);
@@ -82,7 +85,7 @@ int CTabView::CopyTabView(const CTabView &source)
         CScenario *target = scenarios.At(s);
         if (!target)
             target = &scenarios.Append(std::make_unique<CScenario>());
-        failed |= target->CopyScenario(*source.scenarios.At(s), 1, true, true);
+        failed |= target->CopyScenario(*source.scenarios.At(s), Item::kCopyForecast, true, true);
         target->SetHidden(source.scenarios.At(s)->IsHidden());
     }
     taxMode = source.taxMode;

@@ -69,9 +69,9 @@ int CTaxSum::CopyFrom(const CBaseItem &source, int mode, bool copyActuals, bool 
         actualAdjustments = from->actualAdjustments;
         useActual = from->useActual;
     }
-    if (mode == 1)
+    if (mode == kCopyForecast)
         expectedAdjustments = from->expectedAdjustments;
-    else if (mode == 2)
+    else if (mode == kCopyForecastFromActuals)
         expectedAdjustments = from->actualAdjustments;
     return 0;
 }
@@ -140,20 +140,31 @@ void CTaxSum::Calculate(bool taxExclusive, const Database::CYear &year,
         if (CTaxSum *target = payment <= last ? this : next) {
             const size_t pm = size_t((payment % 12 + 12) % 12);
             const bool fromActual = useActual[m];
-            target->expectedPayments[pm] += fromActual ? actualOnSales[m] : expectedOnSales[m];
-            target->expectedRefunds[pm] += fromActual ? actualOnExpenses[m] : expectedOnExpenses[m];
-            target->actualPayments[pm] += actualOnSales[m];
-            target->actualRefunds[pm] += actualOnExpenses[m];
+            auto add = [](int64_t &to, int64_t value) { to = Money::WrapAdd(to, value); };
+            add(target->expectedPayments[pm], fromActual ? actualOnSales[m] : expectedOnSales[m]);
+            add(target->expectedRefunds[pm],
+                fromActual ? actualOnExpenses[m] : expectedOnExpenses[m]);
+            add(target->actualPayments[pm], actualOnSales[m]);
+            add(target->actualRefunds[pm], actualOnExpenses[m]);
         }
         // After this month's own scheduling, so a payment due in the same month counts.
         if (!taxLine)
             continue;
+        using Money::WrapAdd;
+        using Money::WrapSub;
+        int64_t &lineExpected = taxLine->expected[m];
+        int64_t &lineActual = taxLine->actual[m];
         if (taxExclusive) {
-            taxLine->expected[m] += expectedOnSales[m] - expectedOnExpenses[m];
-            taxLine->actual[m] += actualOnSales[m] - actualOnExpenses[m];
+            lineExpected =
+                WrapAdd(lineExpected, WrapSub(expectedOnSales[m], expectedOnExpenses[m]));
+            lineActual = WrapAdd(lineActual, WrapSub(actualOnSales[m], actualOnExpenses[m]));
         }
-        taxLine->expected[m] += expectedRefunds[m] + expectedAdjustments[m] - expectedPayments[m];
-        taxLine->actual[m] += actualRefunds[m] + actualAdjustments[m] - actualPayments[m];
+        lineExpected = WrapAdd(
+            lineExpected,
+            WrapSub(WrapAdd(expectedRefunds[m], expectedAdjustments[m]), expectedPayments[m]));
+        lineActual =
+            WrapAdd(lineActual,
+                    WrapSub(WrapAdd(actualRefunds[m], actualAdjustments[m]), actualPayments[m]));
     }
 }
 

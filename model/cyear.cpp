@@ -415,14 +415,14 @@ int CYear::EditItem(int kind, int index, std::u16string_view itemName, int taxIn
     // crossing between them turns the figures round so the item's cash effect stays the same.
     auto *ordinary = Item::ItemCast<Item::CItem>(item);
     if (ordinary && IsIncomeKind(kind) != IsIncomeKind(newKind)) {
-        ordinary->sign = -ordinary->sign;
+        ordinary->sign = int32_t(Money::WrapNeg(ordinary->sign));
         for (size_t m = 0; m < 12; ++m) {
-            ordinary->expected[m] = -ordinary->expected[m];
-            ordinary->actual[m] = -ordinary->actual[m];
-            ordinary->percentage[m] = -ordinary->percentage[m];
+            ordinary->expected[m] = Money::WrapNeg(ordinary->expected[m]);
+            ordinary->actual[m] = Money::WrapNeg(ordinary->actual[m]);
+            ordinary->percentage[m] = Money::WrapNeg(ordinary->percentage[m]);
         }
         if (kind == Item::kIncome)
-            ordinary->basis.fill(0);
+            ordinary->basis.fill(Item::kBasisEntered);
     }
     return failed;
 }
@@ -462,11 +462,9 @@ int CYear::MergeItems(int kind, int from, int into)
         auto *target = Item::ItemCast<Item::CItem>(list.At(into));
         if (!source || !target)
             return 1;
-        for (size_t m = 0; m < 12; ++m) {
-            target->expected[m] += source->expected[m];
-            target->actual[m] += source->actual[m];
-            target->percentage[m] += source->percentage[m];
-        }
+        Item::AddMonths(target->expected, source->expected);
+        Item::AddMonths(target->actual, source->actual);
+        Item::AddMonths(target->percentage, source->percentage);
     } else if (kind == Item::kInvestment || kind == Item::kLoan) {
         const auto *source = Item::ItemCast<Item::CLoan>(list.At(from));
         auto *target = Item::ItemCast<Item::CLoan>(list.At(into));

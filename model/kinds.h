@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/money.h"
+
 namespace Item {
 
 /** The thirteen item lists of a year, by index. */
@@ -55,6 +57,21 @@ constexpr int32_t SignOfKind(int kind)
     }
 }
 
+/** How an ordinary item's forecast of a month is obtained (`CItem::basis`, stored as is). */
+enum Basis : int32_t {
+    kBasisEntered = 0, // the amount typed in
+    kBasisIncome = 1, // percentage of the year's expected Income total that month
+    kBasisPreviousForecast = 2, // percentage of the item's forecast in the previous year
+    kBasisPreviousActual = 3, // percentage of the item's actual in the previous year
+};
+
+/** What `CopyFrom` (and a year copy) takes of the source's forecast side. */
+enum CopyMode : int {
+    kCopyNoForecast = 0, // the forecast is left as it is
+    kCopyForecast = 1, // the forecast inputs are copied
+    kCopyForecastFromActuals = 2, // the source's actuals become the forecast
+};
+
 /** The eighteen total lines of list 11, by position. */
 enum TotalLine : int {
     kTotalIncome = 0,
@@ -102,17 +119,34 @@ inline constexpr std::array<const char16_t *, kTotalLineCount> kTotalLineNames =
 using MonthArray = std::array<int64_t, 12>;
 using MonthFlags = std::array<bool, 12>;
 
-/** trunc(x) of a double product into cents. */
-inline int64_t Trunc(double x)
-{
-    return int64_t(x);
-}
-
 /** target += trunc(factor × source) month by month: how consolidation adds figures up. */
 inline void AddScaledMonths(MonthArray &target, const MonthArray &source, double factor)
 {
     for (size_t m = 0; m < 12; ++m)
-        target[m] += Trunc(factor * double(source[m]));
+        target[m] = Money::WrapAdd(target[m], Money::Truncate(factor * double(source[m])));
+}
+
+/** target += source month by month, wrapping as the recalculation does. */
+inline void AddMonths(MonthArray &target, const MonthArray &source)
+{
+    for (size_t m = 0; m < 12; ++m)
+        target[m] = Money::WrapAdd(target[m], source[m]);
+}
+
+/** target += sign × source month by month, wrapping as the recalculation does. */
+inline void AddMonths(MonthArray &target, const MonthArray &source, int sign)
+{
+    for (size_t m = 0; m < 12; ++m)
+        target[m] = Money::WrapAdd(target[m], Money::WrapSigned(sign, source[m]));
+}
+
+/** The sum of the twelve months, wrapping as the recalculation does. */
+inline int64_t SumOfMonths(const MonthArray &values)
+{
+    int64_t sum = 0;
+    for (int64_t v : values)
+        sum = Money::WrapAdd(sum, v);
+    return sum;
 }
 
 /**
@@ -136,16 +170,8 @@ void AccumulateGroups(T &target, const T &source, const Fields &expected, const 
 /** floor(x × factor + 0.5) on every month: the final rounding of consolidated figures. */
 inline void ScaleMonths(MonthArray &values, double factor)
 {
-    for (int64_t &v : values) {
-        // floor by hand: without SSE4.1 std::floor is a library call, and this runs on every
-        // consolidated figure. The conversion rounds towards zero, so only a negative fraction
-        // needs a step down; the same as int64_t(std::floor(y)) wherever that is defined.
-        const double y = double(v) * factor + 0.5;
-        int64_t t = int64_t(y);
-        if (double(t) > y)
-            --t;
-        v = t;
-    }
+    for (int64_t &v : values)
+        v = Money::Floor(double(v) * factor + 0.5);
 }
 
 } // namespace Item

@@ -2,6 +2,7 @@
 
 #include "items.h"
 #include "modelerror.h"
+#include "money.h"
 #include "parallelfor.h"
 #include "workbook.h"
 
@@ -45,14 +46,19 @@ struct Totals
         using namespace Item;
         for (int m = 0; m < 12; ++m) {
             for (auto side : {&CItem::expected, &CItem::actual}) {
+                using Money::WrapAdd;
+                using Money::WrapSub;
                 auto v = [&](int i) -> int64_t & { return ((*this)[i].*side)[size_t(m)]; };
-                v(kTotalGrossSurplus) = v(kTotalIncome) - v(kTotalDirectCosts);
-                v(kTotalNetBeforeInterest) = v(kTotalGrossSurplus) - v(kTotalExpenses);
-                v(kTotalNetBeforeOtherIncome) = v(kTotalNetBeforeInterest) - v(kTotalInterest);
-                v(kTotalNetSurplus) = v(kTotalNetBeforeOtherIncome) + v(kTotalOtherIncome);
-                v(kTotalNetMovementBeforeTax) = v(kTotalNetSurplus) + v(kTotalCapitalReceipts)
-                    - v(kTotalCapitalExpenses) - v(kTotalCapitalPayments);
-                v(kTotalNetCashMovement) = v(kTotalNetMovementBeforeTax) + v(kTotalTax);
+                v(kTotalGrossSurplus) = WrapSub(v(kTotalIncome), v(kTotalDirectCosts));
+                v(kTotalNetBeforeInterest) = WrapSub(v(kTotalGrossSurplus), v(kTotalExpenses));
+                v(kTotalNetBeforeOtherIncome) =
+                    WrapSub(v(kTotalNetBeforeInterest), v(kTotalInterest));
+                v(kTotalNetSurplus) = WrapAdd(v(kTotalNetBeforeOtherIncome), v(kTotalOtherIncome));
+                v(kTotalNetMovementBeforeTax) =
+                    WrapSub(WrapSub(WrapAdd(v(kTotalNetSurplus), v(kTotalCapitalReceipts)),
+                                    v(kTotalCapitalExpenses)),
+                            v(kTotalCapitalPayments));
+                v(kTotalNetCashMovement) = WrapAdd(v(kTotalNetMovementBeforeTax), v(kTotalTax));
             }
         }
     }
@@ -116,9 +122,11 @@ void CalculateYear(bool taxExclusive, const CCompany &company, CYear &year, cons
             year.incomeActual = 0;
             for (int m = 0; m < 12; ++m) {
                 if (year.displaySettings.ForecastAdmitted(m))
-                    year.incomeExpected += income->expected[size_t(m)];
+                    year.incomeExpected =
+                        Money::WrapAdd(year.incomeExpected, income->expected[size_t(m)]);
                 if (year.displaySettings.ActualAdmitted(m))
-                    year.incomeActual += income->actual[size_t(m)];
+                    year.incomeActual =
+                        Money::WrapAdd(year.incomeActual, income->actual[size_t(m)]);
             }
         }
     }
@@ -202,8 +210,10 @@ Targets TargetsOf(CYear &d, CYear &b, CYear &c, double w, double f, bool firstSc
 
 void AddIncome(CYear &target, const CYear &year, double factor)
 {
-    target.incomeExpected += Item::Trunc(double(year.incomeExpected) * factor);
-    target.incomeActual += Item::Trunc(double(year.incomeActual) * factor);
+    target.incomeExpected = Money::WrapAdd(target.incomeExpected,
+                                           Money::Truncate(double(year.incomeExpected) * factor));
+    target.incomeActual =
+        Money::WrapAdd(target.incomeActual, Money::Truncate(double(year.incomeActual) * factor));
 }
 
 void AddIncome(const CYear &year, const Targets &to)

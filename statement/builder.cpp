@@ -4,21 +4,8 @@
 
 #include "model/citem.h"
 #include "model/cpert.h"
-#include "statement/wrapping.h"
 
 namespace Statement {
-
-namespace {
-
-int64_t SumOf(const Item::MonthArray &values)
-{
-    int64_t sum = 0;
-    for (int64_t v : values)
-        sum = Plus(sum, v);
-    return sum;
-}
-
-} // namespace
 
 StatementBuilder::StatementBuilder(const Database::CYear &year, const StatementOptions &options)
     : m_year(year)
@@ -81,12 +68,12 @@ StatementLine &StatementBuilder::Row(int section, int slot, std::u16string label
     line.section = section;
     line.slot = slot;
     line.label = std::move(label);
-    AddInto(line.monthly, values, sign);
-    line.total = SumOf(line.monthly);
+    Item::AddMonths(line.monthly, values, sign);
+    line.total = Item::SumOfMonths(line.monthly);
     // Only the lines of the sections up to the tax are measured against income.
     line.percentageBase = section <= kTaxSection ? m_incomeBase : 0;
     if (sum)
-        AddInto(*sum, values, sign);
+        Item::AddMonths(*sum, values, sign);
     return line;
 }
 
@@ -100,10 +87,10 @@ StatementLine &StatementBuilder::Total(LineKind kind, int section, int slot, std
     line.slot = slot;
     line.label = std::move(label);
     line.monthly = values;
-    line.total = SumOf(values);
+    line.total = Item::SumOfMonths(values);
     line.percentageBase = section <= kTaxSection ? m_incomeBase : 0;
     if (higher && effect != 0)
-        AddInto(*higher, values, effect);
+        Item::AddMonths(*higher, values, effect);
     return line;
 }
 
@@ -122,11 +109,9 @@ int StatementBuilder::VisibleCount(int kind) const
 
 std::u16string StatementBuilder::TaxCodeOf(const Item::CBaseItem &item) const
 {
-    const auto *ordinary = Item::ItemCast<Item::CItem>(&item);
-    if (!ordinary || !m_options.taxName || !m_options.taxCodes)
+    if (!m_options.taxName)
         return {};
-    const Database::CTaxRate *rate = m_options.taxCodes->GetRate(ordinary->GetTaxRate(0));
-    return rate ? rate->GetName() : std::u16string();
+    return Item::TaxCodeOf(item, m_options.taxCodes);
 }
 
 std::u16string StatementBuilder::NetMovementLabel() const
@@ -142,10 +127,7 @@ StatementOptions ReadStatementOptions(const Database::CPERT &root,
     options.brackets = root.showBrackets != 0;
     options.percentage = root.showPercentage != 0;
     options.taxExclusive = root.GetTaxMode(0) == 1;
-    const Database::CTabView *tab = root.tabViews.At(0);
-    const Database::CScenario *scenario = tab ? tab->FindScenario(-1) : nullptr;
-    const Database::CCompany *consolidated = scenario ? scenario->FindCompany(-1) : nullptr;
-    if (const Database::CTaxSetup *tax = consolidated ? consolidated->GetTaxSetup(0) : nullptr)
+    if (const Database::CTaxSetup *tax = root.WorkbookTax())
         options.taxName = tax->GetName();
     options.taxCodes = company.GetTaxSetup(0);
     return options;

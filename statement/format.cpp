@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "model/money.h"
+
 namespace Statement {
 
 std::string FormatAmount(int64_t amount, bool cents, bool brackets)
@@ -41,12 +43,8 @@ std::string FormatPercentage(int64_t total, int64_t base, bool brackets)
 {
     if (base == 0)
         return {};
-    const double p = (double(total) * 10000.0) / double(base);
-    // A tiny base can give a ratio beyond 64 bits; converting that would be undefined.
-    constexpr double kLimit = 9.2e18;
-    const int64_t hundredths = p >= kLimit ? std::numeric_limits<int64_t>::max()
-        : p <= -kLimit                     ? std::numeric_limits<int64_t>::min()
-                                           : int64_t(p);
+    // A tiny base can give a ratio beyond 64 bits, which stops at the limit of its sign.
+    const int64_t hundredths = Money::Truncate((double(total) * 10000.0) / double(base));
     return FormatAmount(hundredths, true, brackets);
 }
 

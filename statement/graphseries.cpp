@@ -10,8 +10,8 @@
 #include "model/cpert.h"
 #include "model/ctaxsum.h"
 #include "model/cyear.h"
+#include "model/money.h"
 #include "model/months.h"
-#include "statement/wrapping.h"
 
 namespace Statement {
 
@@ -29,7 +29,7 @@ void AddVisible(MonthArray &target, const Database::CYear &year, int kind,
         if (item->IsHidden())
             continue;
         if (const auto *typed = Item::ItemCast<ItemClass>(item.get()))
-            AddInto(target, typed->*field, sign);
+            Item::AddMonths(target, typed->*field, sign);
     }
 }
 
@@ -46,7 +46,7 @@ YearLines LinesOf(const Database::CYear &year, const StatementOptions &options)
     // The bank account counts even when hidden, as in the statement's "O/D Interest" row.
     const auto *bank = Item::ItemCast<Item::CBank>(year.items[Item::kBank].At(0));
     if (bank)
-        AddInto(l[kGraphInterest], bank->expectedDebitInterest, 1);
+        Item::AddMonths(l[kGraphInterest], bank->expectedDebitInterest, 1);
     AddVisible(l[kGraphInterest], year, Item::kLoan, &CLoan::expectedInterestPaid);
     AddVisible(l[kGraphCapitalReceipts], year, Item::kCapitalReceipt, &CItem::expected);
     AddVisible(l[kGraphCapitalReceipts], year, Item::kInvestment, &CLoan::expectedPrincipalPaid);
@@ -60,12 +60,12 @@ YearLines LinesOf(const Database::CYear &year, const StatementOptions &options)
     const auto *summary = Item::ItemCast<Item::CTaxSum>(year.items[Item::kTax].At(0));
     if (options.taxName && summary && !summary->IsHidden()) {
         if (options.taxExclusive) {
-            AddInto(l[kGraphTax], summary->expectedOnSales, 1);
-            AddInto(l[kGraphTax], summary->expectedOnExpenses, -1);
+            Item::AddMonths(l[kGraphTax], summary->expectedOnSales, 1);
+            Item::AddMonths(l[kGraphTax], summary->expectedOnExpenses, -1);
         }
-        AddInto(l[kGraphTax], summary->expectedPayments, -1);
-        AddInto(l[kGraphTax], summary->expectedRefunds, 1);
-        AddInto(l[kGraphTax], summary->expectedAdjustments, 1);
+        Item::AddMonths(l[kGraphTax], summary->expectedPayments, -1);
+        Item::AddMonths(l[kGraphTax], summary->expectedRefunds, 1);
+        Item::AddMonths(l[kGraphTax], summary->expectedAdjustments, 1);
     }
 
     // Unlike the statement's closing balances, the holdings leave their adjustments out.
@@ -79,37 +79,22 @@ YearLines LinesOf(const Database::CYear &year, const StatementOptions &options)
 
     const auto derive = [&l](GraphLine target, GraphLine from, int sign, GraphLine other) {
         l[target] = l[from];
-        AddInto(l[target], l[other], sign);
+        Item::AddMonths(l[target], l[other], sign);
     };
     derive(kGraphGrossSurplus, kGraphIncome, -1, kGraphDirectCosts);
     derive(kGraphNetBeforeInterest, kGraphGrossSurplus, -1, kGraphExpenses);
     derive(kGraphNetSurplus, kGraphNetBeforeInterest, -1, kGraphInterest);
     derive(kGraphNetMovementBeforeTax, kGraphNetSurplus, 1, kGraphCapitalReceipts);
-    AddInto(l[kGraphNetMovementBeforeTax], l[kGraphCapitalExpenses], -1);
-    AddInto(l[kGraphNetMovementBeforeTax], l[kGraphCapitalPayments], -1);
+    Item::AddMonths(l[kGraphNetMovementBeforeTax], l[kGraphCapitalExpenses], -1);
+    Item::AddMonths(l[kGraphNetMovementBeforeTax], l[kGraphCapitalPayments], -1);
     // Without a tax line 11 is zero, so the cash movement is the movement before tax.
     derive(kGraphNetCashMovement, kGraphNetMovementBeforeTax, 1, kGraphTax);
     l[kGraphBank] = l[kGraphNetCashMovement];
     if (bank) {
-        AddInto(l[kGraphBank], bank->expectedOpening, 1);
-        AddInto(l[kGraphBank], bank->expectedAdjustment, 1);
+        Item::AddMonths(l[kGraphBank], bank->expectedOpening, 1);
+        Item::AddMonths(l[kGraphBank], bank->expectedAdjustment, 1);
     }
     return l;
-}
-
-// step x k held at the int64 limits; k may be negative.
-int64_t Multiple(int64_t step, int64_t k)
-{
-    const uint64_t magnitude = uint64_t(k < 0 ? -k : k);
-    const uint64_t limit = uint64_t(std::numeric_limits<int64_t>::max()) + (k < 0 ? 1 : 0);
-    const uint64_t product =
-        magnitude != 0 && uint64_t(step) > limit / magnitude ? limit : uint64_t(step) * magnitude;
-    return k < 0 ? int64_t(0 - product) : int64_t(product);
-}
-
-uint64_t Magnitude(int64_t value)
-{
-    return value < 0 ? 0 - uint64_t(value) : uint64_t(value);
 }
 
 } // namespace
@@ -201,7 +186,7 @@ int64_t GraphScale::TickValue(int i) const
         return min;
     if (i >= Steps())
         return max;
-    return Multiple(step, int64_t(i) - stepsBelow);
+    return Money::SaturateMul(step, int64_t(i) - stepsBelow);
 }
 
 GraphScale MakeGraphScale(int64_t largest, int64_t smallest)
@@ -213,7 +198,7 @@ GraphScale MakeGraphScale(int64_t largest, int64_t smallest)
     // The smallest power of ten that reaches the magnitude, found with integers so that an
     // exact power (1,000.00) is not pushed a decade up by rounding. It fits: magnitudes stop at
     // 2^63 and 10^19 < 2^64.
-    const uint64_t magnitude = std::max(Magnitude(largest), Magnitude(smallest));
+    const uint64_t magnitude = std::max(Money::Magnitude(largest), Money::Magnitude(smallest));
     uint64_t power = 1;
     while (power < magnitude)
         power *= 10;
@@ -224,10 +209,10 @@ GraphScale MakeGraphScale(int64_t largest, int64_t smallest)
         const uint64_t step = uint64_t(scale.step);
         return int(m / step + (m % step != 0 ? 1 : 0));
     };
-    scale.stepsAbove = stepsFor(Magnitude(largest));
-    scale.stepsBelow = stepsFor(Magnitude(smallest));
-    scale.max = Multiple(scale.step, scale.stepsAbove);
-    scale.min = Multiple(scale.step, -int64_t(scale.stepsBelow));
+    scale.stepsAbove = stepsFor(Money::Magnitude(largest));
+    scale.stepsBelow = stepsFor(Money::Magnitude(smallest));
+    scale.max = Money::SaturateMul(scale.step, scale.stepsAbove);
+    scale.min = Money::SaturateMul(scale.step, -int64_t(scale.stepsBelow));
     return scale;
 }
 

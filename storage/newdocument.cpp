@@ -117,7 +117,7 @@ void NewDocument(Document &document, int region, Date today)
 
     // The financial year that contains today.
     const int label = today.month - 1 >= settings.startMonth ? today.year + 1 : today.year;
-    root.AddYear(label, settings.startMonth, 12, 1);
+    root.AddYear(label, settings.startMonth, 12, Item::kCopyForecast);
     if (settings.taxName) {
         root.AddTax(settings.taxName, settings.periodStart, settings.periodLength,
                     settings.paymentDelay, false);

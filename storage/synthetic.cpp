@@ -73,7 +73,7 @@ void FillItem(Item::CItem &item, int kind, Random &random)
         item.actual[i] =
             random.Chance(60) ? item.expected[i] + random.Between(-level / 10, level / 10) : 0;
         if (percentOfIncome) {
-            item.basis[i] = 1;
+            item.basis[i] = Item::kBasisIncome;
             item.percentage[i] = random.Between(200, 3500);
         }
     }
@@ -124,7 +124,7 @@ Document SynthesizeWorkbook(const SyntheticShape &shape)
     const int firstLabel = root.GetTabView(0).GetScenario(0).GetCompany(0).GetYear(0).yearNumber;
 
     for (int y = 1; y < shape.years; ++y)
-        root.AddYear(firstLabel + y, 3, 12, 1);
+        root.AddYear(firstLabel + y, 3, 12, Item::kCopyForecast);
     for (int kind = Item::kIncome; kind <= Item::kCapitalPayment; ++kind) {
         for (int i = 0; i < shape.items; ++i)
             root.AddItem(ItemName(kind, i), kind);
