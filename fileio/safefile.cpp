@@ -2,14 +2,17 @@
 
 #include "fileio/temporaries.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <limits.h>
 #include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace FileIo {
 
@@ -18,6 +21,8 @@ std::function<void(const std::filesystem::path &)> g_beforeCommit;
 namespace {
 
 constexpr size_t kCopyChunk = 1 << 20;
+// Buffers from this size on are mapped rather than taken from the heap.
+constexpr size_t kMapFrom = 1 << 20;
 
 std::string Reason(int error)
 {
@@ -277,7 +282,67 @@ void Commit(const Destination &destination, const std::filesystem::path &tempora
 
 } // namespace
 
-std::vector<uint8_t> ReadWholeFile(const std::filesystem::path &path)
+FileBytes::~FileBytes()
+{
+    Release();
+}
+
+FileBytes::FileBytes(FileBytes &&other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr))
+    , m_size(std::exchange(other.m_size, 0))
+    , m_capacity(std::exchange(other.m_capacity, 0))
+    , m_mapped(std::exchange(other.m_mapped, false))
+{ }
+
+FileBytes &FileBytes::operator=(FileBytes &&other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        m_mapped = std::exchange(other.m_mapped, false);
+    }
+    return *this;
+}
+
+void FileBytes::Release()
+{
+    if (m_mapped)
+        ::munmap(m_data, m_capacity);
+    else
+        delete[] m_data;
+    m_data = nullptr;
+    m_size = m_capacity = 0;
+    m_mapped = false;
+}
+
+// Raises std::bad_alloc; keeps what was read so far.
+void FileBytes::Allocate(size_t capacity)
+{
+    uint8_t *data = nullptr;
+    bool mapped = false;
+    if (capacity >= kMapFrom) {
+        void *memory = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::bad_alloc();
+        data = static_cast<uint8_t *>(memory);
+        mapped = true;
+    } else {
+        data = new uint8_t[std::max<size_t>(capacity, 1)];
+    }
+    if (m_size != 0)
+        std::memcpy(data, m_data, m_size);
+    const size_t size = m_size;
+    Release();
+    m_data = data;
+    m_size = size;
+    m_capacity = capacity;
+    m_mapped = mapped;
+}
+
+FileBytes ReadFile(const std::filesystem::path &path)
 {
     if (path.empty())
         throw FileError("the file name is empty");
@@ -293,31 +358,30 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path &path)
     if (!S_ISREG(status.st_mode))
         throw FileError("not a regular file");
 
-    std::vector<uint8_t> bytes;
+    // A file larger than the machine's memory could only end in the system killing us.
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0
+        && uint64_t(status.st_size) / uint64_t(pageSize) >= uint64_t(pages))
+        throw FileError("not enough memory to read the file");
+
+    FileBytes bytes;
     try {
-        bytes.resize(size_t(status.st_size));
-        const auto readSome = [&](uint8_t *into, size_t size) {
-            for (;;) {
-                const ssize_t n = ::read(file.Get(), into, size);
-                if (n >= 0)
-                    return size_t(n);
-                if (errno != EINTR)
-                    throw FileError("cannot read the file: " + Reason(errno));
+        // One byte more than measured shows at once whether the file has grown since.
+        bytes.Allocate(size_t(status.st_size) + 1);
+        for (;;) {
+            if (bytes.m_size == bytes.m_capacity)
+                bytes.Allocate(bytes.m_capacity + std::max<size_t>(64 * 1024, bytes.m_size / 2));
+            const ssize_t n =
+                ::read(file.Get(), bytes.m_data + bytes.m_size, bytes.m_capacity - bytes.m_size);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw FileError("cannot read the file: " + Reason(errno));
             }
-        };
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const size_t n = readSome(bytes.data() + done, bytes.size() - done);
             if (n == 0)
                 break;
-            done += n;
-        }
-        bytes.resize(done);
-        if (done == size_t(status.st_size)) {
-            // The file may have grown since it was measured: take the rest as well.
-            std::vector<uint8_t> chunk(64 * 1024);
-            while (const size_t n = readSome(chunk.data(), chunk.size()))
-                bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + ptrdiff_t(n));
+            bytes.m_size += size_t(n);
         }
     } catch (const std::bad_alloc &) {
         throw FileError("not enough memory to read the file");
@@ -325,6 +389,16 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path &path)
         throw FileError("not enough memory to read the file");
     }
     return bytes;
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path &path)
+{
+    const FileBytes bytes = ReadFile(path);
+    try {
+        return std::vector<uint8_t>(bytes.Span().begin(), bytes.Span().end());
+    } catch (const std::bad_alloc &) {
+        throw FileError("not enough memory to read the file");
+    }
 }
 
 void CheckDestination(const std::filesystem::path &path)

@@ -29,6 +29,36 @@ private:
 };
 
 /**
+ * A file's bytes in memory. Large buffers are mapped with their pages made present in one
+ * go, which is far cheaper than touching them one by one while reading.
+ */
+class FileBytes
+{
+public:
+    FileBytes() = default;
+    ~FileBytes();
+    FileBytes(FileBytes &&other) noexcept;
+    FileBytes &operator=(FileBytes &&other) noexcept;
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+
+    std::span<const uint8_t> Span() const { return {m_data, m_size}; }
+
+private:
+    friend FileBytes ReadFile(const std::filesystem::path &path);
+    void Allocate(size_t capacity);
+    void Release();
+
+    uint8_t *m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+    bool m_mapped = false;
+};
+
+/** As ReadWholeFile, into a FileBytes: the quickest way to load a large file. */
+FileBytes ReadFile(const std::filesystem::path &path);
+
+/**
  * The whole of a regular file, read in one go after its size is known. A folder, FIFO, device
  * or socket is refused at once ("is a directory", "not a regular file") without reading from
  * it; a file too large for memory raises FileError("not enough memory to read the file").

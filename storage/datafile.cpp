@@ -33,6 +33,12 @@ void WriteAll(int fd, std::span<const uint8_t> bytes)
     }
 }
 
+std::string LoadMessage(const FileError &e)
+{
+    return e.OpenError() ? "Cannot open the file: " + std::string(e.what()) + "."
+                         : std::string(e.what());
+}
+
 } // namespace
 
 std::filesystem::path ToPath(std::u16string_view text)
@@ -50,9 +56,7 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path &path)
     try {
         return FileIo::ReadWholeFile(path);
     } catch (const FileError &e) {
-        throw LoadError(LoadError::Kind::Unreadable,
-                        e.OpenError() ? "Cannot open the file: " + std::string(e.what()) + "."
-                                      : std::string(e.what()));
+        throw LoadError(LoadError::Kind::Unreadable, LoadMessage(e));
     }
 }
 
@@ -85,8 +89,13 @@ void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
 Document LoadDocumentFile(const std::filesystem::path &path)
 {
     try {
-        const std::vector<uint8_t> bytes = ReadFileBytes(path);
-        return LoadDocument(bytes, FromPath(path.filename()));
+        FileIo::FileBytes bytes;
+        try {
+            bytes = FileIo::ReadFile(path);
+        } catch (const FileError &e) {
+            throw LoadError(LoadError::Kind::Unreadable, LoadMessage(e));
+        }
+        return LoadDocument(bytes.Span(), FromPath(path.filename()));
     } catch (const std::bad_alloc &) {
         throw LoadError(LoadError::Kind::Unreadable, "not enough memory to load the file");
     }
