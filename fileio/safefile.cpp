@@ -323,10 +323,14 @@ void FileBytes::Allocate(size_t capacity)
     uint8_t *data = nullptr;
     bool mapped = false;
     if (capacity >= kMapFrom) {
-        void *memory = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        void *memory =
+            ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED)
             throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        // Large pages where the system has them: a few faults instead of thousands.
+        ::madvise(memory, capacity, MADV_HUGEPAGE);
+#endif
         data = static_cast<uint8_t *>(memory);
         mapped = true;
     } else {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -280,4 +281,33 @@ TEST_F(CliSafety, AFullDiskIsOneLineOfOurOwn)
     }
     for (const auto &entry : fs::directory_iterator(m_folder))
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+// A workbook followed by 2 GB of zeros (a sparse file: no disk is used) under a 1 GB
+// address-space limit: one line naming the file, not an internal error. The sanitizers' shadow
+// memory needs more address space than the limit allows, so they skip it.
+TEST_F(CliSafety, AFileTooLargeForMemoryIsAnErrorNamingIt)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "address-space limits do not suit the sanitizers";
+#else
+    const std::string book = Workbook("book.cfs");
+    fs::resize_file(book, fs::file_size(book) + (2ull << 30));
+    const std::string log = At("dump.log");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit limit{1ull << 30, 1ull << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+        std::freopen(log.c_str(), "w", stderr);
+        std::ostringstream out;
+        const int code = Cli::Run({"dump", book}, {out, std::cerr});
+        std::fflush(stderr);
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(Read(log), "flowmere-cli: " + book + ": not enough memory to read the file\n");
+#endif
 }
