@@ -1,4 +1,5 @@
 #include "app/cflowmereapp.h"
+#include "fileio/temporaries.h"
 #include "flowmere/version.h"
 
 #include <QApplication>
@@ -20,5 +21,7 @@ int main(int argc, char *argv[])
         return *status;
     const int status = QApplication::exec();
     flowmere.ExitInstance();
+    // A save or export still under way at the end (an export thread) leaves no temporary.
+    FileIo::RemoveActiveTemporaries();
     return status;
 }

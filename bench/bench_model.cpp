@@ -3,12 +3,15 @@
 #include "model/items.h"
 #include "model/recalc.h"
 #include "model/workbook.h"
+#include "storage/datafile.h"
 #include "storage/document.h"
 #include "storage/synthetic.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -127,5 +130,22 @@ void BM_Load(benchmark::State &state)
         double(data.size()) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+// The same workbook from its file, as the programs open it: reading included.
+void BM_LoadFile(benchmark::State &state)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path()
+        / ("flowmere-bench-" + std::to_string(::getpid()) + ".cfs");
+    Storage::WriteFileAtomically(path, Storage::StoreDocument(Large()));
+    for (auto _ : state) {
+        Storage::Document document = Storage::LoadDocumentFile(path);
+        benchmark::DoNotOptimize(document.root.get());
+    }
+    state.counters["MB/s"] = benchmark::Counter(double(std::filesystem::file_size(path))
+                                                    * double(state.iterations()) / 1e6,
+                                                benchmark::Counter::kIsRate);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
 
 } // namespace

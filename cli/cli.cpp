@@ -56,6 +56,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string> &args,
         const bool shortOption = arg.size() == 2 && arg[0] == '-' && arg[1] != '-'
             && (valueOptions.count(arg) || flagOptions.count(arg));
         if (!shortOption && (arg.size() < 3 || arg.compare(0, 2, "--") != 0)) {
+            if (arg.empty())
+                throw UsageError("a file name is empty");
             line.m_positional.push_back(arg);
             continue;
         }
@@ -73,6 +75,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string> &args,
                     throw UsageError("option " + name + " needs a value");
                 value = args[++i];
             }
+            if (value.empty() && (name == "-o" || name == "--output" || name == "--ledger-file"))
+                throw UsageError("option " + name + " needs a file name");
             line.m_values[name].push_back(value);
         } else if (flagOptions.count(name) && !hasValue) {
             line.m_values[name].push_back({});
@@ -108,7 +112,20 @@ long long CommandLine::IntValue(const std::string &option, long long fallback) c
     long long value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size())
-        throw UsageError("option " + option + " needs a whole number, not \"" + text + "\"");
+        throw UsageError("option " + option
+                         + (ec == std::errc::result_out_of_range ? " is out of range, not \""
+                                                                 : " needs a whole number, not \"")
+                         + text + "\"");
+    return value;
+}
+
+long long CommandLine::IntValue(const std::string &option, long long fallback, long long low,
+                                long long high) const
+{
+    const long long value = IntValue(option, fallback);
+    if (value < low || value > high)
+        throw UsageError("option " + option + " must be between " + std::to_string(low) + " and "
+                         + std::to_string(high) + ", not \"" + Value(option) + "\"");
     return value;
 }
 

@@ -38,6 +38,8 @@ public:
      * Splits args (without the command name). Options in valueOptions take the next argument
      * ("--year 2" or "--year=2"); those in flagOptions take none; anything else starting with
      * "--" is a usage error. A one-letter option such as "-o" is an option only when listed.
+     * Positionals are file names: an empty one is a usage error, as is an empty value of a
+     * file option (-o, --output, --ledger-file).
      */
     static CommandLine Parse(const std::vector<std::string> &args,
                              const std::set<std::string> &valueOptions,
@@ -49,8 +51,11 @@ public:
     std::string Value(const std::string &option, const std::string &fallback = {}) const;
     /** Every value given for a repeatable option, in order. */
     std::vector<std::string> Values(const std::string &option) const;
-    /** The option's value as an integer; a usage error when it is not one. */
+    /** The option's value as an integer; a usage error when it is not one or does not fit. */
     long long IntValue(const std::string &option, long long fallback) const;
+    /** The same, and a usage error naming the option when the value is outside [low, high]. */
+    long long IntValue(const std::string &option, long long fallback, long long low,
+                       long long high) const;
 
 private:
     std::vector<std::string> m_positional;

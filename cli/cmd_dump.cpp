@@ -299,7 +299,7 @@ int RunDump(const std::vector<std::string> &args, Streams io)
     const auto line = CommandLine::Parse(args, {}, {"--no-recalc"});
     if (line.Positional().size() != 1)
         throw UsageError("dump takes one data file");
-    Storage::Document document = LoadOrFail(line.Positional()[0]);
+    Storage::Document document = LoadOrFail(line.Positional()[0], io.err);
     if (!line.Has("--no-recalc"))
         document.root->Recalculate();
     JsonWriter json(io.out);

@@ -7,13 +7,13 @@
 
 namespace Cli {
 
-int RunExport(const std::vector<std::string> &args, Streams)
+int RunExport(const std::vector<std::string> &args, Streams io)
 {
     const auto line = CommandLine::Parse(args, {}, {});
     if (line.Positional().size() != 2)
         throw UsageError("export takes an input and an output file");
     const std::string &out = line.Positional()[1];
-    Storage::Document document = LoadOrFail(line.Positional()[0]);
+    Storage::Document document = LoadOrFail(line.Positional()[0], io.err);
     // The sheets show derived figures, which the file does not hold.
     document.root->Recalculate();
     try {

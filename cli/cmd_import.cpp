@@ -2,7 +2,6 @@
 #include "commands.h"
 #include "fileutil.h"
 
-#include "import/file.h"
 #include "import/importsession.h"
 #include "import/posting.h"
 #include "model/modelerror.h"
@@ -92,7 +91,7 @@ int RunImport(const std::vector<std::string> &args, Streams io)
     const std::string out = line.Has("-o") ? line.Value("-o") : line.Value("--output", in);
     const std::string ledgerFile = line.Value("--ledger-file");
 
-    Storage::Document document = LoadOrFail(in);
+    Storage::Document document = LoadOrFail(in, io.err);
     Database::CPERT &root = *document.root;
     if (company < 0 || company >= root.CompanyCount())
         throw CommandError(in, "there is no company " + std::to_string(company));
@@ -120,15 +119,17 @@ int RunImport(const std::vector<std::string> &args, Streams io)
     else if (line.Has("--tax-exclusive"))
         session.SetTaxChoice(Import::TaxChoice::Exclusive);
 
-    // Told apart here only for a clearer line; the importer itself says the same for both.
-    BaseStruct::File probe(ledgerFile);
-    if (!probe.Exists())
-        throw CommandError(ledgerFile, "No such file");
+    // Read here, by the name's own bytes (which need not be UTF-8), for a clearer line about
+    // the file; the importer says the same for every fault. The remembered path is for show.
+    const std::string bytes = ReadLedgerFileOrFail(ledgerFile);
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(ledgerFile, ignored);
     session.SetPath(Database::FromUtf8(absolute.empty() ? ledgerFile : absolute.string()));
-    if (!session.Load())
+    if (!session.LoadBytes(bytes))
         throw CommandError(ledgerFile, "Importing Error - Invalid File Format");
+    // A month of zeros from a file that holds nothing is never what was meant.
+    if (session.Ledgers()->empty())
+        throw CommandError(ledgerFile, "the file has no ledgers; nothing was imported");
 
     const auto inFile = [&](const BaseStruct::String &name) {
         for (const Import::ImportLedger &ledger : *session.Ledgers()) {

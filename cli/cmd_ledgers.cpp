@@ -1,8 +1,8 @@
 #include "cmd_ledgers.h"
 
+#include "fileutil.h"
 #include "json.h"
 
-#include "import/file.h"
 #include "import/import.h"
 
 namespace Cli {
@@ -26,16 +26,10 @@ int RunLedgers(const std::vector<std::string> &args, Streams io)
     }
 
     const std::string &path = line.Positional().front();
-    // Told apart here only for a clearer line; the importer itself says the same for both.
-    BaseStruct::File probe(path);
-    if (!probe.Exists())
-        throw CommandError(path, "No such file");
-    if (!probe.OpenForReading())
-        throw CommandError(path, "The file cannot be opened");
-    probe.Close();
-
+    // Read here for a clearer line about the file; the importer says the same for every fault.
+    const std::string bytes = ReadLedgerFileOrFail(path);
     Import import;
-    if (!import.Run(path, *format))
+    if (!import.Read(bytes, *format))
         throw CommandError(path, "Importing Error - Invalid File Format");
 
     JsonWriter json(io.out);

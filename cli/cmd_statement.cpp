@@ -364,7 +364,7 @@ int RunStatement(const std::vector<std::string> &args, Streams io)
     const long long yearIndex = line.IntValue("--year", 0);
 
     const std::string &path = line.Positional()[0];
-    Storage::Document document = LoadOrFail(path);
+    Storage::Document document = LoadOrFail(path, io.err);
     Database::CPERT &root = *document.root;
     root.Recalculate();
     const Selection selection = Select(root, scenarioIndex, companyIndex, yearIndex);

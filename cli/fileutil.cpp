@@ -2,16 +2,36 @@
 
 #include "cli.h"
 
+#include "fileio/safefile.h"
 #include "storage/datafile.h"
+
+#include <cerrno>
+#include <new>
 
 namespace Cli {
 
-Storage::Document LoadOrFail(const std::string &path)
+Storage::Document LoadOrFail(const std::string &path, std::ostream &warnings)
 {
     try {
-        return Storage::LoadDocumentFile(path);
+        Storage::Document document = Storage::LoadDocumentFile(path);
+        if (document.trailingBytes != 0)
+            warnings << "flowmere-cli: warning: " << path << ": " << document.trailingBytes
+                     << " bytes after the end of the workbook are ignored\n";
+        return document;
     } catch (const Storage::LoadError &e) {
         throw CommandError(path, e.what());
+    }
+}
+
+std::string ReadLedgerFileOrFail(const std::string &path)
+{
+    try {
+        const std::vector<uint8_t> bytes = FileIo::ReadWholeFile(path);
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const FileIo::FileError &e) {
+        throw CommandError(path, e.OpenError() == ENOENT ? "No such file" : e.what());
+    } catch (const std::bad_alloc &) {
+        throw CommandError(path, "not enough memory to read the file");
     }
 }
 
@@ -21,6 +41,8 @@ void SaveOrFail(Storage::Document &document, const std::string &path)
         Storage::SaveDocumentFile(document, path);
     } catch (const Storage::FileError &e) {
         throw CommandError(path, e.what());
+    } catch (const std::bad_alloc &) {
+        throw CommandError(path, "not enough memory to save the file");
     }
 }
 

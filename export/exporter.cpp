@@ -1,15 +1,11 @@
 #include "exporter.h"
 
 #include <cassert>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "export/sheetname.h"
 #include "export/sheetwriter.h"
 #include "export/xlsxfile.h"
+#include "fileio/safefile.h"
 #include "model/workbook.h"
 
 namespace Export {
@@ -23,34 +19,9 @@ int FirstIndex(int count)
     return count > 1 ? -1 : 0;
 }
 
-ExportError WriteError(int error)
+ExportError WriteError(const std::string &reason)
 {
-    return ExportError(std::string("Could not write the file: ") + std::strerror(error));
-}
-
-// The finished file, flushed to disk and put in place of path.
-void PutInPlace(const std::filesystem::path &temporary, const std::filesystem::path &path)
-{
-    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        throw WriteError(error);
-    }
-    ::close(fd);
-    // A replaced file keeps its permissions.
-    struct stat existing;
-    if (::stat(path.c_str(), &existing) == 0)
-        ::chmod(temporary.c_str(), existing.st_mode & 07777);
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        throw WriteError(errno);
-    const int dir = ::open(path.has_parent_path() ? path.parent_path().c_str() : ".",
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    return ExportError("Could not write the file: " + reason);
 }
 
 } // namespace
@@ -112,39 +83,33 @@ ExportStatus ExportWorkbook(const Database::CExcelThreadData &data,
     if (data.progress)
         data.progress(0, range);
 
-    std::filesystem::path temporary = path;
-    temporary += ".exporting-" + std::to_string(::getpid());
-    // Find out now whether the folder takes the file, rather than after every sheet is laid out.
-    const int probe = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (probe < 0)
-        throw WriteError(errno);
-    ::close(probe);
-
+    bool done = false;
     try {
-        XlsxFile file(temporary);
-        stepProgress();
-        stepProgress();
-        for (const PlannedSheet &sheet : plan) {
-            if (stop.stop_requested()) {
-                ::unlink(temporary.c_str());
-                return ExportStatus::Cancelled;
-            }
-            file.AddSheet(LayOutSheet(root, sheet, data.lastModified));
+        // The workbook is written under a temporary name beside path and takes its place
+        // only once complete; the temporary exists before the first sheet is laid out, so a
+        // folder that does not take the file is known at once.
+        done = FileIo::WriteFileThrough(path, [&](const std::filesystem::path &temporary) {
+            XlsxFile file(temporary);
             stepProgress();
-        }
-        if (stop.stop_requested()) {
-            ::unlink(temporary.c_str());
-            return ExportStatus::Cancelled;
-        }
-        file.Close();
-        PutInPlace(temporary, path);
+            stepProgress();
+            for (const PlannedSheet &sheet : plan) {
+                if (stop.stop_requested())
+                    return false;
+                file.AddSheet(LayOutSheet(root, sheet, data.lastModified));
+                stepProgress();
+            }
+            if (stop.stop_requested())
+                return false;
+            file.Close();
+            return true;
+        });
     } catch (const Database::ModelError &) {
-        ::unlink(temporary.c_str());
         throw ExportError("Error Loading Data.");
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
+    } catch (const FileIo::FileError &e) {
+        throw WriteError(e.what());
     }
+    if (!done)
+        return ExportStatus::Cancelled;
     stepProgress();
     return ExportStatus::Done;
 }

@@ -1,7 +1,13 @@
 #include "xlsxfile.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <tuple>
+#include <unistd.h>
 
 #include <xlsxwriter.h>
 
@@ -34,6 +40,63 @@ lxw_color_t FileColour(int32_t colour)
     const uint32_t blue = (uint32_t(colour) >> 16) & 0xFF;
     const uint32_t rgb = (red << 16) | (green << 8) | blue;
     return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : rgb;
+}
+
+// libxlsxwriter reports its errors on the console as well as in its return values. Ours go to
+// the user as one line of our own, so while it works its console output is discarded. The
+// standard error stream is the process's: any other thread's lines are lost meanwhile.
+class ConsoleQuiet
+{
+public:
+    ConsoleQuiet()
+        : m_lock(Mutex())
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~ConsoleQuiet()
+    {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    ConsoleQuiet(const ConsoleQuiet &) = delete;
+    ConsoleQuiet &operator=(const ConsoleQuiet &) = delete;
+
+private:
+    static std::mutex &Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    std::lock_guard<std::mutex> m_lock;
+    int m_saved = -1;
+};
+
+// The library's errors that come from the system say only "file operation failed"; the
+// system's own reason, when it is one a user can act on, says more.
+std::string CloseErrorText(lxw_error status, int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO:
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case ENOENT:
+        return std::strerror(error);
+    default:
+        return lxw_strerror(status);
+    }
 }
 
 } // namespace
@@ -75,6 +138,7 @@ struct XlsxFile::Workbook
 XlsxFile::XlsxFile(const std::filesystem::path &path)
     : m_workbook(std::make_unique<Workbook>())
 {
+    const ConsoleQuiet quiet;
     m_workbook->book = workbook_new(path.c_str());
     if (!m_workbook->book)
         throw ExportError("Error Creating Workbook.");
@@ -82,12 +146,15 @@ XlsxFile::XlsxFile(const std::filesystem::path &path)
 
 XlsxFile::~XlsxFile()
 {
-    if (m_workbook->book)
+    if (m_workbook->book) {
+        const ConsoleQuiet quiet;
         lxw_workbook_free(m_workbook->book);
+    }
 }
 
 void XlsxFile::AddSheet(const SheetLayout &sheet)
 {
+    const ConsoleQuiet quiet;
     lxw_worksheet *ws = workbook_add_worksheet(m_workbook->book, sheet.name.c_str());
     if (!ws)
         throw ExportError("Could not add sheet.");
@@ -155,9 +222,12 @@ void XlsxFile::Close()
 {
     lxw_workbook *book = m_workbook->book;
     m_workbook->book = nullptr;
+    const ConsoleQuiet quiet;
+    errno = 0;
     const lxw_error status = workbook_close(book);
+    const int error = errno;
     if (status != LXW_NO_ERROR)
-        throw ExportError(lxw_strerror(status));
+        throw ExportError(CloseErrorText(status, error));
 }
 
 } // namespace Export

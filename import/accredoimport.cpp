@@ -14,6 +14,9 @@ bool Fits(const Row &row)
 
 std::optional<LedgerList> AccredoImport::BuildLedgers()
 {
+    // Without a single account row the file is not this report (its total would be a zero).
+    if (m_rows.empty())
+        return std::nullopt;
     LedgerList ledgers;
     BaseStruct::Currency total;
     for (const Row &row : m_rows) {

@@ -1,5 +1,6 @@
 #include "import/genericimport.h"
 
+#include <algorithm>
 #include <array>
 
 namespace FlowmereImportLib {
@@ -34,6 +35,11 @@ std::optional<LedgerList> GenericImport::BuildLedgers()
     LedgerList ledgers;
     for (size_t r = 1; r < m_rows.size(); ++r) {
         const Row &row = m_rows[r];
+        // A blank line is no row: line ends written twice ("\r\r\n", "\n\r" from mixed
+        // conversions) leave them, and the other readers pass over them too.
+        if (std::all_of(row.begin(), row.end(),
+                        [](const Cell &cell) { return cell.Text().IsEmpty(); }))
+            continue;
         if (row.size() <= minimumCells)
             return std::nullopt;
         Ledger ledger{CellAt(row, column[Name]).Text(), {}};

@@ -8,8 +8,11 @@
 #include "import/myobimport.h"
 #include "import/qbimport.h"
 #include "import/reckononlinecashbookimport.h"
+#include "import/textencoding.h"
 #include "import/xeroimport.h"
 #include "import/xmlparser.h"
+
+#include "fileio/safefile.h"
 
 namespace FlowmereImportLib {
 
@@ -65,22 +68,23 @@ std::unique_ptr<LedgerReader> MakeLineReader(ImportFormat format)
 bool Import::Run(const std::filesystem::path &path, ImportFormat format)
 {
     m_ledgers.reset();
-    BaseStruct::File file(path);
-    if (!file.Exists() || !file.OpenForReading())
+    std::vector<uint8_t> bytes;
+    try {
+        // Whole, or not at all: a FIFO or device is refused without waiting on it, and a read
+        // error is not taken for the end of the export.
+        bytes = FileIo::ReadWholeFile(path);
+    } catch (const FileIo::FileError &) {
         return false;
-    std::optional<LedgerList> ledgers = ReadLedgers(file, format);
-    // A read error is not the end of the file: what came before it is not the whole export.
-    if (file.Failed())
-        return false;
-    file.Close();
-    m_ledgers = std::move(ledgers);
-    return m_ledgers.has_value();
+    }
+    return Read(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()),
+                format);
 }
 
 bool Import::Read(std::string_view bytes, ImportFormat format)
 {
     m_ledgers.reset();
-    BaseStruct::BufferReader source(bytes);
+    std::string converted;
+    BaseStruct::BufferReader source(DecodeExport(bytes, converted));
     m_ledgers = ReadLedgers(source, format);
     return m_ledgers.has_value();
 }

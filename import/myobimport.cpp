@@ -6,6 +6,8 @@ namespace FlowmereImportLib {
 
 void MYOBImport::AddLine(const BaseStruct::String &line)
 {
+    if (m_lines++ == 0)
+        m_isRtf = line.Bytes().starts_with("{\\rtf");
     // A run is the text after a control word's delimiting space, up to the next control word
     // or brace. What is still open at the end of the line is not kept.
     bool inRun = false;
@@ -26,6 +28,9 @@ void MYOBImport::AddLine(const BaseStruct::String &line)
 
 std::optional<LedgerList> MYOBImport::BuildLedgers()
 {
+    // The report is an RTF document; any other file would only ever give no ledgers.
+    if (!m_isRtf)
+        return std::nullopt;
     constexpr std::string_view kAccount = "Account No.";
     constexpr std::string_view kTotals = "*** TOTALS ***";
     LedgerList ledgers;

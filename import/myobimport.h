@@ -19,6 +19,8 @@ public:
 
 private:
     BaseStruct::List<BaseStruct::String> m_tokens;
+    size_t m_lines = 0;
+    bool m_isRtf = false; // the first line opens an RTF document
 };
 
 } // namespace FlowmereImportLib

@@ -58,6 +58,7 @@ XmlParser::Result XmlParser::Parse(std::string_view source)
 {
     m_source = source;
     m_pos = 0;
+    m_nodesLeft = source.size() / kBytesPerNode + kSpareNodes;
     // An element's children are read by this same loop with the element as current, so
     // nesting never deepens the call stack.
     while (!AtEnd()) {
@@ -70,6 +71,14 @@ XmlParser::Result XmlParser::Parse(std::string_view source)
     }
     m_source = {};
     return Ok;
+}
+
+bool XmlParser::TakeNode()
+{
+    if (m_nodesLeft == 0)
+        return false;
+    --m_nodesLeft;
+    return true;
 }
 
 void XmlParser::SkipWhiteSpace()
@@ -188,7 +197,7 @@ bool XmlParser::ParseItem()
         if (!ReadAttributes(tag->attributes))
             return false;
         SkipWhiteSpace();
-        if (!ReadToken(token) || token != Token::PiEnd)
+        if (!ReadToken(token) || token != Token::PiEnd || !TakeNode())
             return false;
         m_current->AddChild(std::move(tag));
         return true;
@@ -199,6 +208,7 @@ bool XmlParser::ParseItem()
         if (!ReadClosingName(m_current->Payload()->name))
             return false;
         m_current = m_current->Parent();
+        --m_depth;
         return true;
     }
     case Token::TagOpen: {
@@ -208,7 +218,8 @@ bool XmlParser::ParseItem()
         SkipWhiteSpace();
         if (!ReadAttributes(tag->attributes))
             return false;
-        if (!ReadToken(token) || (token != Token::TagEnd && token != Token::EmptyEnd))
+        if (!ReadToken(token) || (token != Token::TagEnd && token != Token::EmptyEnd)
+            || !TakeNode())
             return false;
         if (token == Token::EmptyEnd) {
             m_current->AddChild(std::move(tag));
@@ -219,6 +230,8 @@ bool XmlParser::ParseItem()
             return false;
         if (m_source[m_pos] == '<') {
             // Child elements follow; the document loop reads them with this element current.
+            if (++m_depth > kMaxDepth)
+                return false;
             m_current = m_current->AddChild(std::move(tag));
             return true;
         }

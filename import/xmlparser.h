@@ -30,12 +30,19 @@ using XmlNode = BaseStruct::Tree<XmlTag>;
  * A reader for the small part of XML that spreadsheet exports use: elements with
  * double-quoted attributes holding either text or child elements, empty-element tags and
  * processing instructions. References stay as written; comments, CDATA and document types
- * are not understood and fail the parse where they stand.
+ * are not understood and fail the parse where they stand. The tree is kept to a size in
+ * proportion to the source: elements nested deeper than kMaxDepth, or more elements than one
+ * per kBytesPerNode bytes of source (plus kSpareNodes), fail the parse there, so memory stays
+ * a small multiple of the input whatever it holds.
  */
 class XmlParser
 {
 public:
     enum Result : int { Ok = 0, SyntaxError = 2 };
+
+    static constexpr int kMaxDepth = 256;
+    static constexpr size_t kBytesPerNode = 16;
+    static constexpr size_t kSpareNodes = 4096;
 
     XmlParser();
 
@@ -55,11 +62,15 @@ private:
     bool ReadClosingName(BaseStruct::String &openName);
     void SkipWhiteSpace();
     bool AtEnd() const { return m_pos >= m_source.size(); }
+    /** Counts one more element against the budget; false when it is spent. */
+    bool TakeNode();
 
     std::unique_ptr<XmlNode> m_root;
     std::string_view m_source;
     size_t m_pos = 0;
     XmlNode *m_current = nullptr;
+    int m_depth = 0;
+    size_t m_nodesLeft = 0;
 };
 
 /** Walks one node's children for those of a name, compared without regard to A-Z case. */

@@ -11,19 +11,20 @@ cd "$root"
 # folder: the project folders its files may include from (its own folder is always allowed).
 # Qt marks the folders that may include Qt headers.
 declare -A uses=(
+    [fileio]=""
     [archive]=""
     [model]="archive"
-    [storage]="model archive"
-    [statement]="model archive"
-    [import]="model archive"
-    [export]="statement model archive"
+    [storage]="model archive fileio"
+    [statement]="model archive fileio"
+    [import]="model archive fileio"
+    [export]="statement model archive fileio"
     [update]=""
-    [compare]="statement storage model archive"
-    [view]="statement storage model archive Qt"
-    [app]="view update compare export import statement storage model archive Qt"
-    [cli]="update compare export import statement storage model archive"
-    [tools]="storage model archive"
-    [fuzz]="import storage model archive"
+    [compare]="statement storage model archive fileio"
+    [view]="statement storage model archive Qt fileio"
+    [app]="view update compare export import statement storage model archive Qt fileio"
+    [cli]="update compare export import statement storage model archive fileio"
+    [tools]="storage model archive fileio"
+    [fuzz]="import storage model archive fileio"
 )
 
 failures=0

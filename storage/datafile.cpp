@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +19,7 @@ std::string Reason(int error)
 }
 
 // Writes everything or raises; retries short writes and interruptions.
-void WriteAll(int fd, std::span<const uint8_t> bytes, const std::filesystem::path &path)
+void WriteAll(int fd, std::span<const uint8_t> bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -27,10 +27,16 @@ void WriteAll(int fd, std::span<const uint8_t> bytes, const std::filesystem::pat
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw FileError(path.string() + ": " + Reason(errno));
+            throw FileError(Reason(errno));
         }
         done += size_t(n);
     }
+}
+
+std::string LoadMessage(const FileError &e)
+{
+    return e.OpenError() ? "Cannot open the file: " + std::string(e.what()) + "."
+                         : std::string(e.what());
 }
 
 } // namespace
@@ -47,26 +53,22 @@ std::u16string FromPath(const std::filesystem::path &path)
 
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw LoadError(LoadError::Kind::Unreadable,
-                        "Cannot open the file: " + Reason(errno ? errno : ENOENT) + ".");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw LoadError(LoadError::Kind::Unreadable, "Cannot read the file.");
-    return bytes;
+    try {
+        return FileIo::ReadWholeFile(path);
+    } catch (const FileError &e) {
+        throw LoadError(LoadError::Kind::Unreadable, LoadMessage(e));
+    }
 }
 
 void WriteFileDurably(const std::filesystem::path &path, std::span<const uint8_t> bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        throw FileError(path.string() + ": " + Reason(errno));
+        throw FileError(Reason(errno));
     try {
-        WriteAll(fd, bytes, path);
+        WriteAll(fd, bytes);
         if (::fsync(fd) != 0)
-            throw FileError(path.string() + ": " + Reason(errno));
+            throw FileError(Reason(errno));
     } catch (...) {
         ::close(fd);
         ::unlink(path.c_str());
@@ -75,42 +77,29 @@ void WriteFileDurably(const std::filesystem::path &path, std::span<const uint8_t
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(path.c_str());
-        throw FileError(path.string() + ": " + Reason(error));
+        throw FileError(Reason(error));
     }
 }
 
 void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes,
                          const BeforeReplace &beforeReplace)
 {
-    std::filesystem::path temporary = path;
-    temporary += ".saving-" + std::to_string(::getpid());
-    WriteFileDurably(temporary, bytes);
-    try {
-        // A replaced file keeps its permissions.
-        struct stat existing;
-        if (::stat(path.c_str(), &existing) == 0)
-            ::chmod(temporary.c_str(), existing.st_mode & 07777);
-        if (beforeReplace)
-            beforeReplace(temporary);
-        if (::rename(temporary.c_str(), path.c_str()) != 0)
-            throw FileError(path.string() + ": " + Reason(errno));
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    // Make the rename itself durable.
-    const int dir = ::open(path.has_parent_path() ? path.parent_path().c_str() : ".",
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    FileIo::WriteFileSafely(path, bytes, beforeReplace);
 }
 
 Document LoadDocumentFile(const std::filesystem::path &path)
 {
-    const std::vector<uint8_t> bytes = ReadFileBytes(path);
-    return LoadDocument(bytes, FromPath(path.filename()));
+    try {
+        FileIo::FileBytes bytes;
+        try {
+            bytes = FileIo::ReadFile(path);
+        } catch (const FileError &e) {
+            throw LoadError(LoadError::Kind::Unreadable, LoadMessage(e));
+        }
+        return LoadDocument(bytes.Span(), FromPath(path.filename()));
+    } catch (const std::bad_alloc &) {
+        throw LoadError(LoadError::Kind::Unreadable, "not enough memory to load the file");
+    }
 }
 
 void SaveDocumentFile(Document &document, const std::filesystem::path &path,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileio/safefile.h"
 #include "storage/document.h"
 
 #include <filesystem>
@@ -8,14 +9,13 @@
 
 namespace Storage {
 
-/** A file that could not be written; the message names the file and the reason. */
-class FileError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+/** A file that could not be written; the message is the reason, the caller names the file. */
+using FileError = FileIo::FileError;
 
-/** The whole file; raises LoadError (Unreadable) when it cannot be read. */
+/**
+ * The whole file; raises LoadError (Unreadable) when it cannot be read, with "is a directory"
+ * or "not a regular file" for what is no file, without reading from it.
+ */
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path &path);
 
 /**
@@ -27,9 +27,8 @@ using BeforeReplace = std::function<void(const std::filesystem::path &temporary)
 
 /**
  * Replaces path with bytes so that a crash, a full disk or a kill never leaves a damaged
- * file: the bytes go to a temporary file in the same folder, which is flushed to disk and
- * then renamed over the target. On any error the temporary file is removed, the old file is
- * left as it was, and FileError is raised.
+ * file (see FileIo::WriteFileSafely: links followed, permissions and owner kept, hard links
+ * written through). On any error the old file is left as it was and FileError is raised.
  */
 void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes,
                          const BeforeReplace &beforeReplace = {});
@@ -37,7 +36,10 @@ void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
 /** Writes bytes to path and flushes them to disk; on error removes path and raises FileError. */
 void WriteFileDurably(const std::filesystem::path &path, std::span<const uint8_t> bytes);
 
-/** Loads a data file or recovery copy from disk; raises LoadError. */
+/**
+ * Loads a data file or recovery copy from disk; raises LoadError (Unreadable, "not enough
+ * memory to load the file" when it does not fit in memory).
+ */
 Document LoadDocumentFile(const std::filesystem::path &path);
 
 /**

@@ -112,6 +112,7 @@ Document LoadDocument(std::span<const uint8_t> bytes, std::u16string_view fileNa
         }
         document.offsetYear = ar.ReadInt32();
         document.root->Serialize(ar);
+        document.trailingBytes = ar.Remaining();
     } catch (const Archive::ArchiveError &e) {
         throw LoadError(LoadError::Kind::BadFormat,
                         std::string("Unexpected file format (") + e.what() + ").");

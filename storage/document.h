@@ -30,6 +30,9 @@ struct Document
     int32_t offsetYear = 0;
     std::u16string recoveryFile; // not saved: the recovery copy that belongs to the document
     std::u16string dataFilePath; // not saved: the data file a loaded recovery copy belongs to
+    // Not saved: bytes that followed the complete workbook in the file it was loaded from.
+    // They are ignored (the next save drops them); the CLI warns about them.
+    size_t trailingBytes = 0;
     std::unique_ptr<Database::CPERT> root = std::make_unique<Database::CPERT>();
 };
 

@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     try {
         Storage::SaveDocumentFile(document, argv[1]);
     } catch (const Storage::FileError &e) {
-        std::fprintf(stderr, "make_example: %s\n", e.what());
+        std::fprintf(stderr, "make_example: %s: %s\n", argv[1], e.what());
         return 1;
     }
     return 0;

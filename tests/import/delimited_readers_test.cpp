@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  Entries{{"4000 - Sales", -1000000},
                                          {"6000 - Rent", 300000},
                                          {"Net Movement", 700000}}},
-                      ReaderCase{"Empty", ImportFormat::Accredo, "", Entries{{"Net Movement", 0}}},
+                      ReaderCase{"EmptyRefused", ImportFormat::Accredo, "", kRefused},
                       ReaderCase{"RowOutOfShapeRefused", ImportFormat::Accredo,
                                  "4000\tSales\tx\tCR\t100.00\nTotal\t\t\t\t\n", kRefused},
                       ReaderCase{"NumericNameRefused", ImportFormat::Accredo,

@@ -36,6 +36,7 @@ TEST(MYOB, TextRunsFollowAControlWordsSpace)
 TEST(MYOB, TotalsGiveDebitMinusCredit)
 {
     const std::string report =
+        "{\\rtf1\\ansi\n"
         "\\cell Account No. 4-1000 Sales\\cell\n"
         "\\cell *** TOTALS ***\\cell a\\cell b\\cell 1,000.00\\cell 250.00\\\n"
         "\\cell *** TOTALS ***\\cell a\\cell b\\cell 1.00\\cell 2.00\\\n"

@@ -118,25 +118,32 @@ TEST(XmlParser, AnElementLeftOpenAtTheEndIsNoError)
     EXPECT_EQ(parsed.tree, "a(b=1)");
 }
 
-TEST(XmlParser, DeepNestingNeitherRecursesNorOverflows)
+TEST(XmlParser, NestingUpToTheLimitReadsAndDeeperStopsThere)
 {
-    constexpr int kDepth = 100000; // deep enough to overflow a recursive walk
-    std::string source;
-    for (int i = 0; i < kDepth; ++i)
-        source += "<a>";
-    source += "<b>1</b>";
-    for (int i = 0; i < kDepth; ++i)
-        source += "</a>";
-    XmlParser parser;
-    EXPECT_EQ(parser.Parse(source), XmlParser::Ok);
-    const XmlNode *node = &parser.Root();
-    int depth = 0;
-    while (!node->Children().empty()) {
-        node = node->Children().front().get();
-        ++depth;
+    // Up to the limit the tree is built in full; a level more fails the parse at that point
+    // with what was built kept, and 100000 levels (enough to overflow a recursive walk, and to
+    // take memory out of all proportion) go no deeper.
+    for (const int levels : {XmlParser::kMaxDepth - 1, XmlParser::kMaxDepth, 100000}) {
+        std::string source;
+        for (int i = 0; i < levels; ++i)
+            source += "<a>";
+        source += "<b>1</b>";
+        for (int i = 0; i < levels; ++i)
+            source += "</a>";
+        XmlParser parser;
+        const bool fits = levels <= XmlParser::kMaxDepth;
+        EXPECT_EQ(parser.Parse(source), fits ? XmlParser::Ok : XmlParser::SyntaxError);
+        const XmlNode *node = &parser.Root();
+        int depth = 0;
+        while (!node->Children().empty()) {
+            node = node->Children().front().get();
+            ++depth;
+        }
+        EXPECT_EQ(depth, fits ? levels + 1 : XmlParser::kMaxDepth) << levels;
+        if (fits) {
+            EXPECT_EQ(node->Payload()->value.Str(), "1");
+        }
     }
-    EXPECT_EQ(depth, kDepth + 1);
-    EXPECT_EQ(node->Payload()->value.Str(), "1");
 }
 
 TEST(XmlParser, ChildCursorFindsSuccessiveMatchesIgnoringCase)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace FlowmereImportLib {
+
+/**
+ * An export's bytes as the readers take them: single-byte text. A UTF-8 byte-order mark is
+ * dropped (the text after it is kept as it is); UTF-16 with a byte-order mark, little- or
+ * big-endian, is converted to Windows-1252, the packages' own 8-bit text, with "?" for a
+ * character it does not have. Anything else passes unchanged. storage holds converted text
+ * when there was any; the returned view points into bytes or storage.
+ */
+std::string_view DecodeExport(std::string_view bytes, std::string &storage);
+
+} // namespace FlowmereImportLib
