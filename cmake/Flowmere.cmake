@@ -11,6 +11,12 @@ endif()
 # alarm.
 function(flowmere_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    # GCC 12 at -O3 (Release) inlines std::string's insert, replace and assign so deeply that it
+    # warns, falsely, that their copies may overlap: at "x" + std::string, at assigning either of
+    # two literals, in many places. The check stays on for every other compiler and build type.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict>)
+    endif()
     if(FLOWMERE_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

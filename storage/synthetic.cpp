@@ -49,12 +49,8 @@ std::u16string ItemName(int kind, int index)
 {
     const auto &names = kNames[size_t(kind)];
     std::u16string name = names[size_t(index) % names.size()];
-    if (index >= int(names.size())) {
-        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about the insert
-        // inside u" " + std::u16string.
-        name += u' ';
-        name += Database::FormatInt(index / int(names.size()) + 1);
-    }
+    if (index >= int(names.size()))
+        name += u" " + Database::FormatInt(index / int(names.size()) + 1);
     return name;
 }
 

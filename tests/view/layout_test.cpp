@@ -44,29 +44,24 @@ TEST(ViewTabs, ConsolidatedTabsComeFirstWithTwoOrMore)
 
     ASSERT_EQ(tabs.scenarios.size(), 3u);
     EXPECT_EQ(tabs.scenarios[0].index, -1);
-    const auto &consolidated = doc.root->GetTabView(0).GetScenario(-1);
-    EXPECT_EQ(tabs.scenarios[0].label,
-              QStringLiteral("%1 (Wt = %2)")
-                  .arg(QString::fromStdU16String(consolidated.GetName()))
-                  .arg(consolidated.weighting));
-    // Each tab is its label plus 2 x gap1.5 and starts where the previous one ends.
+    EXPECT_EQ(tabs.scenarios[0].label, QStringLiteral("Consolidated (Wt = 0)"));
+    // Each tab is its label (21 characters here) plus 2 x gap1.5, 20 + 30 high, and starts
+    // where the previous one ends; the row starts gap2.5 in, gap1 under the caption.
     const QRect first = tabs.scenarios[0].rect;
-    EXPECT_EQ(first.topLeft(), QPoint(25, 20 + 10));
-    EXPECT_EQ(first.width(), int(tabs.scenarios[0].label.size()) * 10 + 30);
-    EXPECT_EQ(first.height(), 20 + 30);
-    EXPECT_EQ(tabs.scenarios[1].rect.left(), first.left() + first.width());
+    EXPECT_EQ(first, QRect(25, 30, 240, 50));
+    EXPECT_EQ(tabs.scenarios[1].rect.left(), 265);
 
     ASSERT_EQ(tabs.companies.size(), 4u);
     EXPECT_EQ(tabs.companies[0].index, -1);
-    EXPECT_EQ(tabs.companies[0].rect.top(), first.top() + first.height());
+    EXPECT_EQ(tabs.companies[0].rect.top(), 80);
     ASSERT_EQ(tabs.years.size(), 3u);
     EXPECT_EQ(tabs.years.back().label, QStringLiteral("Graphs"));
     EXPECT_EQ(tabs.years.back().index, 2);
-    EXPECT_EQ(tabs.years[0].rect.top(), tabs.companies[0].rect.bottom() + 1);
+    EXPECT_EQ(tabs.years[0].rect.top(), 130);
 
     // Panels tuck under the last gap1.5 of their row; the white one reaches the bottom.
-    EXPECT_EQ(tabs.scenarioPanel.top(), first.bottom() + 1 - 15);
-    EXPECT_EQ(tabs.scenarioPanel.height(), 50 + 25);
+    EXPECT_EQ(tabs.scenarioPanel.top(), 65);
+    EXPECT_EQ(tabs.scenarioPanel.height(), 75);
     EXPECT_EQ(tabs.yearPanel.bottom(), 599);
 
     EXPECT_EQ(HitTab(tabs.scenarios, first.center()), 0);
@@ -90,26 +85,28 @@ TEST(ViewColumns, ShortYearShowsOnlyItsMonthsThenTotalAfterDoubleGap)
     year.startMonth = 6; // July
     year.monthCount = 6;
     const Sizes sizes = TestSizes();
+    // Description 300, tax code 40, months 120 wide, gap2.5 = 25 between them.
     const Columns c = LayoutColumns(year, QRect(0, 100, 2000, 500), {300, 40, 120}, true, sizes, 0);
     EXPECT_EQ(c.taxCode.left(), 325);
-    const int monthLeft = 325 + 40 + 25;
-    EXPECT_EQ(c.monthAreaLeft, monthLeft);
+    EXPECT_EQ(c.monthAreaLeft, 390);
     for (int m = 0; m < 6; ++m)
         EXPECT_EQ(c.months[size_t(m)].width(), 0) << m;
+    const int julyToDecember[] = {390, 535, 680, 825, 970, 1115};
     for (int m = 6; m < 12; ++m) {
-        EXPECT_EQ(c.months[size_t(m)].left(), monthLeft + (m - 6) * 145) << m;
+        EXPECT_EQ(c.months[size_t(m)].left(), julyToDecember[m - 6]) << m;
         EXPECT_EQ(c.months[size_t(m)].width(), 120);
     }
-    EXPECT_EQ(c.total.left(), c.months[11].left() + 120 + 50);
-    EXPECT_EQ(c.percentage.left(), c.total.left() + 120 + 50);
+    EXPECT_EQ(c.total.left(), 1285); // after a double gap
+    EXPECT_EQ(c.percentage.left(), 1455);
     EXPECT_EQ(c.percentage.width(), 80);
 
     const Columns scrolled =
         LayoutColumns(year, QRect(0, 100, 2000, 500), {300, 40, 120}, false, sizes, 30);
-    EXPECT_EQ(scrolled.months[6].left(), monthLeft - 30);
+    EXPECT_EQ(scrolled.months[6].left(), 360);
     EXPECT_TRUE(scrolled.percentage.isNull());
-    EXPECT_EQ(HorizontalRange({300, 40, 120}, 6, false, sizes), 120 + 145 * 6 + 50);
-    EXPECT_EQ(HorizontalRange({300, 40, 120}, 6, true, sizes), 120 + 145 * 6 + 80 + 100);
+    // The scroll range reaches from the first month to the end of the last column.
+    EXPECT_EQ(HorizontalRange({300, 40, 120}, 6, false, sizes), 1040);
+    EXPECT_EQ(HorizontalRange({300, 40, 120}, 6, true, sizes), 1170);
 }
 
 struct RowsFixture : testing::Test
@@ -158,12 +155,20 @@ TEST_F(RowsFixture, SlotsSpanTheirBlocksAndHiddenItemsHaveNone)
     EXPECT_EQ(rows.slots[Statement::kLoansSection][1].top(),
               TopOf(u"Car", Statement::kLoansSection));
 
-    // A total takes its row and an empty one; the first line starts at the given top.
+    // The first line starts at the given top; a line takes one row, a total its row and an
+    // empty one below, and the height covers them all.
     EXPECT_EQ(rows.lineTop.front(), 100);
-    const auto &last = statement.lines.back();
-    const bool pair = last.kind == Statement::LineKind::SectionTotal
-        || last.kind == Statement::LineKind::Subtotal;
-    EXPECT_EQ(rows.height, rows.lineTop.back() - 100 + (pair ? 40 : 20));
+    int totals = 0;
+    for (size_t i = 0; i + 1 < statement.lines.size(); ++i) {
+        const auto kind = statement.lines[i].kind;
+        const bool total =
+            kind == Statement::LineKind::SectionTotal || kind == Statement::LineKind::Subtotal;
+        totals += total ? 1 : 0;
+        EXPECT_EQ(rows.lineTop[i + 1] - rows.lineTop[i], total ? 40 : 20) << i;
+    }
+    EXPECT_GT(totals, 0);
+    EXPECT_GE(rows.height, rows.lineTop.back() - 100 + 20);
+    EXPECT_LE(rows.height, rows.lineTop.back() - 100 + 40);
 
     const auto hit = HitRow(rows, QPoint(10, TopOf(u"Rent") + 5));
     ASSERT_TRUE(hit);

@@ -322,16 +322,14 @@ private Q_SLOTS:
 
         // Margins of 0: the printable area's edge, never beyond it.
         QCOMPARE(SheetContent(printer, {}), printable);
-        // 25 mm from the paper's edge is 25 mm less the printer's border inside the area.
-        const int dpi = printer.logicalDpiX();
-        const QRect full = printer.pageLayout().fullRectPixels(dpi);
-        const QRect paint = printer.pageLayout().paintRectPixels(dpi);
-        const int mm25 = View::MillimetresToPixels(25, dpi);
+        // 25 mm from the paper's edge is 25 mm less the printer's border inside the area: at
+        // 1200 dpi, 1181 pixels less 467 for the 10 mm border (which Qt keeps as 28 points).
+        QCOMPARE(printer.logicalDpiX(), 1200);
         const QRect content = SheetContent(printer, {25, 25, 25, 25});
-        QCOMPARE(content.left(), mm25 - (paint.left() - full.left()));
-        QCOMPARE(content.top(), mm25 - (paint.top() - full.top()));
-        QCOMPARE(printable.right() - content.right(), mm25 - (full.right() - paint.right()));
-        QCOMPARE(printable.bottom() - content.bottom(), mm25 - (full.bottom() - paint.bottom()));
+        QCOMPARE(content.left(), 714);
+        QCOMPARE(content.top(), 714);
+        QCOMPARE(printable.right() - content.right(), 714);
+        QCOMPARE(printable.bottom() - content.bottom(), 714);
     }
 
     void theExampleWorkbookPrintsToAPdfFile()
