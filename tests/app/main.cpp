@@ -13,6 +13,8 @@ QObject *MakeFrameTest();
 QObject *MakeDocumentTest();
 QObject *MakePrintingTest();
 QObject *MakeExportTest();
+QObject *MakeHelpTest();
+QObject *MakeCommandLineTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -30,6 +32,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("DocumentTest"), MakeDocumentTest},
         {QStringLiteral("PrintingTest"), MakePrintingTest},
         {QStringLiteral("ExportTest"), MakeExportTest},
+        {QStringLiteral("HelpTest"), MakeHelpTest},
+        {QStringLiteral("CommandLineTest"), MakeCommandLineTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;
