@@ -7,6 +7,7 @@
 #include "app/documentinterface.h"
 #include "app/fonttoolbar.h"
 #include "app/helpwindow.h"
+#include "app/hoverreset.h"
 #include "app/lockkeypanes.h"
 #include "app/recentfilelist.h"
 #include "app/usersettings.h"
@@ -131,6 +132,7 @@ void CMainFrame::createActions()
     connect(help, &QAction::triggered, this, &CMainFrame::showHelp);
     m_contextHelpAction = QWhatsThis::createAction(this);
     ApplyTexts(m_contextHelpAction, Command::ContextHelp);
+    new HoverReset(this);
     addActions({m_contextHelpAction, help});
 }
 

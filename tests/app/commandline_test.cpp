@@ -145,7 +145,7 @@ private Q_SLOTS:
                      qPrintable(graphs));
         }
         // The chart's lines are there to see, not only its dots.
-        const QImage graphsPage = RenderPdfPage(pdf, 9, 100);
+        const QImage graphsPage = RenderPdfPage(pdf, 9, 300);
         const QColor income = View::GraphColour(Storage::kDefaultGraphColours[0]);
         const int longest = LongestRun(graphsPage, income);
         QVERIFY2(longest > 300, qPrintable(QString::number(longest)));
@@ -163,7 +163,7 @@ private Q_SLOTS:
                                     QStringLiteral("2"), workbook});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QCOMPARE(PdfPages(pdf), 1);
-        const QImage page = RenderPdfPage(pdf, 1, 100);
+        const QImage page = RenderPdfPage(pdf, 1, 300);
         QVERIFY(!page.isNull());
         page.save(
             QDir(QStringLiteral(FLOWMERE_BINARY_DIR)).filePath(QStringLiteral("graphs-pdf.png")));

@@ -52,9 +52,8 @@ QImage RenderPdfPage(const QString &pdf, int n, int dpi)
     const QString page = QString::number(n);
     Output(QStringLiteral("pdftoppm"),
            {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
-            QString::number(dpi), QStringLiteral("-f"), page, QStringLiteral("-l"), page,
-            QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
-            QStringLiteral("no"), pdf, prefix});
+            QString::number(dpi), QStringLiteral("-f"), page, QStringLiteral("-l"), page, pdf,
+            prefix});
     return QImage(prefix + QStringLiteral(".png"));
 }
 

@@ -11,7 +11,8 @@
 int PdfPages(const QString &pdf);
 // The text of each page, in order.
 QStringList PdfPageTexts(const QString &pdf);
-// Page n (from 1) at dpi dots per inch, without smoothing, so colours stay as drawn.
+// Page n (from 1) at dpi dots per inch, smoothed as a viewer shows it: a line far thinner than a
+// pixel fades to almost nothing instead of being drawn a pixel wide.
 QImage RenderPdfPage(const QString &pdf, int n, int dpi);
 
 // How far a line of colour runs unbroken across an image: the most columns side by side that
