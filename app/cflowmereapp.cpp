@@ -5,6 +5,7 @@
 #include "app/cflowmerestdframe.h"
 #include "app/commandline.h"
 #include "app/csplashwnd.h"
+#include "app/pdfcommand.h"
 #include "app/userdatafolder.h"
 #include "app/usersettings.h"
 #include "flowmere/version.h"
@@ -48,10 +49,8 @@ CFlowmereApp::CFlowmereApp(QSettings &settings, StartupHooks hooks)
 
 CFlowmereApp::~CFlowmereApp() = default;
 
-std::optional<int> CFlowmereApp::InitInstance(const QStringList &arguments)
+std::optional<int> CFlowmereApp::AnswerAtOnce(const CommandLine &commandLine)
 {
-    // Questions about the program itself are answered before anything else happens.
-    const CommandLine commandLine = ParseCommandLine(arguments);
     switch (commandLine.action) {
     case CommandLine::Action::ShowHelp:
         Print(stdout, CommandLineUsage());
@@ -63,8 +62,19 @@ std::optional<int> CFlowmereApp::InitInstance(const QStringList &arguments)
         Print(stderr, QStringLiteral("flowmere: %1\n").arg(commandLine.error) + CommandLineUsage());
         return 2;
     default:
-        break;
+        return std::nullopt;
     }
+}
+
+std::optional<int> CFlowmereApp::InitInstance(const QStringList &arguments)
+{
+    // Questions about the program itself are answered before anything else happens.
+    const CommandLine commandLine = ParseCommandLine(arguments);
+    if (const auto status = AnswerAtOnce(commandLine))
+        return status;
+    // A PDF for a script: no window, no recovery copies, no settings.
+    if (commandLine.action == CommandLine::Action::ExportPdf)
+        return RunPdfCommand(commandLine);
     const QString file =
         commandLine.file.isEmpty() ? QString() : QFileInfo(commandLine.file).absoluteFilePath();
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 class CFlowmereStdFrame;
+struct CommandLine;
 class DocumentInterface;
 class QLockFile;
 class QSettings;
@@ -30,6 +31,10 @@ class CFlowmereApp
 public:
     explicit CFlowmereApp(QSettings &settings, StartupHooks hooks = {});
     ~CFlowmereApp();
+
+    // Help, version and command-line errors: printed, with the exit status; nothing for the
+    // rest. Needs no application object, so it works without a display.
+    static std::optional<int> AnswerAtOnce(const CommandLine &commandLine);
 
     // Runs the start-up sequence on the command line's arguments (without the program's name).
     // Returns the exit status when the program is to end at once, nothing when the main window

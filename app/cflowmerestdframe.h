@@ -24,8 +24,9 @@ public:
     // Writes the spreadsheet of the open workbook to path behind the progress dialog and hands
     // it to the user; false when it failed (the user has been told) or there is no workbook.
     bool exportWorkbook(const QString &path);
-    // Opens the finished spreadsheet for the user; the desktop's application by default.
-    void setWorkbookOpener(std::function<void(const QString &path)> opener)
+    // Opens the finished spreadsheet for the user and says whether a program took it; the
+    // desktop's application by default.
+    void setWorkbookOpener(std::function<bool(const QString &path)> opener)
     {
         m_openWorkbook = std::move(opener);
     }
@@ -40,5 +41,5 @@ private:
 
     QToolBar *m_cashflowBar;
     QToolBar *m_itemBar;
-    std::function<void(const QString &path)> m_openWorkbook;
+    std::function<bool(const QString &path)> m_openWorkbook;
 };

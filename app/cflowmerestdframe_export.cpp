@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QUrl>
 
 bool CFlowmereStdFrame::exportToExcel()
@@ -41,9 +42,16 @@ bool CFlowmereStdFrame::exportWorkbook(const QString &path)
     if (!dialog.succeeded())
         return false;
     // The program keeps no link to the spreadsheet: it is the user's from here on.
-    if (m_openWorkbook)
-        m_openWorkbook(path);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const bool opened = m_openWorkbook ? m_openWorkbook(path)
+                                       : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opened) {
+        // The export itself succeeded; only handing the file over did not.
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Export To Excel"),
+                        QStringLiteral("The spreadsheet was saved as\n%1\n\nNo spreadsheet "
+                                       "program on this computer could open it.")
+                            .arg(QDir::toNativeSeparators(path)),
+                        QMessageBox::Ok, this);
+        box.exec();
+    }
     return true;
 }

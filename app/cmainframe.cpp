@@ -7,6 +7,8 @@
 #include "app/cregional_settings_dlg.h"
 #include "app/documentinterface.h"
 #include "app/fonttoolbar.h"
+#include "app/helpwindow.h"
+#include "app/hoverreset.h"
 #include "app/lockkeypanes.h"
 #include "app/recentfilelist.h"
 #include "app/userdatafolder.h"
@@ -131,12 +133,24 @@ void CMainFrame::createActions()
         if (Dialog::RunUpdateCheck(m_settings, GetUserDataFolder(), this))
             close();
     });
-    // There is no help file: both help keys explain whatever the user clicks next.
+    // F1 and Help Topics open the user's guide; Shift+F1 explains whatever is clicked next.
+    m_helpTopicsAction = MakeAction(this, Command::HelpTopics);
+    connect(m_helpTopicsAction, &QAction::triggered, this, &CMainFrame::showHelp);
+    QAction *help = MakeAction(this, Command::Help);
+    connect(help, &QAction::triggered, this, &CMainFrame::showHelp);
     m_contextHelpAction = QWhatsThis::createAction(this);
     ApplyTexts(m_contextHelpAction, Command::ContextHelp);
-    QAction *help = MakeAction(this, Command::Help);
-    connect(help, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
+    new HoverReset(this);
     addActions({m_contextHelpAction, help});
+}
+
+void CMainFrame::showHelp()
+{
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void CMainFrame::createFileToolBar()
@@ -164,7 +178,8 @@ void CMainFrame::createMenus()
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     m_fileMenu->addActions({m_newAction, m_openAction, m_saveAction, m_saveAsAction});
     m_fileMenu->addSeparator();
-    m_fileMenu->addActions({m_printAction, m_previewAction, m_printSetupAction, m_pageSetupAction});
+    m_fileMenu->addActions(
+        {m_printAction, m_previewAction, m_printSetupAction, m_pageSetupAction, m_exportPdfAction});
     m_fileMenu->addSeparator();
     m_fileMenu->addActions(m_recentActions);
     m_recentSeparator = m_fileMenu->addSeparator();
@@ -184,7 +199,7 @@ void CMainFrame::createMenus()
     m_viewMenu->addActions({fileBar, fontBar, m_statusBarAction});
 
     m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
-    m_helpMenu->addAction(m_aboutAction);
+    m_helpMenu->addActions({m_helpTopicsAction, m_aboutAction});
     m_helpMenu->addSeparator();
     m_helpMenu->addAction(m_updateAction);
 }
@@ -342,6 +357,8 @@ void CMainFrame::showDocumentSettings()
 
 void CMainFrame::applyFontChoice()
 {
+    // Another font moves every column and row, and the scroll bars with them.
+    m_view->Relayout();
     m_document.setModified(true); // redraws through the change handler
 }
 

@@ -9,6 +9,7 @@ class CFlowmereStdView;
 class CMy_Preview;
 class DocumentInterface;
 class FontToolBar;
+class HelpWindow;
 class QAction;
 class QMenu;
 class QPrinter;
@@ -42,9 +43,15 @@ public:
     void filePrintPreview();
     bool filePrintSetup(); // paper, orientation and printer for the session
     bool pageSetup(); // the document's margins; true when the dialog was confirmed
+    // Printing Options, then where to save; writes the pages Print would print to a PDF file.
+    bool exportPdf();
+    bool exportPdfTo(const QString &path); // the PDF of the job the view's settings choose
     CMy_Preview *preview() const; // while the print preview is shown
     // The program's printer settings, landscape until the user chooses otherwise.
     QPrinter &printer();
+    // What a printer of the program starts from: landscape, with only the border it cannot
+    // print on as its margins.
+    static void SetUpPrinter(QPrinter &printer);
 
     // After the first new document or load: the splash window waits for this.
     bool hasActiveDocument() const { return m_hasDocument; }
@@ -72,6 +79,7 @@ protected:
 
 private:
     void createActions();
+    void showHelp(); // the user's guide
     void createFileToolBar();
     void createStatusBar();
     void createMenus();
@@ -110,8 +118,11 @@ private:
     QAction *m_previewAction = nullptr;
     QAction *m_printSetupAction = nullptr;
     QAction *m_pageSetupAction = nullptr;
+    QAction *m_exportPdfAction = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<CMy_Preview> m_preview;
+    QPointer<HelpWindow> m_help;
+    QAction *m_helpTopicsAction = nullptr;
     QAction *m_aboutAction = nullptr;
     QAction *m_updateAction = nullptr;
     QAction *m_contextHelpAction = nullptr;

@@ -1,21 +1,26 @@
-// The frame's printing commands: Print, Print Preview, Print Setup and Page Setup.
+// The frame's printing commands: Print, Print Preview, Print Setup, Page Setup and Export PDF.
 #include "app/cmainframe.h"
 
 #include "app/cmy_preview.h"
 #include "app/commands.h"
 #include "app/cpage_setup_dlg.h"
+#include "app/cprint_setup_dlg.h"
 #include "app/cprinting_options_dlg.h"
 #include "app/documentinterface.h"
 #include "app/usersettings.h"
 #include "view/cflowmerestdview.h"
 #include "view/cprintjob.h"
+#include "view/pdfexport.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <QStatusBar>
 #include <QStyle>
 
 void CMainFrame::createPrintActions()
@@ -32,18 +37,26 @@ void CMainFrame::createPrintActions()
     m_printSetupAction = MakeAction(this, Command::FilePrintSetup);
     connect(m_printSetupAction, &QAction::triggered, this, [this] { filePrintSetup(); });
     m_pageSetupAction = MakeAction(this, Command::FilePageSetup);
+    // No status prompt, but Shift+F1 on it still says what it does.
+    m_pageSetupAction->setWhatsThis(QStringLiteral("Set the page margins of the document"));
     connect(m_pageSetupAction, &QAction::triggered, this, [this] { pageSetup(); });
+    m_exportPdfAction = MakeAction(this, Command::FileExportPdf);
+    connect(m_exportPdfAction, &QAction::triggered, this, [this] { exportPdf(); });
+}
+
+void CMainFrame::SetUpPrinter(QPrinter &printer)
+{
+    printer.setPageOrientation(QPageLayout::Landscape);
+    // The document's margins are measured from the paper's edge; the printer keeps only the
+    // border it cannot print on.
+    printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
 }
 
 QPrinter &CMainFrame::printer()
 {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer->setPageOrientation(QPageLayout::Landscape);
-        // The document's margins are measured from the paper's edge; the printer keeps only
-        // the border it cannot print on.
-        m_printer->setPageMargins(m_printer->pageLayout().minimumMargins(),
-                                  m_printer->pageLayout().units());
+        SetUpPrinter(*m_printer);
     }
     return *m_printer;
 }
@@ -92,10 +105,17 @@ void CMainFrame::filePrintPreview()
 {
     if (m_preview || !preparePrinting(false))
         return;
-    auto *preview = new CMy_Preview(&printer(), this);
+    auto *preview =
+        new CMy_Preview(&printer(), ReadInt(m_settings, SettingsKey::PreviewPages, 1), this);
     preview->setAttribute(Qt::WA_DeleteOnClose);
-    connect(preview, &QPrintPreviewDialog::paintRequested, this,
+    connect(preview, &CMy_Preview::paintRequested, this,
             [this](QPrinter *target) { View::PrintSheets(*m_view, *target); });
+    // Print from the preview is the Print command, Printing Options and all; it runs once the
+    // preview has gone.
+    connect(preview, &CMy_Preview::printRequested, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { filePrint(); }, Qt::QueuedConnection);
+    });
     connect(preview, &QDialog::finished, this, [this, preview] {
         m_settings.setValue(SettingsKey::PreviewPages, preview->pagesShown());
     });
@@ -105,8 +125,11 @@ void CMainFrame::filePrintPreview()
 
 bool CMainFrame::filePrintSetup()
 {
-    QPageSetupDialog dialog(&printer(), this);
-    return dialog.exec() == QDialog::Accepted;
+    Dialog::CPrint_Setup_dlg dialog(printer(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.apply(printer());
+    return true;
 }
 
 bool CMainFrame::pageSetup()
@@ -125,4 +148,36 @@ bool CMainFrame::pageSetup()
 CMy_Preview *CMainFrame::preview() const
 {
     return m_preview.data();
+}
+
+bool CMainFrame::exportPdf()
+{
+    if (!preparePrinting(false))
+        return false;
+    const QString folder = m_document.path().isEmpty()
+        ? QDir::homePath()
+        : QFileInfo(m_document.path()).absolutePath();
+    const QString name = QFileInfo(m_document.title()).completeBaseName() + QStringLiteral(".pdf");
+    QFileDialog dialog(this, QStringLiteral("Export PDF"), QDir(folder).filePath(name),
+                       QStringLiteral("PDF Files (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    return exportPdfTo(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath());
+}
+
+bool CMainFrame::exportPdfTo(const QString &path)
+{
+    // The paper of the printer, so that the file holds the pages Print would print.
+    const View::PdfResult result = View::WritePdf(*m_view, printer().pageLayout(), path);
+    if (!result.error.isEmpty()) {
+        showError(QStringLiteral("Export PDF"), result.error);
+        return false;
+    }
+    const QString pages =
+        result.pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(result.pages);
+    statusBar()->showMessage(
+        QStringLiteral("%1 written to %2").arg(pages, QDir::toNativeSeparators(path)), 10000);
+    return true;
 }

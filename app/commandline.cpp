@@ -28,6 +28,36 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         line.action = CommandLine::Action::FilePrintTo;
         line.printer = rest.takeFirst();
         line.file = rest.takeFirst();
+    } else if (first == QLatin1String("--pdf")) {
+        if (rest.isEmpty() || rest.constFirst().isEmpty())
+            return invalid(QStringLiteral("--pdf needs the PDF file to write"));
+        line.action = CommandLine::Action::ExportPdf;
+        line.pdf = rest.takeFirst();
+        bool chosen = false;
+        while (!rest.isEmpty() && rest.constFirst().startsWith(QLatin1String("--"))) {
+            const QString option = rest.takeFirst();
+            if (option == QLatin1String("--all")) {
+                line.all = true;
+                continue;
+            }
+            int *target = option == QLatin1String("--scenario") ? &line.scenario
+                : option == QLatin1String("--company")          ? &line.company
+                : option == QLatin1String("--year")             ? &line.year
+                                                                : nullptr;
+            if (!target)
+                return invalid(QStringLiteral("unknown option %1").arg(option));
+            bool number = false;
+            *target = rest.isEmpty() ? 0 : rest.takeFirst().toInt(&number);
+            if (!number)
+                return invalid(QStringLiteral("%1 needs a number").arg(option));
+            chosen = true;
+        }
+        if (line.all && chosen)
+            return invalid(QStringLiteral("--all prints everything; it takes no --scenario, "
+                                          "--company or --year"));
+        if (rest.isEmpty())
+            return invalid(QStringLiteral("--pdf needs a data file"));
+        line.file = rest.takeFirst();
     } else if (first == QLatin1String("--")) {
         if (rest.isEmpty())
             return line;
@@ -44,7 +74,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (line.file.isEmpty()
         && (line.action == CommandLine::Action::FileOpen
             || line.action == CommandLine::Action::FilePrint
-            || line.action == CommandLine::Action::FilePrintTo))
+            || line.action == CommandLine::Action::FilePrintTo
+            || line.action == CommandLine::Action::ExportPdf))
         return invalid(QStringLiteral("empty file name"));
     return line;
 }
@@ -54,5 +85,7 @@ QString CommandLineUsage()
     return QStringLiteral("usage: flowmere [FILE.cfs]\n"
                           "       flowmere --print FILE.cfs\n"
                           "       flowmere --print-to PRINTER FILE.cfs\n"
+                          "       flowmere --pdf OUT.pdf [--scenario S --company C --year Y | "
+                          "--all] FILE.cfs\n"
                           "       flowmere --help | --version\n");
 }

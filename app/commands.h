@@ -25,6 +25,8 @@ inline constexpr Texts FilePrintPreview{"Print Pre&view", "Display full pages\nP
 inline constexpr Texts FilePrintSetup{"P&rint Setup...",
                                       "Change the printer and printing options\nPrint Setup", ""};
 inline constexpr Texts FilePageSetup{"Page Setup", "", ""};
+inline constexpr Texts FileExportPdf{
+    "Export PDF...", "Write the pages Print would print to a PDF file\nExport PDF", ""};
 inline constexpr Texts RecentFile{"", "Open this document", ""};
 inline constexpr Texts AppExit{"E&xit", "Quit the application; prompts to save documents\nExit",
                                ""};
@@ -49,6 +51,7 @@ inline constexpr Texts AppAbout{"&About Flowmere Standard...",
                                 "Display program information, version number and copyright\nAbout",
                                 ""};
 inline constexpr Texts CheckForUpdates{"Check For Updates", "", ""};
+inline constexpr Texts HelpTopics{"&Help Topics", "List Help topics\nHelp Topics", ""};
 inline constexpr Texts Help{"", "Display help for current task or command\nHelp", "F1"};
 inline constexpr Texts ContextHelp{
     "", "Display help for clicked on buttons, menus and windows\nHelp", "Shift+F1"};

@@ -8,16 +8,37 @@
 
 namespace FontLists {
 
+namespace {
+
+// Equal names must end up side by side, so ties of the case-blind order fall back to the exact
+// one.
+bool FaceBefore(const QString &a, const QString &b)
+{
+    const int blind = a.compare(b, Qt::CaseInsensitive);
+    return blind != 0 ? blind < 0 : a < b;
+}
+
+} // namespace
+
 QStringList FaceEntries(QStringList families)
 {
-    // Equal names must end up side by side, so ties of the case-blind order fall back to the
-    // exact one.
-    std::sort(families.begin(), families.end(), [](const QString &a, const QString &b) {
-        const int blind = a.compare(b, Qt::CaseInsensitive);
-        return blind != 0 ? blind < 0 : a < b;
-    });
+    std::sort(families.begin(), families.end(), FaceBefore);
     families.erase(std::unique(families.begin(), families.end()), families.end());
     return families;
+}
+
+int FaceEntry(QStringList &entries, const QString &face)
+{
+    if (face.isEmpty())
+        return -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries[i].compare(face, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    const auto at = std::lower_bound(entries.begin(), entries.end(), face, FaceBefore);
+    const int index = int(at - entries.begin());
+    entries.insert(index, face);
+    return index;
 }
 
 const QStringList &SizeEntries()
@@ -103,8 +124,7 @@ FontToolBar::FontToolBar(const QStringList &families, QWidget *parent)
     m_face = MakeList(this, FontLists::FaceEntries(families), 150, Command::FontList);
     m_size = MakeList(this, FontLists::SizeEntries(), 50, Command::FontSizeList);
     m_zoom = MakeList(this, FontLists::ZoomEntries(), 65, Command::ZoomList);
-    // Without "Times New Roman" installed, a blank list says so better than a wrong name.
-    m_face->setCurrentIndex(m_face->findText(QStringLiteral("Times New Roman")));
+    selectFace(QStringLiteral("Times New Roman"));
     m_size->setCurrentIndex(m_size->findText(QStringLiteral("10")));
     m_zoom->setCurrentIndex(m_zoom->findText(QStringLiteral("100%")));
 
@@ -126,9 +146,20 @@ void FontToolBar::showDocumentSettings(const QString &face, int sizeTenths, int 
             entries << list->itemText(i);
         list->setCurrentIndex(FontLists::FindEntry(entries, text, list->currentIndex()));
     };
-    select(m_face, face);
+    selectFace(face);
     select(m_size, FontLists::SizeText(sizeTenths));
     select(m_zoom, FontLists::ZoomText(zoomPercent));
+}
+
+void FontToolBar::selectFace(const QString &face)
+{
+    QStringList entries;
+    for (int i = 0; i < m_face->count(); ++i)
+        entries << m_face->itemText(i);
+    const int index = FontLists::FaceEntry(entries, face);
+    if (index >= 0 && m_face->count() < entries.size())
+        m_face->insertItem(index, entries[index]);
+    m_face->setCurrentIndex(index);
 }
 
 void FontToolBar::stepZoom(bool up)

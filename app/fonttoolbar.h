@@ -17,6 +17,11 @@ const QStringList &ZoomEntries();
 // when none matches.
 int FindEntry(const QStringList &entries, const QString &text, int current);
 
+// The entry of a document's face: the entry equal to it (ignoring case); a face the system does
+// not list (it may draw it with a look-alike) is added to entries in its sorted place. -1, and
+// nothing added, for an empty face.
+int FaceEntry(QStringList &entries, const QString &face);
+
 QString SizeText(int tenths); // the text a size's entry begins with: whole points
 QString ZoomText(int percent);
 int SizeFromEntry(const QString &entry); // tenths of a point
@@ -24,7 +29,7 @@ int ZoomFromEntry(const QString &entry); // percent: the digits before "%"
 } // namespace FontLists
 
 // The Font toolbar: face, size and zoom lists. Only the user's choices are reported, so showing
-// a document's settings never reads as an edit.
+// a document's settings never reads as an edit. The face list always shows the document's face.
 class FontToolBar : public QToolBar
 {
     Q_OBJECT
@@ -45,6 +50,9 @@ Q_SIGNALS:
     void zoomChosen(int percent);
 
 private:
+    // Shows face, adding it to the list when the system does not list it.
+    void selectFace(const QString &face);
+
     QComboBox *m_face;
     QComboBox *m_size;
     QComboBox *m_zoom;

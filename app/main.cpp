@@ -1,4 +1,5 @@
 #include "app/cflowmereapp.h"
+#include "app/commandline.h"
 #include "fileio/temporaries.h"
 #include "flowmere/version.h"
 
@@ -8,6 +9,28 @@
 
 int main(int argc, char *argv[])
 {
+    // Help, version and usage errors need no display, and a PDF is written without one: the
+    // command line is read before the window system is asked for. Qt's own options (-platform,
+    // -style ...) are only taken out by QApplication, so with one of those the line is read
+    // again below.
+    QStringList arguments;
+    bool qtOption = false;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+        const QString &argument = arguments.constLast();
+        qtOption = qtOption
+            || (argument.size() > 2 && argument.startsWith(QLatin1Char('-'))
+                && !argument.startsWith(QLatin1String("--")));
+    }
+    const CommandLine early = ParseCommandLine(arguments);
+    if (early.action != CommandLine::Action::Invalid || !qtOption) {
+        if (const auto status = CFlowmereApp::AnswerAtOnce(early))
+            return *status;
+    }
+    if (early.action == CommandLine::Action::ExportPdf
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Flowmere Limited"));
     QApplication::setApplicationName(QStringLiteral("Flowmere Standard"));

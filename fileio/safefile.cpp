@@ -16,7 +16,6 @@
 
 namespace FileIo {
 
-
 namespace {
 
 constexpr size_t kCopyChunk = 1 << 20;
@@ -441,12 +440,12 @@ void WriteFileSafely(const std::filesystem::path &path, std::span<const uint8_t>
     WriteFileThrough(
         path,
         [&](const std::filesystem::path &temporary) {
-        Descriptor file(::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-        if (!file.Valid())
-            throw FileError(Reason(errno));
-        WriteAll(file.Get(), bytes.data(), bytes.size());
-        file.Close();
-        return true;
+            Descriptor file(::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+            if (!file.Valid())
+                throw FileError(Reason(errno));
+            WriteAll(file.Get(), bytes.data(), bytes.size());
+            file.Close();
+            return true;
         },
         beforeCommit);
 }

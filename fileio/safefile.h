@@ -96,5 +96,4 @@ bool WriteFileThrough(const std::filesystem::path &path,
 /** Refuses, with FileError, a destination that WriteFileSafely would refuse. */
 void CheckDestination(const std::filesystem::path &path);
 
-
 } // namespace FileIo

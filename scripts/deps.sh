@@ -8,6 +8,7 @@ packages=(
     libxlsxwriter-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation xvfb xauth
+    poppler-utils
     clang-format
     libreoffice-calc-nogui
 )

@@ -159,6 +159,10 @@ Storage::Document ExampleWorkbook()
     FillYear(cautious.GetYear(0), true, 0.93);
     FillYear(cautious.GetYear(1), false, 0.93);
 
+    // The Graphs tab opens on lines rather than an empty chart: "Income", "Gross Surplus" and
+    // "Bank A/C" (legend entries 0, 2 and 13).
+    for (const size_t line : {0, 2, 13})
+        document.graphShown[line] = true;
     document.lastModified = 1775001600; // 1 April 2026, 00:00 UTC
     return document;
 }

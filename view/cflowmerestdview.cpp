@@ -67,7 +67,7 @@ CFlowmereStdView::CFlowmereStdView(Storage::Document *document, QWidget *parent)
     const auto redraw = [this] { update(); };
     connect(horizontalBar(), &QScrollBar::valueChanged, this, redraw);
     connect(verticalBar(), &QScrollBar::valueChanged, this, redraw);
-    connect(offsetYearBox(), &QCheckBox::clicked, this, [this](bool checked) {
+    connect(offsetYearBox(), &QCheckBox::toggled, this, [this](bool checked) {
         if (!m_document)
             return;
         m_document->offsetYear = checked ? 1 : 0;
@@ -92,6 +92,12 @@ void CFlowmereStdView::setZoom(int percent)
     if (std::max(1, percent) == m_zoom)
         return;
     m_zoom = std::max(1, percent);
+    m_relayout = true;
+    update();
+}
+
+void CFlowmereStdView::Relayout()
+{
     m_relayout = true;
     update();
 }
@@ -362,12 +368,10 @@ void CFlowmereStdView::PlaceScrollBars(const QRect &area, int hRange, int vRange
     QScrollBar *v = verticalBar();
     const int monthVisible = std::max(0, area.right() - m_columns.monthAreaLeft + 1);
     const int rowsVisible = std::max(0, area.bottom() - m_statementTop + 1);
-    if (m_relayout || !h->isVisible()) {
+    if (m_relayout) {
         h->setGeometry(m_columns.monthAreaLeft, area.bottom() + 1, monthVisible, kScrollBarSize);
         v->setGeometry(area.right() + 1, m_statementTop, kScrollBarSize,
                        std::max(0, height() - m_statementTop));
-        h->show();
-        v->show();
         m_relayout = false;
     }
     // A position beyond the new range is clamped, which redraws through valueChanged.
@@ -377,6 +381,9 @@ void CFlowmereStdView::PlaceScrollBars(const QRect &area, int hRange, int vRange
     v->setPageStep(std::max(1, rowsVisible));
     v->setSingleStep(std::max(1, m_sizes.rowHeight));
     v->setRange(0, std::max(0, vRange - rowsVisible));
+    // A bar with nothing to scroll would only take room and attention.
+    h->setVisible(h->maximum() > 0);
+    v->setVisible(v->maximum() > 0);
 }
 
 QRect CFlowmereStdView::DragLabelRect() const

@@ -31,6 +31,8 @@ public:
     Storage::Document *document() const { return m_document; }
     /** Zoom percent of the screen; printing passes 100. */
     void setZoom(int percent);
+    /** The font or its size changed: the next paint places the scroll bars again. */
+    void Relayout();
 
     void ResetScroll() override;
     int SelectedItemKind() const override;
@@ -74,7 +76,7 @@ Q_SIGNALS:
     void zoomStepRequested(bool up);
     /**
      * The document is to be marked modified: a drop changed (or tried to change) the order, or
-     * the Graphs page changed which lines are shown or "Offset Year".
+     * the Graphs page changed which lines are shown, a line's colour or "Offset Year".
      */
     void documentModified();
 

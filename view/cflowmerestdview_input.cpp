@@ -109,7 +109,8 @@ void CFlowmereStdView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_graphs.Release();
+    if (m_graphs.Release() == CGraphsPage::Effect::Modified)
+        Q_EMIT documentModified();
     if (m_dragging)
         Drop();
     m_drag = Drag::None;

@@ -134,6 +134,14 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
 
     const QRect monthClip(QPoint(columns.monthAreaLeft, area.top()), area.bottomRight());
 
+    // A month, Total or percentage column scrolled partly under the frozen columns is left
+    // out: its right-aligned text would show only its last characters ("2)" of "(1,234.52)"),
+    // which read as figures of their own.
+    const auto shown = [&columns, &area](const QRect &column) {
+        return column.width() > 0 && column.left() >= columns.monthAreaLeft
+            && column.left() <= area.right();
+    };
+
     // Headings.
     painter.setPen(kAccent);
     const auto heading = [&](const QRect &column, int align, const QString &text) {
@@ -141,17 +149,21 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
             painter.drawText(QRect(column.left(), area.top(), column.width(), headingHeight),
                              align | Qt::AlignTop, text);
     };
+    const auto monthHeading = [&](const QRect &column, const QString &text) {
+        if (shown(column))
+            heading(column, Qt::AlignRight, text);
+    };
     painter.setClipRect(area);
     heading(columns.description, Qt::AlignLeft, QStringLiteral("Description"));
     if (taxCodes)
         heading(columns.taxCode, Qt::AlignHCenter, taxName);
     painter.setClipRect(monthClip);
     for (int m = 0; m < 12; ++m)
-        heading(columns.months[size_t(m)], Qt::AlignRight,
-                QString::fromLatin1(Database::kMonthAbbreviations[size_t(m)]));
-    heading(columns.total, Qt::AlignRight, QStringLiteral("Total"));
+        monthHeading(columns.months[size_t(m)],
+                     QString::fromLatin1(Database::kMonthAbbreviations[size_t(m)]));
+    monthHeading(columns.total, QStringLiteral("Total"));
     if (options.percentage)
-        heading(columns.percentage, Qt::AlignRight, QStringLiteral("%"));
+        monthHeading(columns.percentage, QStringLiteral("%"));
 
     // Rows.
     const QRect rowArea(QPoint(area.left(), statementTop), area.bottomRight());
@@ -207,14 +219,9 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
         const Statement::LineTexts texts =
             Statement::FormatLine(line, options.cents, options.brackets, options.percentage);
         painter.setClipRect(rowMonthClip);
-        // Columns scrolled out of sight are skipped rather than drawn into the clip.
-        const auto visible = [&rowMonthClip](const QRect &column) {
-            return column.width() > 0 && column.right() >= rowMonthClip.left()
-                && column.left() <= rowMonthClip.right();
-        };
         for (int m = 0; m < 12; ++m) {
             const QRect column = columns.months[size_t(m)];
-            if (!visible(column))
+            if (!shown(column))
                 continue;
             const bool warning = line.warningMonths[size_t(m)];
             painter.setPen(warning ? kAccent : colour);
@@ -222,10 +229,10 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
                              QString::fromStdString(texts.monthly[size_t(m)]));
         }
         painter.setPen(line.warningTotal ? kAccent : colour);
-        if (visible(columns.total))
+        if (shown(columns.total))
             painter.drawText(cell(columns.total), Qt::AlignRight | Qt::AlignVCenter,
                              QString::fromStdString(texts.total));
-        if (options.percentage && visible(columns.percentage))
+        if (options.percentage && shown(columns.percentage))
             painter.drawText(cell(columns.percentage), Qt::AlignRight | Qt::AlignVCenter,
                              QString::fromStdString(texts.percentage));
     }

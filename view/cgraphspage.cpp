@@ -1,7 +1,11 @@
 #include "cgraphspage.h"
 
+#include <utility>
+
 #include <QCheckBox>
+#include <QColor>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include "statement/graphseries.h"
 #include "storage/document.h"
@@ -42,8 +46,13 @@ void CGraphsPage::Paint(QPainter &painter, const QRect &page, const Sizes &sizes
     input.underMouse = m_underMouse;
     m_layout = DrawGraphsPage(painter, page, sizes, input);
 
-    // setChecked does not emit clicked, so following the document marks nothing modified.
-    m_offsetYear->setChecked(document.offsetYear != 0);
+    // Following the document is no edit. The box can repaint (and so paint the page under it)
+    // in the middle of its own click, before the view has heard of it; the user's toggle is
+    // therefore taken from toggled, which comes first, so the document already agrees here.
+    if (m_offsetYear->isChecked() != (document.offsetYear != 0)) {
+        const QSignalBlocker quiet(m_offsetYear);
+        m_offsetYear->setChecked(document.offsetYear != 0);
+    }
     m_offsetYear->setGeometry(m_layout.checkBox);
     if (!m_offsetYear->isVisible())
         m_offsetYear->show();
@@ -66,16 +75,18 @@ void CGraphsPage::Hide()
 
 CGraphsPage::Effect CGraphsPage::Press(QPoint point, Storage::Document &document)
 {
-    m_holding = true;
-    if (const int entry = HitLegend(m_layout, point); entry >= 0) {
+    m_holding = false;
+    m_recoloured = false;
+    if (const int entry = View::HitLegend(m_layout, point); entry >= 0) {
         document.graphShown[size_t(entry)] = !document.graphShown[size_t(entry)];
         m_chosen = entry;
         return Effect::Modified;
     }
     if (const auto colour = PaletteColourAt(m_layout, point)) {
         m_underMouse = colour;
-        if (m_chosen >= 0)
-            document.graphColour[size_t(m_chosen)] = GraphColourValue(*colour);
+        // Only a press on the palette starts colouring; a drag from a legend entry does not.
+        m_holding = true;
+        Recolour(*colour, document);
         return Effect::Redraw;
     }
     if (m_chosen < 0)
@@ -91,15 +102,27 @@ CGraphsPage::Effect CGraphsPage::Move(QPoint point, bool leftHeld, Storage::Docu
     if (!colour || colour == m_underMouse)
         return Effect::None;
     m_underMouse = colour;
-    // A colour change stays out of the modified flag; the next save writes it all the same.
-    if (m_chosen >= 0 && m_holding)
-        document.graphColour[size_t(m_chosen)] = GraphColourValue(*colour);
+    if (m_holding)
+        Recolour(*colour, document);
     return Effect::Redraw;
 }
 
-void CGraphsPage::Release()
+CGraphsPage::Effect CGraphsPage::Release()
 {
     m_holding = false;
+    // The whole press-and-drag is one change of the document, told once it is over.
+    const bool recoloured = std::exchange(m_recoloured, false);
+    return recoloured ? Effect::Modified : Effect::None;
+}
+
+void CGraphsPage::Recolour(const QColor &colour, Storage::Document &document)
+{
+    if (m_chosen < 0)
+        return;
+    int32_t &stored = document.graphColour[size_t(m_chosen)];
+    const int32_t value = View::GraphColourValue(colour);
+    m_recoloured = m_recoloured || stored != value;
+    stored = value;
 }
 
 } // namespace View

@@ -44,7 +44,8 @@ public:
     Effect Press(QPoint point, Storage::Document &document);
     /** The mouse moved; leftHeld while the left button is down. */
     Effect Move(QPoint point, bool leftHeld, Storage::Document &document);
-    void Release();
+    /** The left button went up: Modified when the press and drag changed a colour. */
+    Effect Release();
     /** A press elsewhere (on a tab) drops the chosen entry. */
     void ClearChoice() { m_chosen = -1; }
 
@@ -56,7 +57,11 @@ public:
 private:
     QCheckBox *m_offsetYear;
     int m_chosen = -1;
-    bool m_holding = false; // the left button went down on the page and is still down
+    // The chosen entry takes colour, noting whether it changed.
+    void Recolour(const QColor &colour, Storage::Document &document);
+
+    bool m_holding = false; // the left button went down on the palette and is still down
+    bool m_recoloured = false; // a colour changed since that press
     std::optional<QColor> m_underMouse;
     GraphsPageLayout m_layout;
 };

@@ -122,8 +122,12 @@ void DrawChart(QPainter &painter, QRect area, const Sizes &sizes, const GraphsPa
     const int height = bottom - top;
     const int steps = scale.Steps();
 
+    // A quarter of a millimetre, and at least a pixel: a one-unit pen is a pixel on screen but
+    // all but vanishes on a 1200 dpi printer or in a PDF.
+    const int lineWidth = std::max(1, sizes.gap05.h / 2);
+    const QPen axisPen(kBlack, lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(kBlack);
+    painter.setPen(axisPen);
     painter.drawLine(left, top, left, bottom);
     for (int i = 0; i <= steps; ++i) {
         const int y = bottom - Scaled(height, i, steps);
@@ -170,7 +174,7 @@ void DrawChart(QPainter &painter, QRect area, const Sizes &sizes, const GraphsPa
         for (int j = 0; j < points; ++j)
             line << QPointF(left + Scaled(width, j, divisions),
                             yOf(series.lines[size_t(k)][size_t(j)]));
-        painter.setPen(QPen(colour, 1, Qt::SolidLine));
+        painter.setPen(QPen(colour, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPolyline(line);
         painter.setPen(Qt::NoPen);

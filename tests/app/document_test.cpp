@@ -17,6 +17,7 @@
 #include "view/cflowmerestdview.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -515,6 +517,52 @@ private Q_SLOTS:
         Q_EMIT view->documentModified();
         QVERIFY(d.document.isModified());
         QVERIFY(d.frame.isWindowModified());
+    }
+
+    void theFontToolbarShowsEveryDocumentsFace()
+    {
+        Desk d;
+        QComboBox *faces = d.frame.fontToolBar()->faceList();
+        // A face this system does not list (it draws a look-alike) is shown all the same.
+        const QString plan = d.file(QStringLiteral("Plan.cfs"));
+        Storage::Document saved = NewWorkbook(0);
+        saved.fontName = u"Flowmere Test Serif";
+        Storage::SaveDocumentFile(saved, Fs(plan));
+        QVERIFY(d.frame.openDocument(plan));
+        QCOMPARE(faces->currentText(), QStringLiteral("Flowmere Test Serif"));
+
+        // File > New: the new workbook's face, not the one before it.
+        int shown = -1;
+        ModalScript script;
+        script.then(ChooseRegion(0, &shown));
+        for (QAction *action : d.frame.findChildren<QAction *>()) {
+            if (action->text() == QStringLiteral("&New"))
+                action->trigger();
+        }
+        QCOMPARE(script.remaining(), 0);
+        QCOMPARE(d.document.fontName(), QStringLiteral("Times New Roman"));
+        QCOMPARE(faces->currentText(), QStringLiteral("Times New Roman"));
+    }
+
+    void choosingAFontSizeLaysTheStatementOutAgain()
+    {
+        Desk d;
+        d.frame.resize(800, 600);
+        QVERIFY(d.frame.openDocument(QStringLiteral(FLOWMERE_SOURCE_DIR "/examples/example.cfs")));
+        QVERIFY(QTest::qWaitForWindowExposed(&d.frame));
+        CFlowmereStdView *view = d.frame.view();
+        view->repaint();
+        const QScrollBar *bar = view->horizontalBar();
+        const int before = bar->x();
+        QVERIFY(before > 0);
+        // The bar starts where the month columns do, after the description column.
+        Choose(d.frame.fontToolBar()->sizeList(), QStringLiteral("12"));
+        view->repaint();
+        QVERIFY2(bar->x() > before,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(bar->x())));
+        Choose(d.frame.fontToolBar()->sizeList(), QStringLiteral("8"));
+        view->repaint();
+        QVERIFY(bar->x() < before);
     }
 
     void fontSettingsTravelBetweenFileAndToolbar()

@@ -28,7 +28,10 @@ struct Desk
 {
     Desk()
     {
-        frame.setWorkbookOpener([this](const QString &path) { opened << path; });
+        frame.setWorkbookOpener([this](const QString &path) {
+            opened << path;
+            return true;
+        });
         frame.show();
     }
     QString output(const QString &name) const { return QDir(files.path()).filePath(name); }
@@ -149,6 +152,47 @@ private Q_SLOTS:
         QVERIFY(!d.document.isModified());
         QCOMPARE(QDir(d.files.path()).entryList(QDir::Files),
                  QStringList{QStringLiteral("Plan.xlsx")});
+    }
+
+    void aSpreadsheetNoProgramCanOpenIsReported()
+    {
+        TemporarySettings store;
+        QTemporaryDir data;
+        QTemporaryDir files;
+        CFlowmereStdDoc document{data.path() + QLatin1Char('/')};
+        RecentFileList recent;
+        // The desktop's own opener: this platform has no program for a spreadsheet.
+        CFlowmereStdFrame frame{*store.settings, document, recent};
+        frame.show();
+        QVERIFY(frame.openDocument(Example));
+        const QString target = QDir(files.path()).filePath(QStringLiteral("Plan.xlsx"));
+
+        Seen seen;
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        ModalScript script;
+        script.then([&](QWidget *widget) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            QVERIFY(dialog);
+            dialog->selectFile(target);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        script.then(WatchExport(&seen));
+        script.then([&](QWidget *widget) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QVERIFY(frame.exportToExcel()); // the export itself succeeded
+        QCOMPARE(script.remaining(), 0);
+        QCOMPARE(title, QStringLiteral("Export To Excel"));
+        QCOMPARE(icon, QMessageBox::Information);
+        QVERIFY2(text.contains(QDir::toNativeSeparators(target)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("No spreadsheet program")), qPrintable(text));
+        QCOMPARE(Header(target), QByteArray("PK"));
     }
 
     void cancellingTheFileDialogExportsNothing()

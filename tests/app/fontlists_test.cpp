@@ -68,11 +68,21 @@ private Q_SLOTS:
         QCOMPARE(bar.faceList()->currentText(), QStringLiteral("Liberation Serif"));
         QCOMPARE(bar.sizeList()->currentText(), QStringLiteral("12"));
         QCOMPARE(bar.zoomList()->currentText(), QStringLiteral("80%"));
+        // A face the system does not list is shown all the same, in its sorted place; sizes
+        // and zooms not in the lists keep the selection.
         bar.showDocumentSettings(QStringLiteral("Garamond"), 90, 75);
-        QCOMPARE(bar.faceList()->currentText(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(bar.faceList()->currentText(), QStringLiteral("Garamond"));
+        QCOMPARE(bar.faceList()->currentIndex(), 0);
+        QCOMPARE(bar.faceList()->count(), 3);
         QCOMPARE(bar.sizeList()->currentText(), QStringLiteral("12"));
         QCOMPARE(bar.zoomList()->currentText(), QStringLiteral("80%"));
+        bar.showDocumentSettings(QStringLiteral("garamond"), 120, 80);
+        QCOMPARE(bar.faceList()->count(), 3);
         QCOMPARE(sizes.count() + zooms.count(), 0);
+        QSignalSpy faces(&bar, &FontToolBar::faceChosen);
+        bar.showDocumentSettings(QString(), 120, 80);
+        QCOMPARE(bar.faceList()->currentIndex(), -1); // the device's font: no name to show
+        QCOMPARE(faces.count(), 0);
     }
 
     void zoomStepsStopAtTheEndsAndApplyTheEntry_data()

@@ -14,6 +14,8 @@ QObject *MakeDocumentTest();
 QObject *MakePrintingTest();
 QObject *MakeExportTest();
 QObject *MakeUpdateTest();
+QObject *MakeHelpTest();
+QObject *MakeCommandLineTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -32,6 +34,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("PrintingTest"), MakePrintingTest},
         {QStringLiteral("ExportTest"), MakeExportTest},
         {QStringLiteral("UpdateTest"), MakeUpdateTest},
+        {QStringLiteral("HelpTest"), MakeHelpTest},
+        {QStringLiteral("CommandLineTest"), MakeCommandLineTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;

@@ -8,14 +8,21 @@
 #include "storage/synthetic.h"
 #include "view/cflowmerestdview.h"
 
+#include "pdfsupport.h"
 #include "testsupport.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageLayout>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,6 +48,17 @@ QAbstractButton *ButtonWithText(QWidget *dialog, const QString &text)
 void ClickLater(QAbstractButton *button)
 {
     QTimer::singleShot(0, button, &QAbstractButton::click);
+}
+
+QAction *MenuAction(const QMainWindow &frame, const QString &text)
+{
+    for (QAction *menu : frame.menuBar()->actions()) {
+        for (QAction *action : menu->menu()->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+    }
+    qFatal("no menu entry %s", qPrintable(text));
 }
 
 QLineEdit *Field(QWidget *dialog, const char *name)
@@ -87,15 +105,18 @@ private Q_SLOTS:
             else if (action->isVisible())
                 texts << action->text();
         }
-        QCOMPARE(texts.mid(0, 10),
-                 (QStringList{"&New", "&Open...", "&Save", "Save &As...", "|", "&Print...",
-                              "Print Pre&view", "P&rint Setup...", "Page Setup", "|"}));
+        QCOMPARE(
+            texts.mid(0, 11),
+            (QStringList{"&New", "&Open...", "&Save", "Save &As...", "|", "&Print...",
+                         "Print Pre&view", "P&rint Setup...", "Page Setup", "Export PDF...", "|"}));
         QAction *print = actions[5];
         QCOMPARE(print->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(print->statusTip(), QStringLiteral("Print the active document"));
         QCOMPARE(actions[6]->statusTip(), QStringLiteral("Display full pages"));
         QCOMPARE(actions[7]->statusTip(),
                  QStringLiteral("Change the printer and printing options"));
+        QCOMPARE(actions[9]->statusTip(),
+                 QStringLiteral("Write the pages Print would print to a PDF file"));
 
         auto *bar = f.frame.findChild<QToolBar *>(QStringLiteral("FileToolBar"));
         const QList<QAction *> buttons = bar->actions();
@@ -215,6 +236,139 @@ private Q_SLOTS:
         QVERIFY(f.frame.isVisible());
         QCOMPARE(f.store.settings->value(SettingsKey::PreviewPages).toInt(), 1);
         QVERIFY(f.frame.close());
+    }
+
+    void printSetupChoosesPaperAndOrientationButNotMargins()
+    {
+        Fixture f;
+        f.document.pageMargins = {15, 15, 15, 15};
+        QString title;
+        bool marginFields = true;
+        ModalScript script;
+        script.then([&](QWidget *dialog) {
+            title = dialog->windowTitle();
+            marginFields = !dialog->findChildren<QLineEdit *>().isEmpty()
+                || !dialog->findChildren<QAbstractSpinBox *>().isEmpty();
+            auto *portrait = dialog->findChild<QRadioButton *>(QStringLiteral("portrait"));
+            auto *paper = dialog->findChild<QComboBox *>(QStringLiteral("paperSize"));
+            if (!portrait || !paper) {
+                static_cast<QDialog *>(dialog)->reject();
+                return;
+            }
+            portrait->click();
+            paper->setCurrentIndex(paper->findText(QPageSize(QPageSize::A5).name()));
+            ButtonWithText(dialog, QStringLiteral("OK"))->click();
+        });
+        MenuAction(f.frame, QStringLiteral("P&rint Setup..."))->trigger();
+        QCOMPARE(script.remaining(), 0);
+        QCOMPARE(title, QStringLiteral("Print Setup"));
+        QVERIFY(!marginFields);
+
+        const QPageLayout layout = f.frame.printer().pageLayout();
+        QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+        QCOMPARE(layout.pageSize().id(), QPageSize::A5);
+        // The printer keeps only the border it cannot print on; the margins are the document's.
+        QCOMPARE(layout.margins(), layout.minimumMargins());
+        QCOMPARE(f.document.pageMargins, (PageMargins{15, 15, 15, 15}));
+        QVERIFY(!f.document.modified);
+    }
+
+    void thePreviewHasThePreviewBarAndRemembersTwoPages()
+    {
+        Fixture f;
+        f.store.settings->setValue(SettingsKey::PreviewPages, 2);
+        ModalScript script;
+        script.then([](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(QStringLiteral("yearsAll"))->click();
+            ButtonWithText(dialog, QStringLiteral("&OK"))->click();
+        });
+        MenuAction(f.frame, QStringLiteral("Print Pre&view"))->trigger();
+        QTRY_VERIFY(f.frame.preview() && f.frame.preview()->isVisible());
+        CMy_Preview *preview = f.frame.preview();
+
+        QStringList buttons;
+        for (QPushButton *button : preview->findChildren<QPushButton *>())
+            buttons << button->text();
+        QCOMPARE(buttons,
+                 (QStringList{"&Print...", "&Next Page", "Pre&v Page", "&One Page", "Zoom &In",
+                              "Zoom &Out", "&Close"}));
+        // Two pages side by side, as the preview was last left.
+        QCOMPARE(preview->pagesShown(), 2);
+
+        QPrintPreviewWidget *pages = preview->previewWidget();
+        QTRY_VERIFY(pages->pageCount() > 1);
+        const auto button = [preview](const QString &text) {
+            return qobject_cast<QPushButton *>(ButtonWithText(preview, text));
+        };
+        QVERIFY(!button(QStringLiteral("Pre&v Page"))->isEnabled());
+        button(QStringLiteral("&Next Page"))->click();
+        QCOMPARE(pages->currentPage(), 2);
+        QVERIFY(button(QStringLiteral("Pre&v Page"))->isEnabled());
+        button(QStringLiteral("Pre&v Page"))->click();
+        QCOMPARE(pages->currentPage(), 1);
+        button(QStringLiteral("&One Page"))->click();
+        QCOMPARE(preview->pagesShown(), 1);
+        QVERIFY(button(QStringLiteral("&Two Page")));
+        QVERIFY(!button(QStringLiteral("Zoom &Out"))->isEnabled());
+        const qreal fitted = pages->zoomFactor();
+        button(QStringLiteral("Zoom &In"))->click();
+        QVERIFY(pages->zoomFactor() > fitted);
+        button(QStringLiteral("Zoom &Out"))->click();
+        QVERIFY(qAbs(pages->zoomFactor() - fitted) < 1e-6);
+
+        // Print there closes the preview and asks the Printing Options again.
+        QString asked;
+        script.then([&asked](QWidget *dialog) {
+            asked = dialog->windowTitle();
+            ButtonWithText(dialog, QStringLiteral("&Cancel"))->click();
+        });
+        button(QStringLiteral("&Print..."))->click();
+        QTRY_COMPARE(asked, QStringLiteral("Printing Options"));
+        QTRY_VERIFY(!f.frame.preview());
+        QCOMPARE(f.store.settings->value(SettingsKey::PreviewPages).toInt(), 1);
+    }
+
+    void exportPdfWritesThePagesPrintWould()
+    {
+        Fixture f;
+        QTemporaryDir dir;
+        const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+        const QString exported = dir.filePath(QStringLiteral("exported.pdf"));
+        const auto everything = [](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(QStringLiteral("scenariosAll"))->click();
+            dialog->findChild<QRadioButton *>(QStringLiteral("yearsAll"))->click();
+            dialog->findChild<QCheckBox *>(QStringLiteral("graphs"))->setChecked(true);
+            ButtonWithText(dialog, QStringLiteral("&OK"))->click();
+        };
+        f.frame.printer().setOutputFormat(QPrinter::PdfFormat);
+        f.frame.printer().setOutputFileName(printed);
+        ModalScript script;
+        script.then(everything);
+        QVERIFY(f.frame.printDirect());
+
+        QString proposed;
+        script.then(everything).then([&](QWidget *widget) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            QVERIFY(dialog);
+            proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            dialog->selectFile(exported);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        MenuAction(f.frame, QStringLiteral("Export PDF..."))->trigger();
+        QCOMPARE(script.remaining(), 0);
+        QCOMPARE(proposed, QStringLiteral("Untitled.pdf"));
+
+        // Two scenarios and their consolidation, two companies and theirs: 27 statements and
+        // Graphs pages at the least, page for page as printed.
+        const QStringList pages = PdfPageTexts(exported);
+        QVERIFY(pages.size() >= 27);
+        QCOMPARE(pages, PdfPageTexts(printed));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("exported.pdf"), QStringLiteral("printed.pdf")}));
+        QVERIFY(!f.document.modified);
+        // The view shows what it showed before.
+        QCOMPARE(f.frame.view()->selection().scenario, 0);
+        QCOMPARE(f.frame.view()->selection().year, 0);
     }
 
     void pageSetupShowsAndStoresTheMargins()

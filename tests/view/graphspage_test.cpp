@@ -334,23 +334,39 @@ void GraphsPageTest::legendAndPaletteTakeTheMouse()
     QVERIFY(document.graphColour[3] != before);
     QTest::mouseMove(&view, b);
     QCOMPARE(document.graphColour[3], colourAt(b));
+    QCOMPARE(modified.count(), 2); // the press and drag is one change, told at its end
     QTest::mouseRelease(&view, Qt::LeftButton, {}, b);
+    QCOMPARE(modified.count(), 3);
     // Without the button the swatch follows the mouse, the line keeps its colour.
     Hover(view, c);
     QCOMPARE(document.graphColour[3], colourAt(b));
     QCOMPARE(View::GraphColourValue(*view.graphsPage().colourUnderMouse()), colourAt(c));
-    QCOMPARE(modified.count(), 2); // colours do not mark the document modified
+    QCOMPARE(modified.count(), 3);
     const QImage image = Render(view, QStringLiteral("graphs-mouse"));
     QCOMPARE(View::GraphColourValue(image.pixelColor(layout().mouseSwatch.center())), colourAt(c));
     QCOMPARE(View::GraphColourValue(image.pixelColor(layout().entries[3].topLeft() + QPoint(2, 2))),
              colourAt(b));
+
+    // A press on the palette that leaves the colour as it was changes nothing.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, b);
+    QCOMPARE(modified.count(), 3);
+
+    // A press on a legend entry dragged onto the palette only toggles the entry.
+    QTest::mousePress(&view, Qt::LeftButton, {}, entry);
+    QVERIFY(document.graphShown[3]);
+    QCOMPARE(modified.count(), 4);
+    QTest::mouseMove(&view, a);
+    QTest::mouseMove(&view, c);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, c);
+    QCOMPARE(document.graphColour[3], colourAt(b));
+    QCOMPARE(modified.count(), 4);
 
     // A press elsewhere drops the choice; the palette then colours nothing.
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(view.width() - 30, view.height() - 30));
     QCOMPARE(view.graphsPage().chosen(), -1);
     QTest::mouseClick(&view, Qt::LeftButton, {}, c);
     QCOMPARE(document.graphColour[3], colourAt(b));
-    QCOMPARE(modified.count(), 2);
+    QCOMPARE(modified.count(), 4);
 }
 
 void GraphsPageTest::offsetYearBoxTogglesTheLabels()
@@ -360,25 +376,33 @@ void GraphsPageTest::offsetYearBoxTogglesTheLabels()
     CFlowmereStdView view(&document);
     ShowGraphs(view, document);
     Render(view, QStringLiteral("graphs-offset"));
+    // On screen, where the box repaints itself (and the page under it) in its own click.
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
     QSignalSpy modified(&view, &CFlowmereStdView::documentModified);
     const QStringList plain = TimeLabels(DrawnTextRecorder::Of(view));
     QVERIFY(plain.size() >= 2);
 
-    // With the offset every label names the year after; unticked, they are back.
+    // Click after click, the box, the document and the labels go together: with the offset
+    // every label names the year after; unticked, they are back.
     QCheckBox *box = view.offsetYearBox();
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-    QCOMPARE(document.offsetYear, 1);
-    QCOMPARE(modified.count(), 1);
-    QVERIFY(box->isChecked());
-    const QStringList offset = TimeLabels(DrawnTextRecorder::Of(view));
-    QCOMPARE(offset.size(), plain.size());
-    for (qsizetype i = 0; i < plain.size(); ++i)
-        QCOMPARE(offset[i], YearLater(plain[i]));
+    for (int click = 1; click <= 6; ++click) {
+        QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {}, box->geometry().center());
+        const bool ticked = click % 2 == 1;
+        QCOMPARE(box->isChecked(), ticked);
+        QCOMPARE(document.offsetYear, ticked ? 1 : 0);
+        QCOMPARE(modified.count(), click);
+        const QStringList labels = TimeLabels(DrawnTextRecorder::Of(view));
+        QCOMPARE(labels.size(), plain.size());
+        for (qsizetype i = 0; i < plain.size(); ++i)
+            QCOMPARE(labels[i], ticked ? YearLater(plain[i]) : plain[i]);
+    }
 
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-    QCOMPARE(document.offsetYear, 0);
-    QCOMPARE(modified.count(), 2);
-    QCOMPARE(TimeLabels(DrawnTextRecorder::Of(view)), plain);
+    // A document that changes underneath is followed without counting as an edit.
+    document.offsetYear = 1;
+    view.repaint();
+    QVERIFY(box->isChecked());
+    QCOMPARE(modified.count(), 6);
 }
 
 QTEST_MAIN(GraphsPageTest)

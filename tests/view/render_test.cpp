@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QMap>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "../support/drawntext.h"
 #include "model/items.h"
 #include "model/workbook.h"
 #include "storage/datafile.h"
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void keyboard_data();
     void keyboard();
     void downAndUpWalkVisibleRowsAcrossSections();
+    void scrollBarsOnlyWithSomethingToScroll();
+    void aColumnScrolledUnderTheFrozenColumnsIsLeftOut();
 };
 
 void RenderTest::example_data()
@@ -310,6 +314,59 @@ void RenderTest::downAndUpWalkVisibleRowsAcrossSections()
     QTest::keyClick(&view, Qt::Key_Down);
     QTest::keyRelease(&view, Qt::Key_Shift);
     QCOMPARE(view.selection().focusRow, 0);
+}
+
+void RenderTest::scrollBarsOnlyWithSomethingToScroll()
+{
+    Storage::Document document =
+        Storage::LoadDocumentFile(FLOWMERE_SOURCE_DIR "/examples/example.cfs");
+    CFlowmereStdView view(&document);
+    // A maximised window on a large screen holds the whole statement.
+    view.resize(2600, 1800);
+    view.grab();
+    QVERIFY(!view.horizontalBar()->isVisibleTo(&view));
+    QVERIFY(!view.verticalBar()->isVisibleTo(&view));
+    view.resize(700, 400);
+    view.grab();
+    QVERIFY(view.horizontalBar()->isVisibleTo(&view));
+    QVERIFY(view.verticalBar()->isVisibleTo(&view));
+    view.resize(2600, 400);
+    view.grab();
+    QVERIFY(!view.horizontalBar()->isVisibleTo(&view));
+    QVERIFY(view.verticalBar()->isVisibleTo(&view));
+}
+
+void RenderTest::aColumnScrolledUnderTheFrozenColumnsIsLeftOut()
+{
+    Storage::Document document =
+        Storage::LoadDocumentFile(FLOWMERE_SOURCE_DIR "/examples/example.cfs");
+    CFlowmereStdView view(&document);
+    view.resize(800, 600);
+    view.grab();
+    QScrollBar *bar = view.horizontalBar();
+    QVERIFY(bar->maximum() > 0);
+    // The bar runs under the month columns, from where the first of them starts.
+    const int monthsLeft = bar->x();
+    const int statementTop = view.tabRows().years.front().rect.bottom();
+    static const QRegularExpression kMonthText(
+        QStringLiteral("^(\\(?-?[0-9,]+(\\.[0-9]+)?\\)?|-\\s*|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|"
+                       "Oct|Nov|Dec|Total|%)$"));
+    for (const int scroll :
+         {bar->singleStep(), 3 * bar->singleStep(), bar->maximum() / 2, bar->maximum()}) {
+        bar->setValue(scroll);
+        int columnTexts = 0;
+        for (const DrawnText &t : DrawnTextRecorder::Of(view)) {
+            if (t.position.y() <= statementTop || !kMonthText.match(t.text).hasMatch())
+                continue;
+            ++columnTexts;
+            QVERIFY2(t.position.x() >= monthsLeft,
+                     qPrintable(QStringLiteral("\"%1\" at %2, scrolled %3")
+                                    .arg(t.text)
+                                    .arg(t.position.x())
+                                    .arg(scroll)));
+        }
+        QVERIFY(columnTexts > 0);
+    }
 }
 
 QTEST_MAIN(RenderTest)
