@@ -81,7 +81,41 @@ size_t Hash(const Bytes &bytes)
         std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
 }
 
+// The document with an empty company in every company's place.
+Bytes ShellBytes(const Document &document)
+{
+    std::vector<CompanySlot *> slots = Slots(*document.root);
+    std::vector<CompanySlot> parked;
+    parked.reserve(slots.size());
+    for (CompanySlot *slot : slots) {
+        parked.push_back(std::make_unique<Database::CCompany>());
+        slot->swap(parked.back());
+    }
+    Bytes shell;
+    try {
+        shell = StoreDocument(document);
+    } catch (...) {
+        for (size_t i = 0; i < slots.size(); ++i)
+            slots[i]->swap(parked[i]);
+        throw;
+    }
+    for (size_t i = 0; i < slots.size(); ++i)
+        slots[i]->swap(parked[i]);
+    return shell;
+}
+
 } // namespace
+
+void EditHistory::UpdateShell(const Document &document)
+{
+    if (m_states.empty())
+        return;
+    Bytes shell = ShellBytes(document);
+    if (shell == m_shellBytes)
+        return;
+    m_states[m_at].shell = Pack(shell);
+    m_shellBytes = std::move(shell);
+}
 
 EditHistory::EditHistory(size_t budgetBytes)
     : m_budget(budgetBytes)
@@ -116,23 +150,7 @@ EditHistory::State EditHistory::Capture(const Document &document, const State *p
     for (const auto &tab : document.root->tabViews)
         state.taxModes.push_back(tab->taxMode);
 
-    // The shell: the document with an empty company in every company's place.
-    std::vector<CompanySlot> parked;
-    parked.reserve(slots.size());
-    for (CompanySlot *slot : slots) {
-        parked.push_back(std::make_unique<Database::CCompany>());
-        slot->swap(parked.back());
-    }
-    Bytes shell;
-    try {
-        shell = StoreDocument(document);
-    } catch (...) {
-        for (size_t i = 0; i < slots.size(); ++i)
-            slots[i]->swap(parked[i]);
-        throw;
-    }
-    for (size_t i = 0; i < slots.size(); ++i)
-        slots[i]->swap(parked[i]);
+    Bytes shell = ShellBytes(document);
     state.shell = previous && shell == m_shellBytes ? previous->shell : Pack(shell);
 
     m_shellBytes = std::move(shell);

@@ -38,6 +38,11 @@ public:
     /** The step an undo (redo) takes back (again); empty when there is none. */
     std::string UndoName() const;
     std::string RedoName() const;
+    /**
+     * The current state takes the document's shell again: for a change outside the companies
+     * made right after Record, such as the modified time stamped on the step.
+     */
+    void UpdateShell(const Document &document);
     /** Returns the document to the state before the last step; false when there is none. */
     bool Undo(Document &document);
     bool Redo(Document &document);
