@@ -13,6 +13,7 @@ QObject *MakeFrameTest();
 QObject *MakeDocumentTest();
 QObject *MakePrintingTest();
 QObject *MakeExportTest();
+QObject *MakeEditTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("DocumentTest"), MakeDocumentTest},
         {QStringLiteral("PrintingTest"), MakePrintingTest},
         {QStringLiteral("ExportTest"), MakeExportTest},
+        {QStringLiteral("EditTest"), MakeEditTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;
