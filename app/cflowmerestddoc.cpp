@@ -53,10 +53,66 @@ QString CFlowmereStdDoc::title() const
 
 void CFlowmereStdDoc::setModified(bool modified)
 {
-    m_modified = modified;
-    if (!modified)
+    if (modified) {
+        recordStep(QStringLiteral("Change"));
         return;
-    m_document.lastModified = QDateTime::currentSecsSinceEpoch();
+    }
+    m_modified = false;
+}
+
+void CFlowmereStdDoc::recordStep(const QString &name)
+{
+    try {
+        if (m_history.Record(m_document, name.toStdString())) {
+            // The stamp belongs to the step, so that redo brings it back too.
+            m_document.lastModified = QDateTime::currentSecsSinceEpoch();
+            m_history.UpdateShell(m_document);
+        }
+    } catch (const std::exception &) {
+        // Without a snapshot the history cannot follow the workbook any more.
+        resetHistory();
+    }
+    m_modified = true;
+    changed();
+}
+
+bool CFlowmereStdDoc::undo()
+{
+    try {
+        if (!m_history.Undo(m_document))
+            return false;
+    } catch (const std::exception &) {
+        resetHistory();
+        return false;
+    }
+    m_modified = !m_history.IsClean();
+    changed();
+    return true;
+}
+
+bool CFlowmereStdDoc::redo()
+{
+    try {
+        if (!m_history.Redo(m_document))
+            return false;
+    } catch (const std::exception &) {
+        resetHistory();
+        return false;
+    }
+    m_modified = !m_history.IsClean();
+    changed();
+    return true;
+}
+
+void CFlowmereStdDoc::resetHistory()
+{
+    try {
+        m_history.Reset(m_document);
+    } catch (const std::exception &) { }
+}
+
+void CFlowmereStdDoc::changed()
+{
     // A document without a file is "Untitled" here, which names its copy "Untitled.cfs-ar"
     // whether or not it came from a restored copy.
     const QString title = m_path.isEmpty() ? QStringLiteral("Untitled") : this->title();
@@ -80,6 +136,7 @@ std::optional<DocumentError> CFlowmereStdDoc::newDocument(int region)
     }
     m_path.clear();
     m_restoredUntitled = false;
+    resetHistory();
     return std::nullopt;
 }
 
@@ -108,6 +165,7 @@ std::optional<DocumentError> CFlowmereStdDoc::open(const QString &path)
     m_document = std::move(loaded);
     m_path = absolute;
     m_restoredUntitled = false;
+    resetHistory();
     return std::nullopt;
 }
 
@@ -124,6 +182,7 @@ std::optional<DocumentError> CFlowmereStdDoc::save(const QString &path)
     }
     m_path = absolute;
     m_restoredUntitled = false;
+    m_history.MarkClean();
     return std::nullopt;
 }
 

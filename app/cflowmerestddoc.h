@@ -4,6 +4,7 @@
 
 #include "storage/datafile.h"
 #include "storage/document.h"
+#include "storage/edithistory.h"
 
 // The program's one document: the workbook with its presentation settings, its data file and
 // its recovery copy in the data folder. Every load is all or nothing, so a file that cannot be
@@ -21,6 +22,14 @@ public:
 
     bool isModified() const override { return m_modified; }
     void setModified(bool modified) override;
+
+    void recordStep(const QString &name) override;
+    bool canUndo() const override { return m_history.CanUndo(); }
+    bool canRedo() const override { return m_history.CanRedo(); }
+    QString undoName() const override { return QString::fromStdString(m_history.UndoName()); }
+    QString redoName() const override { return QString::fromStdString(m_history.RedoName()); }
+    bool undo() override;
+    bool redo() override;
 
     std::optional<DocumentError> newDocument(int region) override;
     std::optional<DocumentError> open(const QString &path) override;
@@ -47,11 +56,17 @@ public:
     Database::CPERT &root() { return *m_document.root; }
 
 private:
+    // Refreshes the recovery copy and tells the frame to redraw.
+    void changed();
+    // After a new document or a load: its state is the only one in the history.
+    void resetHistory();
+
     QString m_dataFolder;
     Storage::BeforeReplace m_beforeReplace;
     Storage::Document m_document;
     QString m_path;
     bool m_modified = false;
+    Storage::EditHistory m_history;
     // A restored copy of a document that was never saved: titled "Untitled.cfs" but without a
     // path, so that File Save asks where to put it.
     bool m_restoredUntitled = false;

@@ -47,15 +47,7 @@ CFlowmereStdFrame::CFlowmereStdFrame(QSettings &settings, DocumentInterface &doc
     exportAction->setIcon(QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"),
                                            style()->standardIcon(QStyle::SP_FileDialogListView)));
     connect(exportAction, &QAction::triggered, this, [this] { exportToExcel(); });
-    m_cashflowBar->addSeparator();
-    m_cashflowBar->addAction(exportAction);
-
-    auto *cashflow = new QMenu(QStringLiteral("&Cashflow"), this);
-    cashflow->addAction(options);
-    cashflow->addSeparator();
-    cashflow->addAction(exportAction);
-    cashflow->addSeparator();
-    menuBar()->insertMenu(helpMenu()->menuAction(), cashflow);
+    createEditCommands(options, exportAction);
 
     QAction *cashflowToggle = m_cashflowBar->toggleViewAction();
     ApplyTexts(cashflowToggle, Command::ViewCashflowToolbar);
@@ -125,6 +117,6 @@ bool CFlowmereStdFrame::displayOptions()
     if (dialog.exec() != QDialog::Accepted)
         return false;
     document().setDisplayOptions(dialog.options());
-    document().setModified(true); // redraws through the change handler
+    document().recordStep(QStringLiteral("Display Options")); // redraws through the change handler
     return true;
 }

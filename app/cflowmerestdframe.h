@@ -2,9 +2,17 @@
 
 #include "app/cmainframe.h"
 
-#include <functional>
+#include "model/editcommands.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QPoint;
 class QString;
+class QTimer;
 class QToolBar;
 
 // The main window as the program shows it: adds the Cashflow and Item toolbars, the Display
@@ -31,6 +39,35 @@ public:
         m_openWorkbook = std::move(opener);
     }
 
+    // The editing commands, each on the view's current position. They ask (dialogs,
+    // confirmations), let the workbook change through the editing commands, record the step
+    // and show the outcome; each returns whether the workbook changed.
+    bool addScenario();
+    bool editScenario(int scenario);
+    bool removeScenario();
+    bool addCompany();
+    bool editCompany(int company);
+    bool removeCompany();
+    bool addYear();
+    bool editYear(int year);
+    bool removeYear();
+    bool addItem();
+    bool deleteItem();
+    bool hideItem();
+    bool unhideItem();
+    bool mergeItem();
+    bool undo();
+    bool redo();
+    // Enables the commands for the view's position; run when a menu opens and at idle.
+    void updateCommands();
+    // The view's position as the editing commands take it.
+    Edit::Position position() const;
+    // The popup for a right-click at the view's point; null where there is none.
+    QMenu *contextMenuAt(const QPoint &point);
+    QAction *commandAction(Edit::Command command) const;
+    QAction *undoAction() const { return m_undoAction; }
+    QAction *redoAction() const { return m_redoAction; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -38,8 +75,21 @@ private:
     void restorePlacement();
     void restoreBars();
     void saveBarsAndPlacement();
+    void createEditCommands(QAction *displayOptions, QAction *exportToExcel);
+    // Records the step, selects what the command selects and shows a failure.
+    bool finish(const Edit::Outcome &outcome, const QString &step);
+    bool confirmDelete(const Database::ModelAddress &address);
+    void afterUndoRedo();
 
     QToolBar *m_cashflowBar;
     QToolBar *m_itemBar;
     std::function<bool(const QString &path)> m_openWorkbook;
+    std::vector<std::pair<Edit::Command, QAction *>> m_commandActions;
+    // In place until their dialogs exist, and disabled.
+    std::vector<QAction *> m_waitingActions;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
+    QMenu *m_cashflowMenu = nullptr;
+    QMenu *m_itemMenu = nullptr;
+    QTimer *m_idleTimer = nullptr;
 };

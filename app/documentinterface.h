@@ -43,6 +43,21 @@ public:
     // change handler.
     virtual void setModified(bool modified) = 0;
 
+    // The one edit path: called after every change to the workbook, it keeps the change as a
+    // step that can be undone, named like its command ("Add Year"), and marks the document
+    // modified (as setModified(true) does, which records a step named "Change"). A call
+    // that finds nothing changed still marks the document modified.
+    virtual void recordStep(const QString &name) = 0;
+    virtual bool canUndo() const = 0;
+    virtual bool canRedo() const = 0;
+    // The step an undo (redo) takes back (again).
+    virtual QString undoName() const = 0;
+    virtual QString redoName() const = 0;
+    // Bring back the workbook exactly as it was before (after) the step; the modified flag
+    // follows whether that is the saved state. False when there is nothing to undo (redo).
+    virtual bool undo() = 0;
+    virtual bool redo() = 0;
+
     // Each returns the error to show, or nothing on success.
     virtual std::optional<DocumentError> newDocument(int region) = 0;
     virtual std::optional<DocumentError> open(const QString &path) = 0;

@@ -39,6 +39,18 @@ const std::vector<Command> &Commands()
          "         [--ignore \"LEDGER\"]... [-o OUT.cfs]",
          RunImport},
         {"export", "export IN.cfs OUT.xlsx", RunExport},
+        {"edit",
+         "edit IN.cfs OPERATION... [-o OUT.cfs]\n"
+         "         operations: --add-scenario NAME [--weight W] [--copy-from K]\n"
+         "           --edit-scenario S --name NAME [--weight W]   --remove-scenario S\n"
+         "           --add-company NAME [--copy-from K]   --edit-company C --name NAME\n"
+         "           --remove-company C   --add-year [--months N] [--copy prior|blank]\n"
+         "           --edit-year Y [--year-number N] [--start-month M] [--months N]\n"
+         "           --remove-year Y   --add-item KIND NAME   --remove-item KIND INDEX\n"
+         "           --hide-item KIND INDEX [--scenario S|all] [--company C|all] [--year Y|all]\n"
+         "           --unhide-item KIND INDEX [same scopes]   --merge-item KIND FROM INTO\n"
+         "           --set SCENARIO COMPANY YEAR KIND INDEX FIELD MONTH VALUE",
+         RunEdit},
     };
     return commands;
 }

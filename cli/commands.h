@@ -19,5 +19,7 @@ int RunStatement(const std::vector<std::string> &args, Streams io);
 int RunImport(const std::vector<std::string> &args, Streams io);
 /** export IN.cfs OUT.xlsx: the spreadsheet of every sheet of the workbook. */
 int RunExport(const std::vector<std::string> &args, Streams io);
+/** edit IN.cfs OPERATION... [-o OUT.cfs]: the program's editing commands, all or nothing. */
+int RunEdit(const std::vector<std::string> &args, Streams io);
 
 } // namespace Cli

@@ -106,11 +106,11 @@ private Q_SLOTS:
         }
         QVERIFY(cashflow);
         const QList<QAction *> actions = cashflow->actions();
-        QVERIFY(actions.size() >= 4);
-        QCOMPARE(actions[0]->text(), QStringLiteral("Display &Options "));
-        QVERIFY(actions[1]->isSeparator());
-        QAction *exportAction = actions[2];
-        QVERIFY(actions[3]->isSeparator());
+        QVERIFY(actions.size() >= 6);
+        QCOMPARE(actions[1]->text(), QStringLiteral("Display &Options "));
+        QVERIFY(actions[2]->isSeparator());
+        QAction *exportAction = actions[4];
+        QVERIFY(actions[5]->isSeparator());
         QCOMPARE(exportAction->text(), QStringLiteral("Export To E&xcel "));
         QCOMPARE(exportAction->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
         QCOMPARE(exportAction->statusTip(), QStringLiteral("Excel Export"));

@@ -16,6 +16,7 @@ QObject *MakeExportTest();
 QObject *MakeUpdateTest();
 QObject *MakeHelpTest();
 QObject *MakeCommandLineTest();
+QObject *MakeEditTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("UpdateTest"), MakeUpdateTest},
         {QStringLiteral("HelpTest"), MakeHelpTest},
         {QStringLiteral("CommandLineTest"), MakeCommandLineTest},
+        {QStringLiteral("EditTest"), MakeEditTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;

@@ -30,6 +30,18 @@ public:
             notifyChanged();
     }
 
+    void recordStep(const QString &name) override
+    {
+        steps << name;
+        setModified(true);
+    }
+    bool canUndo() const override { return false; }
+    bool canRedo() const override { return false; }
+    QString undoName() const override { return {}; }
+    QString redoName() const override { return {}; }
+    bool undo() override { return false; }
+    bool redo() override { return false; }
+
     std::optional<DocumentError> newDocument(int region) override;
     std::optional<DocumentError> open(const QString &path) override;
     std::optional<DocumentError> save(const QString &path) override;
@@ -55,6 +67,7 @@ public:
     // What happened.
     bool modified = false;
     QList<bool> modifiedCalls;
+    QStringList steps; // names of the recorded steps
     QStringList opened; // file names without folder, in order
     QStringList saved; // full paths
     QList<int> newRegions;

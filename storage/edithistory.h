@@ -1,0 +1,82 @@
+#pragma once
+
+#include "storage/document.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Storage {
+
+/**
+ * Undo and redo of a document by snapshots. A snapshot is the document's stored form cut into
+ * pieces: every company of every scenario and tab view on its own, and the rest (the shell).
+ * Pieces are kept compressed and shared between snapshots while unchanged, so a step that
+ * touches one company costs one company's bytes, and undoing it reloads only that company.
+ * Undo and redo bring back exactly the stored bytes of the state they return to.
+ */
+class EditHistory
+{
+public:
+    explicit EditHistory(size_t budgetBytes = size_t(192) << 20);
+    ~EditHistory();
+    EditHistory(const EditHistory &) = delete;
+    EditHistory &operator=(const EditHistory &) = delete;
+
+    /** A new or loaded document: its state is the only one, and the clean one. */
+    void Reset(const Document &document);
+    /**
+     * Records the document's state after a change named name ("Add Year"). Redo steps go;
+     * the oldest steps go while the history holds more than its budget. False when the
+     * document is unchanged (nothing is recorded).
+     */
+    bool Record(const Document &document, std::string name);
+
+    bool CanUndo() const { return m_at > 0; }
+    bool CanRedo() const { return m_at + 1 < m_states.size(); }
+    /** The step an undo (redo) takes back (again); empty when there is none. */
+    std::string UndoName() const;
+    std::string RedoName() const;
+    /**
+     * The current state takes the document's shell again: for a change outside the companies
+     * made right after Record, such as the modified time stamped on the step.
+     */
+    void UpdateShell(const Document &document);
+    /** Returns the document to the state before the last step; false when there is none. */
+    bool Undo(Document &document);
+    bool Redo(Document &document);
+
+    /** The current state is the one last saved (or loaded). */
+    bool IsClean() const { return m_clean == m_at; }
+    void MarkClean() { m_clean = m_at; }
+
+    /** Steps that can be undone. */
+    size_t UndoCount() const { return m_at; }
+    /** Bytes held for the snapshots. */
+    size_t MemoryUsed() const;
+
+    struct Piece; // compressed bytes of one piece
+
+private:
+    struct State
+    {
+        std::shared_ptr<const Piece> shell;
+        std::vector<std::shared_ptr<const Piece>> companies; // tab, scenario, company order
+        std::vector<int32_t> taxModes; // not stored in the file: kept per tab view
+        std::string name; // of the step that led here
+    };
+    State Capture(const Document &document, const State *previous);
+    void Restore(Document &document, const State &from, const State &to);
+    void Trim();
+
+    size_t m_budget;
+    std::vector<State> m_states;
+    size_t m_at = 0;
+    size_t m_clean = 0; // SIZE_MAX when the clean state is gone
+    // The uncompressed bytes of the current state's pieces, to find what a step changed.
+    std::vector<uint8_t> m_shellBytes;
+    std::vector<std::vector<uint8_t>> m_companyBytes;
+};
+
+} // namespace Storage
