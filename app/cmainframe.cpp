@@ -128,6 +128,9 @@ void CMainFrame::createActions()
         about.exec();
     });
     m_updateAction = MakeAction(this, Command::CheckForUpdates);
+    // No status prompt, like Page Setup; Shift+F1 still has something to say.
+    m_updateAction->setWhatsThis(
+        QStringLiteral("Look for a newer version of the program and offer to install it"));
     connect(m_updateAction, &QAction::triggered, this, [this] {
         // A started installer replaces the program: end it as the user would, asking to save.
         if (Dialog::RunUpdateCheck(m_settings, GetUserDataFolder(), this))

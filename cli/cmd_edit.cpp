@@ -383,13 +383,13 @@ Edit::Outcome Apply(Database::CPERT &root, const Operation &op)
 
 } // namespace
 
-int RunEdit(const std::vector<std::string> &args, Streams)
+int RunEdit(const std::vector<std::string> &args, Streams io)
 {
     const Parsed parsed = Parse(args);
     for (const Operation &op : parsed.operations)
         CheckForm(op);
 
-    Storage::Document document = LoadOrFail(parsed.in);
+    Storage::Document document = LoadOrFail(parsed.in, io.err);
     bool modified = false;
     for (const Operation &op : parsed.operations) {
         const Edit::Outcome outcome = Apply(*document.root, op);

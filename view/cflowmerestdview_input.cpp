@@ -109,7 +109,7 @@ void CFlowmereStdView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    if (m_graphs.Release() == CGraphsPage::Effect::Modified)
+    if (m_graphs.Release() == View::CGraphsPage::Effect::Modified)
         Q_EMIT documentModified();
     if (m_dragging)
         Drop();
