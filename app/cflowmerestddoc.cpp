@@ -78,22 +78,18 @@ void CFlowmereStdDoc::recordStep(const QString &name)
 
 bool CFlowmereStdDoc::undo()
 {
-    try {
-        if (!m_history.Undo(m_document))
-            return false;
-    } catch (const std::exception &) {
-        resetHistory();
-        return false;
-    }
-    m_modified = !m_history.IsClean();
-    changed();
-    return true;
+    return travel(&Storage::EditHistory::Undo);
 }
 
 bool CFlowmereStdDoc::redo()
 {
+    return travel(&Storage::EditHistory::Redo);
+}
+
+bool CFlowmereStdDoc::travel(bool (Storage::EditHistory::*move)(Storage::Document &))
+{
     try {
-        if (!m_history.Redo(m_document))
+        if (!(m_history.*move)(m_document))
             return false;
     } catch (const std::exception &) {
         resetHistory();

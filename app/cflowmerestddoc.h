@@ -60,6 +60,8 @@ private:
     void changed();
     // After a new document or a load: its state is the only one in the history.
     void resetHistory();
+    // One step back or forward; the document follows the history's clean state.
+    bool travel(bool (Storage::EditHistory::*move)(Storage::Document &));
 
     QString m_dataFolder;
     Storage::BeforeReplace m_beforeReplace;
