@@ -114,7 +114,7 @@ private Q_SLOTS:
             chapters << match.next().captured(1);
         QCOMPARE(chapters,
                  (QStringList{"Getting started", "The window and its tabs", "Editing the forecast",
-                              "Tax", "Importing actuals", "Exporting to a spreadsheet",
+                              "Updates", "Tax", "Importing actuals", "Exporting to a spreadsheet",
                               "Printing and PDF", "The command line"}));
         // The guide names the program's own commands as the menus do.
         for (const char *text :
