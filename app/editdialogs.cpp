@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "model/months.h"
+
 namespace Dialog {
 
 namespace {
@@ -160,8 +162,7 @@ CYearDlg::CYearDlg(int year, int startMonth, int months, bool yearAndStartEnable
 {
     setWindowTitle(QStringLiteral("Year"));
     m_startMonth->setObjectName(QStringLiteral("startMonth"));
-    for (const char *month :
-         {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
+    for (const char *month : Database::kMonthAbbreviations)
         m_startMonth->addItem(QString::fromLatin1(month));
     m_startMonth->setCurrentIndex(startMonth);
     m_year->setEnabled(yearAndStartEnabled);

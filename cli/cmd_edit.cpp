@@ -55,22 +55,25 @@ const std::map<std::string, Grammar> &Grammars()
     return grammars;
 }
 
-int ToInt(const std::string &text, const std::string &what)
+// A whole number of type T written exactly, or a usage error naming what it was for.
+template<class T>
+T ToNumber(const std::string &text, const std::string &what)
 {
-    int value = 0;
+    T value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
         throw UsageError(what + " needs a whole number, not \"" + text + "\"");
     return value;
 }
 
+int ToInt(const std::string &text, const std::string &what)
+{
+    return ToNumber<int>(text, what);
+}
+
 long long ToLong(const std::string &text, const std::string &what)
 {
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-        throw UsageError(what + " needs a whole number, not \"" + text + "\"");
-    return value;
+    return ToNumber<long long>(text, what);
 }
 
 struct Parsed

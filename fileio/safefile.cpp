@@ -403,6 +403,21 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path &path)
     }
 }
 
+void WriteFileDurably(const std::filesystem::path &path, std::span<const uint8_t> bytes)
+{
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file.Valid())
+        throw FileError(Reason(errno));
+    try {
+        WriteAll(file.Get(), bytes.data(), bytes.size());
+        Sync(file.Get());
+        file.Close();
+    } catch (...) {
+        ::unlink(path.c_str());
+        throw;
+    }
+}
+
 void CheckDestination(const std::filesystem::path &path)
 {
     Examine(path);

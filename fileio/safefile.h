@@ -65,6 +65,13 @@ FileBytes ReadFile(const std::filesystem::path &path);
  */
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path &path);
 
+/**
+ * Writes bytes to path as it is (no link following, no temporary) and flushes them to disk, for
+ * files of the program's own such as recovery copies; on error removes path and raises
+ * FileError.
+ */
+void WriteFileDurably(const std::filesystem::path &path, std::span<const uint8_t> bytes);
+
 /** Called with the finished temporary just before it replaces the file (tests: a failing disk). */
 using BeforeCommit = std::function<void(const std::filesystem::path &temporary)>;
 

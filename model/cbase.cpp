@@ -31,7 +31,9 @@ void CBase::CopyBaseFrom(const CBase &source)
 
 std::u16string TrimName(std::u16string_view name)
 {
-    auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    auto blank = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+    };
     size_t first = 0;
     size_t last = name.size();
     while (first < last && blank(name[first]))

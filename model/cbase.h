@@ -28,7 +28,7 @@ public:
     void CopyBaseFrom(const CBase &source);
 };
 
-/** A name as the user typed it: trimmed of blanks, never empty (" "). */
+/** A name as the user typed it: trimmed of space, tab, CR, LF, VT and FF; never empty (" "). */
 std::u16string TrimName(std::u16string_view name);
 
 /** Reads a record's version double and refuses one newer than current with "not supported". */

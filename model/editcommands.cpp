@@ -230,20 +230,6 @@ int CarryYears(CCompany &company, int n)
 
 } // namespace
 
-std::u16string TrimmedName(std::u16string_view name)
-{
-    auto blank = [](char16_t c) {
-        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
-    };
-    size_t first = 0;
-    size_t last = name.size();
-    while (first < last && blank(name[first]))
-        ++first;
-    while (last > first && blank(name[last - 1]))
-        --last;
-    return first == last ? std::u16string(u" ") : std::u16string(name.substr(first, last - first));
-}
-
 bool IsEnabled(const CPERT &root, const Position &at, Command command)
 {
     const bool realScenario = at.scenario >= 0;
@@ -287,7 +273,7 @@ Outcome AddScenario(CPERT &root, std::u16string_view name, int weighting, int co
         return Refused(RangeText(0, 100));
     if (!InRange(copyFrom, 0, root.ScenarioCount()))
         return Refused("there is no scenario " + std::to_string(copyFrom - 1) + " to copy");
-    if (root.AddScenario(TrimmedName(name), weighting, copyFrom) != 0)
+    if (root.AddScenario(Database::TrimName(name), weighting, copyFrom) != 0)
         return Refused("the scenario could not be added");
     if (root.ScenarioCount() == 2)
         root.SetScenarioHidden(-1, false);
@@ -303,7 +289,7 @@ Outcome EditScenario(CPERT &root, int index, std::u16string_view name, std::opti
     if (weighting && !InRange(*weighting, 0, 100))
         return Refused(RangeText(0, 100));
     const int32_t shown = weighting ? *weighting : root.GetTabView(0).GetScenario(index).weighting;
-    if (root.EditScenario(index, TrimmedName(name), shown, true) != 0)
+    if (root.EditScenario(index, Database::TrimName(name), shown, true) != 0)
         return Refused("the scenario could not be changed");
     return Modified();
 }
@@ -324,7 +310,7 @@ Outcome AddCompany(CPERT &root, std::u16string_view name, int copyFrom)
 {
     if (!InRange(copyFrom, 0, root.CompanyCount()))
         return Refused("there is no company " + std::to_string(copyFrom - 1) + " to copy");
-    if (root.AddCompany(TrimmedName(name), 1.0, copyFrom) != 0)
+    if (root.AddCompany(Database::TrimName(name), 1.0, copyFrom) != 0)
         return Refused("the company could not be added");
     if (root.CompanyCount() == 2)
         root.SetCompanyHidden(-1, false);
@@ -337,7 +323,7 @@ Outcome EditCompany(CPERT &root, int index, std::u16string_view name)
 {
     if (!InRange(index, 0, root.CompanyCount() - 1))
         return Refused("there is no company " + std::to_string(index));
-    if (root.EditCompany(index, TrimmedName(name), 1.0, false) != 0)
+    if (root.EditCompany(index, Database::TrimName(name), 1.0, false) != 0)
         return Refused("the company could not be changed");
     return Modified();
 }
@@ -481,7 +467,7 @@ Outcome AddItem(CPERT &root, std::u16string_view name, int kind)
         return Refused("items of kind " + std::to_string(kind) + " cannot be added");
     if (name.empty())
         return {};
-    if (root.AddItem(TrimmedName(name), kind) != 0)
+    if (root.AddItem(Database::TrimName(name), kind) != 0)
         return Refused("the item could not be added");
     return Modified();
 }

@@ -63,9 +63,6 @@ struct Outcome
     bool Done() const { return status == Status::Done; }
 };
 
-/** A name as typed: blanks (space, tab, CR, LF, VT, FF) trimmed, empty stored as " ". */
-std::u16string TrimmedName(std::u16string_view name);
-
 // Scenarios and companies. copyFrom is the dialog's list index: 0 blank, k copies k - 1.
 Outcome AddScenario(Database::CPERT &root, std::u16string_view name, int weighting, int copyFrom);
 /** No weighting: every tab view takes the one tab view 0 shows. */

@@ -2,36 +2,11 @@
 
 #include "model/cbase.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Storage {
 
 namespace {
-
-std::string Reason(int error)
-{
-    return std::strerror(error);
-}
-
-// Writes everything or raises; retries short writes and interruptions.
-void WriteAll(int fd, std::span<const uint8_t> bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw FileError(Reason(errno));
-        }
-        done += size_t(n);
-    }
-}
 
 std::string LoadMessage(const FileError &e)
 {
@@ -57,27 +32,6 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path &path)
         return FileIo::ReadWholeFile(path);
     } catch (const FileError &e) {
         throw LoadError(LoadError::Kind::Unreadable, LoadMessage(e));
-    }
-}
-
-void WriteFileDurably(const std::filesystem::path &path, std::span<const uint8_t> bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw FileError(Reason(errno));
-    try {
-        WriteAll(fd, bytes);
-        if (::fsync(fd) != 0)
-            throw FileError(Reason(errno));
-    } catch (...) {
-        ::close(fd);
-        ::unlink(path.c_str());
-        throw;
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(path.c_str());
-        throw FileError(Reason(error));
     }
 }
 

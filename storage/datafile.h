@@ -33,9 +33,6 @@ using BeforeReplace = std::function<void(const std::filesystem::path &temporary)
 void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes,
                          const BeforeReplace &beforeReplace = {});
 
-/** Writes bytes to path and flushes them to disk; on error removes path and raises FileError. */
-void WriteFileDurably(const std::filesystem::path &path, std::span<const uint8_t> bytes);
-
 /**
  * Loads a data file or recovery copy from disk; raises LoadError (Unreadable, "not enough
  * memory to load the file" when it does not fit in memory).

@@ -67,7 +67,7 @@ bool WriteRecoveryCopy(Document &document, const std::filesystem::path &dataFold
     ar.WriteString(path);
     StoreDocument(ar, document);
     try {
-        WriteFileDurably(names.temporary, ar.Buffer());
+        FileIo::WriteFileDurably(names.temporary, ar.Buffer());
     } catch (const FileError &) {
         return false;
     }
