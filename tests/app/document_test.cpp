@@ -23,7 +23,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -68,16 +67,6 @@ QAbstractButton *ButtonWithText(QWidget *dialog, const QString &text)
             return button;
     }
     return nullptr;
-}
-
-ModalScript::Action SaveAs(const QString &path)
-{
-    return [path](QWidget *widget) {
-        auto *dialog = qobject_cast<QFileDialog *>(widget);
-        QVERIFY(dialog);
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept(); // public there, and still the file dialog's own
-    };
 }
 
 ModalScript::Action ChooseRegion(int region, int *shown)

@@ -171,12 +171,7 @@ private Q_SLOTS:
         QString title, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         ModalScript script;
-        script.then([&](QWidget *widget) {
-            auto *dialog = qobject_cast<QFileDialog *>(widget);
-            QVERIFY(dialog);
-            dialog->selectFile(target);
-            static_cast<QDialog *>(dialog)->accept();
-        });
+        script.then(SaveAs(target));
         script.then(WatchExport(&seen));
         script.then([&](QWidget *widget) {
             auto *box = qobject_cast<QMessageBox *>(widget);
@@ -219,12 +214,7 @@ private Q_SLOTS:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         bool ownedByTheDialog = false;
         ModalScript script;
-        script.then([&](QWidget *widget) {
-            auto *dialog = qobject_cast<QFileDialog *>(widget);
-            QVERIFY(dialog);
-            dialog->selectFile(target);
-            static_cast<QDialog *>(dialog)->accept();
-        });
+        script.then(SaveAs(target));
         script.then(WatchExport(&seen));
         script.then([&](QWidget *widget) {
             auto *box = qobject_cast<QMessageBox *>(widget);

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QTest>
 
 QString FakeDocument::title() const
 {
@@ -104,6 +106,16 @@ ModalScript::Action Reject()
     return [](QWidget *widget) {
         if (auto *dialog = qobject_cast<QDialog *>(widget))
             dialog->reject();
+    };
+}
+
+ModalScript::Action SaveAs(const QString &path)
+{
+    return [path](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept(); // public there, and still the file dialog's own
     };
 }
 

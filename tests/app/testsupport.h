@@ -104,6 +104,8 @@ private:
 ModalScript::Action Press(QMessageBox::StandardButton button, QString *title = nullptr,
                           QString *text = nullptr);
 ModalScript::Action Reject();
+// Answers a file dialog with path.
+ModalScript::Action SaveAs(const QString &path);
 
 // Settings in a temporary file, never the user's.
 struct TemporarySettings

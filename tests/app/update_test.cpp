@@ -4,6 +4,7 @@
 #include "app/recentfilelist.h"
 #include "app/userdatafolder.h"
 
+#include "../support/testsigner.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -17,8 +18,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <openssl/evp.h>
 
 #include <map>
 #include <memory>
@@ -94,44 +93,21 @@ private:
     std::map<QTcpSocket *, QByteArray> m_pending;
 };
 
-// A key pair made for the test, standing in for the maker's.
+// The test's stand-in for the maker's key, in the Qt types the dialog's test speaks.
 class Signer
 {
 public:
-    Signer()
-    {
-        EVP_PKEY *key = nullptr;
-        EVP_PKEY_CTX *context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-        EVP_PKEY_keygen_init(context);
-        EVP_PKEY_keygen(context, &key);
-        EVP_PKEY_CTX_free(context);
-        m_key.reset(key);
-    }
-
-    QString publicKey() const
-    {
-        unsigned char raw[32];
-        size_t size = sizeof raw;
-        EVP_PKEY_get_raw_public_key(m_key.get(), raw, &size);
-        return QString::fromLatin1(
-            QByteArray(reinterpret_cast<const char *>(raw), int(size)).toBase64());
-    }
-
+    QString publicKey() const { return QString::fromStdString(m_signer.PublicKeyBase64()); }
     QByteArray sign(const QByteArray &data) const
     {
-        QByteArray signature(64, '\0');
-        size_t size = 64;
-        EVP_MD_CTX *context = EVP_MD_CTX_new();
-        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, m_key.get());
-        EVP_DigestSign(context, reinterpret_cast<unsigned char *>(signature.data()), &size,
-                       reinterpret_cast<const unsigned char *>(data.constData()),
-                       size_t(data.size()));
-        EVP_MD_CTX_free(context);
-        return signature;
+        const std::vector<uint8_t> signature = m_signer.Sign(
+            std::span(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size())));
+        return QByteArray(reinterpret_cast<const char *>(signature.data()),
+                          qsizetype(signature.size()));
     }
 
 private:
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> m_key{nullptr, EVP_PKEY_free};
+    TestSigner m_signer;
 };
 
 const Update::Version Program{1, 3, 24, 1};

@@ -1,5 +1,6 @@
 // The money rules, and a workbook whose amounts leave the 64-bit range recalculated without
 // undefined behaviour (the sanitizer build stops at the first) and always to the same figures.
+#include "figures.h"
 #include "huge_workbook.h"
 
 #include "model/money.h"
@@ -77,43 +78,9 @@ TEST(MoneyRules, WrapSaturateAndTruncate)
     EXPECT_EQ(Money::Magnitude(kLowest), uint64_t(1) << 63);
 }
 
-// Every figure of every year, entered or derived, in one sequence.
 std::vector<int64_t> AllFigures(const Storage::Document &document)
 {
-    std::vector<int64_t> figures = {};
-    auto add = [&](const Item::MonthArray &values) {
-        figures.insert(figures.end(), values.begin(), values.end());
-    };
-    document.root->GetTabView(0).ForEachYear([&](const Database::CYear &year) {
-        figures.push_back(year.incomeExpected);
-        figures.push_back(year.incomeActual);
-        for (const auto &list : year.items) {
-            for (const auto &entry : list) {
-                if (const auto *item = Item::ItemCast<Item::CItem>(entry.get())) {
-                    add(item->expected);
-                    add(item->actual);
-                } else if (const auto *t = Item::ItemCast<Item::CTaxSum>(entry.get())) {
-                    for (const auto *values :
-                         {&t->expectedOnSales, &t->expectedOnExpenses, &t->expectedPayments,
-                          &t->expectedRefunds, &t->actualOnSales, &t->actualOnExpenses,
-                          &t->actualPayments, &t->actualRefunds})
-                        add(*values);
-                } else if (const auto *b = Item::ItemCast<Item::CBank>(entry.get())) {
-                    for (const auto *values :
-                         {&b->expectedOpening, &b->actualOpening, &b->expectedCreditInterest,
-                          &b->expectedDebitInterest})
-                        add(*values);
-                } else if (const auto *l = Item::ItemCast<Item::CLoan>(entry.get())) {
-                    for (const auto *values :
-                         {&l->expectedOpeningMonth, &l->actualOpeningMonth, &l->expectedInterest,
-                          &l->expectedInterestPaid, &l->actualInterestPaid,
-                          &l->expectedPrincipalPaid, &l->actualPrincipalPaid})
-                        add(*values);
-                }
-            }
-        }
-    });
-    return figures;
+    return ModelFigures::AllFigures(*document.root);
 }
 
 Storage::Document Huge(bool taxInclusive, int threads)

@@ -1,5 +1,7 @@
 // The recalculation on several threads must give the serial figures to the last bit, and a
 // workbook the serial computation stops half way through must keep doing exactly that.
+#include "figures.h"
+
 #include "model/items.h"
 #include "model/modelerror.h"
 #include "model/parallelfor.h"
@@ -21,45 +23,10 @@
 #include <vector>
 
 using namespace Database;
+using ModelFigures::UnsavedFigures;
 using Storage::Document;
 
 namespace {
-
-// Figures the recalculation sets but the data file does not keep.
-std::vector<int64_t> UnsavedFigures(const CPERT &root)
-{
-    std::vector<int64_t> figures;
-    auto add = [&](const Item::MonthArray &values) {
-        figures.insert(figures.end(), values.begin(), values.end());
-    };
-    root.ForEachYear([&](const CYear &year) {
-        figures.push_back(year.incomeExpected);
-        figures.push_back(year.incomeActual);
-        for (const auto &list : year.items) {
-            for (const auto &item : list) {
-                if (const auto *t = Item::ItemCast<Item::CTaxSum>(item.get())) {
-                    for (const auto *values :
-                         {&t->expectedOnSales, &t->expectedOnExpenses, &t->expectedPayments,
-                          &t->expectedRefunds, &t->actualOnSales, &t->actualOnExpenses,
-                          &t->actualPayments, &t->actualRefunds})
-                        add(*values);
-                } else if (const auto *b = Item::ItemCast<Item::CBank>(item.get())) {
-                    for (const auto *values :
-                         {&b->expectedOpening, &b->actualOpening, &b->expectedCreditInterest,
-                          &b->expectedDebitInterest})
-                        add(*values);
-                } else if (const auto *l = Item::ItemCast<Item::CLoan>(item.get())) {
-                    for (const auto *values :
-                         {&l->expectedOpeningMonth, &l->actualOpeningMonth, &l->expectedInterest,
-                          &l->expectedInterestPaid, &l->actualInterestPaid,
-                          &l->expectedPrincipalPaid, &l->actualPrincipalPaid})
-                        add(*values);
-                }
-            }
-        }
-    });
-    return figures;
-}
 
 // Where two sequences first differ, -1 when they do not: a failure names a place instead of
 // printing both in full.

@@ -1,6 +1,8 @@
 #include "update/signature.h"
 #include "update/updateinfo.h"
 
+#include "../support/testsigner.h"
+
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -88,45 +90,6 @@ TEST(UpdateInfoTest, OnlyPlainFileNamesAreAccepted)
         EXPECT_FALSE(Update::IsPlainFileName(name)) << name;
 }
 
-// A key pair made for the test, standing in for the maker's.
-class Signer
-{
-public:
-    Signer()
-    {
-        EVP_PKEY *key = nullptr;
-        const std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
-            EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), EVP_PKEY_CTX_free);
-        EXPECT_EQ(EVP_PKEY_keygen_init(context.get()), 1);
-        EXPECT_EQ(EVP_PKEY_keygen(context.get(), &key), 1);
-        m_key.reset(key);
-    }
-
-    std::string PublicKeyBase64() const
-    {
-        unsigned char raw[32];
-        size_t size = sizeof raw;
-        EVP_PKEY_get_raw_public_key(m_key.get(), raw, &size);
-        unsigned char text[64] = {};
-        EVP_EncodeBlock(text, raw, int(size));
-        return reinterpret_cast<const char *>(text);
-    }
-
-    std::vector<uint8_t> Sign(const std::vector<uint8_t> &data) const
-    {
-        std::vector<uint8_t> signature(64);
-        size_t size = signature.size();
-        const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                              EVP_MD_CTX_free);
-        EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, m_key.get());
-        EVP_DigestSign(context.get(), signature.data(), &size, data.data(), data.size());
-        return signature;
-    }
-
-private:
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> m_key{nullptr, EVP_PKEY_free};
-};
-
 std::vector<uint8_t> Bytes(const std::string &text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
@@ -134,8 +97,8 @@ std::vector<uint8_t> Bytes(const std::string &text)
 
 TEST(SignatureTest, OnlyTheMakersSignatureOverTheExactBytesVerifies)
 {
-    const Signer maker;
-    const Signer stranger;
+    const TestSigner maker;
+    const TestSigner stranger;
     const std::vector<uint8_t> installer = Bytes("installer bytes");
     const std::vector<uint8_t> signature = maker.Sign(installer);
     const std::string key = maker.PublicKeyBase64();
