@@ -33,6 +33,10 @@ const std::vector<Command> &Commands()
          "            [--cents|--no-cents] [--brackets|--no-brackets] "
          "[--percentage|--no-percentage]",
          RunStatement},
+        {"compare",
+         "compare CURRENT.cfs BASELINE.cfs [--scenario S] [--company C] [--year Y]\n"
+         "            [--format text|csv|json]",
+         RunCompare},
         {"import",
          "import IN.cfs --company C --year Y --month P --package NAME --ledger-file F\n"
          "         [--tax-inclusive|--tax-exclusive] [--match \"LEDGER=KIND:INDEX\"]...\n"

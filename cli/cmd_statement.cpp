@@ -9,6 +9,7 @@
 #include "model/months.h"
 #include "model/workbook.h"
 #include "statement/format.h"
+#include "statement/lowestbalance.h"
 #include "statement/statement.h"
 
 namespace Cli {
@@ -300,8 +301,32 @@ const char *KindName(LineKind kind)
 }
 
 // Every calendar month, shown or not, with the amounts and their texts.
+void WriteMonth(JsonWriter &json, Statement::CalendarMonth month)
+{
+    json.BeginObject().Key("year").Int(month.year).Key("month").Int(month.month).EndObject();
+}
+
+// The tightest month of the bank account across every year of the company; null without one.
+void WriteLowestBalance(JsonWriter &json, const Statement::LowestBalance &lowest,
+                        const StatementOptions &options)
+{
+    json.Key("lowestBalance");
+    if (!lowest.found) {
+        json.Null();
+        return;
+    }
+    json.BeginObject().Key("year").Int(lowest.month.year).Key("month").Int(lowest.month.month);
+    json.Key("amount").Int(lowest.amount).Key("beyondLimit").BeginArray();
+    for (const Statement::CalendarMonth &month : lowest.beyondLimit)
+        WriteMonth(json, month);
+    json.EndArray()
+        .Key("text")
+        .String(Statement::LowestBalanceText(lowest, options.cents, options.brackets))
+        .EndObject();
+}
+
 void WriteJson(std::ostream &out, const CashFlowStatement &statement,
-               const StatementOptions &options)
+               const StatementOptions &options, const Statement::LowestBalance &lowest)
 {
     JsonWriter json(out);
     json.BeginObject().Key("caption").String(statement.caption).Key("lines").BeginArray();
@@ -343,7 +368,9 @@ void WriteJson(std::ostream &out, const CashFlowStatement &statement,
         }
         json.EndObject();
     }
-    json.EndArray().EndObject();
+    json.EndArray();
+    WriteLowestBalance(json, lowest, options);
+    json.EndObject();
     out << "\n";
 }
 
@@ -376,7 +403,8 @@ int RunStatement(const std::vector<std::string> &args, Streams io)
     const CashFlowStatement statement = Statement::BuildStatement(*selection.year, options);
 
     if (format == "json") {
-        WriteJson(io.out, statement, options);
+        WriteJson(io.out, statement, options,
+                  Statement::FindLowestBalance(*selection.company, options));
         return ExitOk;
     }
     // Tax codes belong to one company's items, so a consolidated statement has no code column.

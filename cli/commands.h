@@ -15,6 +15,8 @@ int RunSynth(const std::vector<std::string> &args, Streams io);
 int RunDump(const std::vector<std::string> &args, Streams io);
 /** statement IN.cfs [...]: the cash-flow statement of one scenario, company and year. */
 int RunStatement(const std::vector<std::string> &args, Streams io);
+/** compare CURRENT.cfs BASELINE.cfs [...]: one statement against a baseline workbook's. */
+int RunCompare(const std::vector<std::string> &args, Streams io);
 /** import IN.cfs [...]: posts one month of an accounting package's export. */
 int RunImport(const std::vector<std::string> &args, Streams io);
 /** export IN.cfs OUT.xlsx: the spreadsheet of every sheet of the workbook. */

@@ -55,6 +55,7 @@ void StatementBuilder::BankBlock()
     StatementLine &opening = Row(kBankSection, 0, u"Opening Balance",
                                  bank ? bank->expectedOpening : kNoFigures, 1, &m_sectionSum);
     opening.total = opening.monthly[size_t(m_firstMonth)];
+    opening.totalRule = TotalRule::FirstMonth;
     Row(kBankSection, 0, u"Net Movement", m_runningTotal, 1, &m_sectionSum);
     Row(kBankSection, 0, u"Adjustments", bank ? bank->expectedAdjustment : kNoFigures, 1,
         &m_sectionSum);
@@ -64,12 +65,14 @@ void StatementBuilder::BankBlock()
                                    u"Closing Bank Balance", m_sectionSum, 0, nullptr);
     const size_t last = size_t(m_lastMonth);
     closing.total = closing.monthly[last];
+    closing.totalRule = TotalRule::LastMonth;
     for (size_t m = 0; m < 12; ++m)
         closing.warningMonths[m] = BelowLimit(closing.monthly[m], limit[m]);
     closing.warningTotal = BelowLimit(closing.monthly[last], limit[last]);
 
     StatementLine &limitRow = Row(kBankSection, -1, u"O/D Limit", limit, 1, nullptr);
     limitRow.total = limitRow.monthly[last];
+    limitRow.totalRule = TotalRule::LastMonth;
     m_sectionSum = {};
 }
 
@@ -95,6 +98,7 @@ void StatementBuilder::HoldingBlock(int section, int kind, const char16_t *title
         StatementLine &opening = Row(section, j, u"   Opening Balance",
                                      values(&Item::CLoan::expectedOpeningMonth), 1, &m_itemSum);
         opening.total = opening.monthly[first];
+        opening.totalRule = TotalRule::FirstMonth;
         Row(section, j, u"   Advances", values(&Item::CLoan::expectedAdvance), 1, &m_itemSum);
         Row(section, j, u"   Interest", values(&Item::CLoan::expectedInterest), 1, &m_itemSum);
         Row(section, j, u"   Payments", values(&Item::CLoan::expectedPayment), -1, &m_itemSum);
@@ -102,10 +106,12 @@ void StatementBuilder::HoldingBlock(int section, int kind, const char16_t *title
         StatementLine &closing = Total(LineKind::SectionTotal, section, j, u"   Closing Balance",
                                        m_itemSum, 1, &m_sectionSum);
         closing.total = closing.monthly[last];
+        closing.totalRule = TotalRule::LastMonth;
     }
     StatementLine &total =
         Total(LineKind::SectionTotal, section, -1, totalLabel, m_sectionSum, 0, nullptr);
     total.total = total.monthly[last];
+    total.totalRule = TotalRule::LastMonth;
     m_sectionSum = {};
 }
 

@@ -17,6 +17,13 @@ enum class LineKind {
     Subtotal, // running subtotals
 };
 
+/** How a line's Total column is formed from its months. */
+enum class TotalRule {
+    Sum, // the twelve months added
+    FirstMonth, // the year's first month (opening balances)
+    LastMonth, // the year's last month (closing balances, the overdraft limit)
+};
+
 /** The statement's sections, in the order they are drawn. */
 enum Section : int {
     kIncomeSection = 0,
@@ -46,6 +53,7 @@ struct StatementLine
     std::u16string taxCode;
     Item::MonthArray monthly{};
     int64_t total = 0;
+    TotalRule totalRule = TotalRule::Sum;
     int64_t percentageBase = 0; // 0: the line never shows a percentage
     Item::MonthFlags warningMonths{}; // only "Closing Bank Balance": below the overdraft limit
     bool warningTotal = false;

@@ -44,7 +44,10 @@ TEST(SampleStatements, MatchTheExpectedStatements)
         const std::string ours = out.str();
         const std::string expected = ReadAll(entry.path());
         std::vector<std::string> differences;
-        TestJson::Compare(TestJson::Parse(ours), TestJson::Parse(expected), "", differences);
+        // The lowest balance ahead is ours alone; the samples know nothing of it.
+        TestJson::Value parsed = TestJson::Parse(ours);
+        EXPECT_EQ(parsed.members.erase("lowestBalance"), 1u) << file;
+        TestJson::Compare(parsed, TestJson::Parse(expected), "", differences);
         EXPECT_TRUE(differences.empty())
             << file << ": " << differences.size() << " differences, first: " << differences.front();
         ++compared;
