@@ -136,12 +136,11 @@ std::optional<DocumentError> CFlowmereStdDoc::newDocument(int region)
     return std::nullopt;
 }
 
-std::optional<DocumentError> CFlowmereStdDoc::open(const QString &path)
+std::optional<DocumentError> ReadDataFile(const QString &path, Storage::Document &into)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    Storage::Document loaded;
     try {
-        loaded = Storage::LoadDocumentFile(FsPath(absolute));
+        into = Storage::LoadDocumentFile(FsPath(absolute));
     } catch (const Storage::LoadError &e) {
         const QString title = Text(e.Title().c_str());
         // The format messages stand alone; the others say which file they are about.
@@ -155,6 +154,15 @@ std::optional<DocumentError> CFlowmereStdDoc::open(const QString &path)
             QDir::toNativeSeparators(absolute)
                 + QStringLiteral("\nUnexpected file format (%1).").arg(Text(e.what()))};
     }
+    return std::nullopt;
+}
+
+std::optional<DocumentError> CFlowmereStdDoc::open(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    Storage::Document loaded;
+    if (auto error = ReadDataFile(absolute, loaded))
+        return error;
     // The copy of the document being replaced goes only once its successor is in hand: a file
     // that fails to load must not cost the open document its protection.
     Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));

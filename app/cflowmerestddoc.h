@@ -6,6 +6,10 @@
 #include "storage/document.h"
 #include "storage/edithistory.h"
 
+// Reads a data file whole into into; the error to show the user when it cannot be read (into
+// is then left as it was).
+std::optional<DocumentError> ReadDataFile(const QString &path, Storage::Document &into);
+
 // The program's one document: the workbook with its presentation settings, its data file and
 // its recovery copy in the data folder. Every load is all or nothing, so a file that cannot be
 // read leaves the open document as it was.

@@ -2,6 +2,7 @@
 
 #include "app/caboutdlg.h"
 #include "app/cautoupdate.h"
+#include "app/cflowmerestddoc.h"
 #include "app/cmy_preview.h"
 #include "app/commands.h"
 #include "app/cregional_settings_dlg.h"
@@ -13,6 +14,7 @@
 #include "app/recentfilelist.h"
 #include "app/userdatafolder.h"
 #include "app/usersettings.h"
+#include "model/workbook.h"
 #include "view/cflowmerestdview.h"
 
 #include <QDragEnterEvent>
@@ -173,6 +175,11 @@ void CMainFrame::createStatusBar()
     QStatusBar *bar = statusBar();
     // Prompts replace this text while a command is highlighted.
     bar->addWidget(new QLabel(QStringLiteral("For Help, press F1"), bar), 1);
+    // The tightest month of the bank account stays in sight while the prompts come and go.
+    m_lowestBalance = new QLabel(bar);
+    m_lowestBalance->setObjectName(QStringLiteral("LowestBalance"));
+    bar->addPermanentWidget(m_lowestBalance);
+    connect(m_view, &CFlowmereStdView::lowestBalanceChanged, m_lowestBalance, &QLabel::setText);
     new LockKeyPanes(bar);
 }
 
@@ -200,6 +207,12 @@ void CMainFrame::createMenus()
     m_statusBarAction->setChecked(true);
     connect(m_statusBarAction, &QAction::toggled, statusBar(), &QWidget::setVisible);
     m_viewMenu->addActions({fileBar, fontBar, m_statusBarAction});
+    m_viewMenu->addSeparator();
+    m_compareAction = MakeAction(this, Command::ViewCompareWith);
+    connect(m_compareAction, &QAction::triggered, this, [this] { compareWith(); });
+    m_stopCompareAction = MakeAction(this, Command::ViewStopComparing);
+    connect(m_stopCompareAction, &QAction::triggered, this, &CMainFrame::stopComparing);
+    m_viewMenu->addActions({m_compareAction, m_stopCompareAction});
 
     m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     m_helpMenu->addActions({m_helpTopicsAction, m_aboutAction});
@@ -370,8 +383,39 @@ void CMainFrame::stepZoom(bool up)
     m_fontBar->stepZoom(up);
 }
 
+bool CMainFrame::compareWith()
+{
+    const QString start = QFileInfo(m_document.path()).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Compare With"), m_document.path().isEmpty() ? QString() : start,
+        FileFilter + QStringLiteral(";;All Files (*)"));
+    return !path.isEmpty() && compareWithFile(path);
+}
+
+bool CMainFrame::compareWithFile(const QString &path)
+{
+    // The baseline is a workbook of its own, read and recalculated once; nothing edits or saves
+    // it, and the open workbook is not touched.
+    auto baseline = std::make_shared<Storage::Document>();
+    if (const auto error = ReadDataFile(path, *baseline)) {
+        showError(error->title, error->text);
+        return false;
+    }
+    baseline->root->Recalculate();
+    m_view->setBaseline(std::move(baseline), QFileInfo(path).fileName());
+    m_stopCompareAction->setEnabled(true);
+    return true;
+}
+
+void CMainFrame::stopComparing()
+{
+    m_view->clearBaseline();
+    m_stopCompareAction->setEnabled(false);
+}
+
 void CMainFrame::documentChanged()
 {
+    m_stopCompareAction->setEnabled(m_view->comparing());
     setWindowTitle(QStringLiteral("%1[*] - %2").arg(m_document.title(), ProgramName));
     setWindowModified(m_document.isModified());
     m_saveAction->setEnabled(m_document.isModified());

@@ -11,6 +11,7 @@ class DocumentInterface;
 class FontToolBar;
 class HelpWindow;
 class QAction;
+class QLabel;
 class QMenu;
 class QPrinter;
 class QSettings;
@@ -62,6 +63,11 @@ public:
 
     FontToolBar *fontToolBar() const { return m_fontBar; }
     CFlowmereStdView *view() const { return m_view; }
+    // Asks for a baseline workbook and shows the statement as its differences from it; false
+    // when the user cancelled or the file could not be read (then the user has been told).
+    bool compareWith();
+    bool compareWithFile(const QString &path);
+    void stopComparing();
 
 protected:
     // Asks "Save changes to ...?" when the document is modified; false when the user cancelled
@@ -127,6 +133,9 @@ private:
     QAction *m_updateAction = nullptr;
     QAction *m_contextHelpAction = nullptr;
     QAction *m_statusBarAction = nullptr;
+    QAction *m_compareAction = nullptr;
+    QAction *m_stopCompareAction = nullptr;
+    QLabel *m_lowestBalance = nullptr;
     QAction *m_recentSeparator = nullptr;
     QList<QAction *> m_recentActions;
 };

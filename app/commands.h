@@ -42,6 +42,12 @@ inline constexpr Texts ViewItemToolbar{"&Item Toolbar",
 inline constexpr Texts ViewStatusBar{"&Status Bar", "Show or hide the status bar\nToggle StatusBar",
                                      ""};
 
+inline constexpr Texts ViewCompareWith{
+    "Compare &With...",
+    "Show the statement as its differences from a baseline workbook\nCompare With", ""};
+inline constexpr Texts ViewStopComparing{"Stop &Comparing",
+                                         "Show the statement itself again\nStop Comparing", ""};
+
 inline constexpr Texts DisplayOptionsDialog{
     "Display &Options \tAlt+O", "Display Options\nChange the current display options", "Alt+O"};
 inline constexpr Texts ExportToExcel{"Export To E&xcel \tAlt+X", "Excel Export\nExport to Excel",

@@ -79,6 +79,7 @@ CFlowmereStdView::CFlowmereStdView(Storage::Document *document, QWidget *parent)
 void CFlowmereStdView::setDocument(Storage::Document *document)
 {
     m_document = document;
+    m_baseline.reset();
     m_selection = {};
     m_drag = Drag::None;
     m_dragging = false;

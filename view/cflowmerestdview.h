@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <QFont>
 #include <QPoint>
 #include <QRect>
 
+#include "compare/comparison.h"
 #include "view/cgraphspage.h"
 #include "view/cmainview.h"
 #include "view/paperlayout.h"
@@ -47,6 +50,17 @@ public:
     void SetSelectedCompany(int index) override;
     void SetSelectedYear(int index) override;
 
+    /**
+     * Shows every statement, on screen and on paper, as its differences from the baseline, a
+     * recalculated workbook of its own that nothing edits; name is how the header calls it.
+     * A new document (setDocument) ends the comparison.
+     */
+    void setBaseline(std::shared_ptr<const Storage::Document> baseline, const QString &name);
+    void clearBaseline();
+    bool comparing() const { return m_baseline != nullptr; }
+    /** The lowest-balance line of the statement the screen showed last. */
+    const QString &lowestBalanceText() const { return m_lowestBalance; }
+
     const View::Selection &selection() const { return m_selection; }
     bool StatementShown() const;
     bool GraphsShown() const;
@@ -79,8 +93,11 @@ Q_SIGNALS:
      * the Graphs page changed which lines are shown, a line's colour or "Offset Year".
      */
     void documentModified();
+    /** The screen's statement has a new lowest-balance line (empty: none). */
+    void lowestBalanceChanged(const QString &text);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -119,6 +136,8 @@ private:
     void StepTab(int direction);
     void ScrollBy(int dx, int dy);
     QRect DragLabelRect() const;
+    /** The current and baseline figures of the compared cell under point, for its tooltip. */
+    QString CompareTip(QPoint point) const;
 
     Storage::Document *m_document;
     int m_zoom = 100;
@@ -145,4 +164,10 @@ private:
     View::Rows m_rows;
     QRect m_area;
     int m_statementTop = 0;
+
+    std::shared_ptr<const Storage::Document> m_baseline;
+    QString m_baselineName;
+    QString m_lowestBalance;
+    // The compared lines of the last screen paint, one per laid-out line (none: not compared).
+    std::vector<std::optional<Compare::ComparedLine>> m_comparedLines;
 };

@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "compare/comparison.h"
 #include "model/months.h"
 #include "model/workbook.h"
 #include "statement/format.h"
+#include "statement/lowestbalance.h"
 #include "statement/statement.h"
 #include "storage/document.h"
 #include "view/viewcolours.h"
@@ -20,9 +22,11 @@ namespace {
 using View::kAccent;
 using View::kBlack;
 using View::kDarkFill;
+using View::kFavourable;
 using View::kMiddleFill;
 using View::kRowText;
 using View::kSubtotalText;
+using View::kUnfavourable;
 
 // Which month, Total and percentage columns go on this strip; the others become empty so they
 // are neither headed nor filled.
@@ -48,6 +52,67 @@ View::Placement PlaceColumnsOnStrip(View::Columns &columns, const Database::CYea
     return placed;
 }
 
+// What the view lays out and draws: the statement's lines, or the comparison's, with the
+// lowest-balance line under the bank block.
+struct ShownStatement
+{
+    Statement::CashFlowStatement lines;
+    std::vector<const Compare::ComparedLine *> compared; // per line; null when not compared
+    int summaryLine = -1;
+    QString summary;
+    bool beyondLimit = false;
+};
+
+ShownStatement Shown(const Statement::CashFlowStatement &statement,
+                     const Compare::Comparison *comparison, const Statement::LowestBalance &lowest,
+                     const Statement::StatementOptions &options)
+{
+    ShownStatement shown;
+    if (comparison) {
+        for (const Compare::ComparedLine &line : comparison->lines) {
+            Statement::StatementLine &copy = shown.lines.lines.emplace_back(line.line);
+            // A line only the baseline has belongs to no item of this workbook.
+            if (line.status == Compare::LineStatus::Removed)
+                copy.slot = -1;
+            shown.compared.push_back(&line);
+        }
+    } else {
+        shown.lines.lines = statement.lines;
+        shown.compared.assign(statement.lines.size(), nullptr);
+    }
+    shown.summary = QString::fromStdString(
+        Statement::LowestBalanceText(lowest, options.cents, options.brackets));
+    shown.beyondLimit = !lowest.beyondLimit.empty();
+    if (shown.summary.isEmpty())
+        return shown;
+    auto &lines = shown.lines.lines;
+    size_t after = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].section == Statement::kBankSection)
+            after = i + 1;
+    }
+    Statement::StatementLine summary;
+    summary.kind = Statement::LineKind::ItemRow;
+    summary.section = Statement::kBankSection;
+    lines.insert(lines.begin() + std::ptrdiff_t(after), summary);
+    shown.compared.insert(shown.compared.begin() + std::ptrdiff_t(after), nullptr);
+    shown.summaryLine = int(after);
+    return shown;
+}
+
+QColor VerdictColour(const Compare::Cell &cell, const QColor &otherwise)
+{
+    switch (cell.verdict) {
+    case Compare::Verdict::Favourable:
+        return kFavourable;
+    case Compare::Verdict::Unfavourable:
+        return kUnfavourable;
+    case Compare::Verdict::Even:
+        break;
+    }
+    return otherwise;
+}
+
 } // namespace
 
 void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, const Pass &pass,
@@ -62,8 +127,39 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
     const Database::CCompany &company =
         root.GetTabView(0).GetScenario(selection.scenario).GetCompany(selection.company);
     const Statement::StatementOptions options = Statement::ReadStatementOptions(root, company);
-    const Statement::CashFlowStatement statement = Statement::BuildStatement(*year, options);
+    const Statement::CashFlowStatement built = Statement::BuildStatement(*year, options);
     const QFontMetrics &metrics = painter.fontMetrics();
+
+    // With a baseline the statement shows its differences under a header that names it.
+    std::optional<Compare::Comparison> comparison;
+    QString header;
+    if (m_baseline) {
+        header =
+            QStringLiteral("Compared with %1 (%2): differences, this workbook less the baseline")
+                .arg(m_baselineName, View::LastModifiedText(m_baseline->lastModified));
+        try {
+            comparison = Compare::CompareStatements(
+                root, *m_baseline->root, {selection.scenario, selection.company, selection.year});
+            const std::string coverage = Compare::CoverageText(*comparison);
+            if (!coverage.empty())
+                header += QStringLiteral(". ") + QString::fromStdString(coverage);
+        } catch (const Compare::CompareError &error) {
+            header = QStringLiteral("Cannot compare with %1: %2")
+                         .arg(m_baselineName, QString::fromUtf8(error.what()));
+        }
+    }
+    const ShownStatement laid = Shown(built, comparison ? &*comparison : nullptr,
+                                      Statement::FindLowestBalance(company, options), options);
+    const Statement::CashFlowStatement &statement = laid.lines;
+    if (!paper) {
+        if (laid.summary != m_lowestBalance) {
+            m_lowestBalance = laid.summary;
+            Q_EMIT lowestBalanceChanged(m_lowestBalance);
+        }
+        m_comparedLines.clear();
+        for (const Compare::ComparedLine *line : laid.compared)
+            m_comparedLines.push_back(line ? std::optional(*line) : std::nullopt);
+    }
 
     const int yearRowBottom =
         tabs.years.empty() ? content.top() : tabs.years.front().rect.bottom() + 1;
@@ -93,7 +189,9 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
     const bool taxCodes = widths.taxCode > 0 && (!paper || pass.sheet->xOffset == 0);
 
     const int headingHeight = metrics.height();
-    const int statementTop = area.top() + headingHeight + sizes.gap25.v;
+    const int headerHeight = header.isEmpty() ? 0 : headingHeight;
+    const int headingTop = area.top() + headerHeight;
+    const int statementTop = headingTop + headingHeight + sizes.gap25.v;
     const int vscroll = paper ? -pass.sheet->yOffset : verticalBar()->value();
     const int right = columns.total.left() + columns.total.width();
     const View::Rows rows = View::LayoutRows(
@@ -146,7 +244,7 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
     painter.setPen(kAccent);
     const auto heading = [&](const QRect &column, int align, const QString &text) {
         if (column.width() > 0)
-            painter.drawText(QRect(column.left(), area.top(), column.width(), headingHeight),
+            painter.drawText(QRect(column.left(), headingTop, column.width(), headingHeight),
                              align | Qt::AlignTop, text);
     };
     const auto monthHeading = [&](const QRect &column, const QString &text) {
@@ -154,6 +252,9 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
             heading(column, Qt::AlignRight, text);
     };
     painter.setClipRect(area);
+    if (!header.isEmpty())
+        painter.drawText(QRect(area.left(), area.top(), area.width(), headingHeight),
+                         Qt::AlignLeft | Qt::AlignTop, header);
     heading(columns.description, Qt::AlignLeft, QStringLiteral("Description"));
     if (taxCodes)
         heading(columns.taxCode, Qt::AlignHCenter, taxName);
@@ -208,14 +309,44 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
             return QRect(column.left(), y, column.width(), rowHeight);
         };
         painter.setClipRect(rowArea);
+        if (i == laid.summaryLine) {
+            painter.setPen(laid.beyondLimit ? kAccent : kRowText);
+            painter.drawText(QRect(columns.description.left(), y,
+                                   std::max(lineRight, area.right()) - columns.description.left(),
+                                   rowHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter, laid.summary);
+            continue;
+        }
+        const Compare::ComparedLine *compared = laid.compared[size_t(i)];
         painter.setPen(colour);
-        painter.drawText(cell(columns.description), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdU16String(line.label));
+        painter.drawText(
+            cell(columns.description), Qt::AlignLeft | Qt::AlignVCenter,
+            QString::fromStdU16String(compared ? Compare::LabelOf(*compared) : line.label));
         if (taxCodes && !line.taxCode.empty())
             painter.drawText(cell(columns.taxCode), Qt::AlignHCenter | Qt::AlignVCenter,
                              QString::fromStdU16String(line.taxCode));
         if (line.IsTitle())
             continue;
+        if (compared) {
+            const auto difference = [&](const QRect &column, const Compare::Cell &figures) {
+                painter.setPen(VerdictColour(figures, colour));
+                painter.drawText(cell(column), Qt::AlignRight | Qt::AlignVCenter,
+                                 QString::fromStdString(Compare::DifferenceText(
+                                     figures, options.cents, options.brackets)));
+            };
+            painter.setClipRect(rowMonthClip);
+            for (size_t m = 0; m < 12; ++m) {
+                if (shown(columns.months[m]))
+                    difference(columns.months[m], compared->months[m]);
+            }
+            if (shown(columns.total))
+                difference(columns.total, compared->total);
+            painter.setPen(VerdictColour(compared->total, colour));
+            if (options.percentage && shown(columns.percentage))
+                painter.drawText(cell(columns.percentage), Qt::AlignRight | Qt::AlignVCenter,
+                                 QString::fromStdString(Compare::PercentText(compared->total)));
+            continue;
+        }
         const Statement::LineTexts texts =
             Statement::FormatLine(line, options.cents, options.brackets, options.percentage);
         painter.setClipRect(rowMonthClip);

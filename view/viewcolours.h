@@ -14,5 +14,8 @@ inline const QColor kRowText(130, 130, 130);
 inline const QColor kSubtotalText(100, 100, 255);
 inline const QColor kBlack(0, 0, 0);
 inline const QColor kWhite(255, 255, 255);
+// Differences from a baseline: better or worse for the business.
+inline const QColor kFavourable(0, 128, 0);
+inline const QColor kUnfavourable(200, 0, 0);
 
 } // namespace View

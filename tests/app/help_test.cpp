@@ -112,14 +112,17 @@ private Q_SLOTS:
         QStringList chapters;
         for (auto match = heading.globalMatch(guide); match.hasNext();)
             chapters << match.next().captured(1);
-        QCOMPARE(chapters,
-                 (QStringList{"Getting started", "The window and its tabs", "Editing the forecast",
-                              "Updates", "Tax", "Importing actuals", "Exporting to a spreadsheet",
-                              "Printing and PDF", "The command line"}));
+        QCOMPARE(
+            chapters,
+            (QStringList{"Getting started", "The window and its tabs", "Editing the forecast",
+                         "Updates", "Tax", "Importing actuals",
+                         "Comparing with a budget or an earlier forecast",
+                         "Exporting to a spreadsheet", "Printing and PDF", "The command line"}));
         // The guide names the program's own commands as the menus do.
         for (const char *text :
              {"Export PDF...", "Print Setup", "Page Setup", "Printing Options", "Display Options",
-              "Export To Excel", "Offset Year", "--pdf", "flowmere-cli"})
+              "Export To Excel", "Offset Year", "--pdf", "flowmere-cli", "Compare With...",
+              "Stop Comparing", "Lowest bank balance"})
             QVERIFY2(guide.contains(QString::fromLatin1(text)), text);
     }
 
