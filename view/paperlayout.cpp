@@ -107,9 +107,13 @@ std::vector<int> KeepTogetherRows(const Statement::CashFlowStatement &statement,
                 keep[i] = std::min(slotCounts[size_t(section)], 5) + 2;
             else if (section == Statement::kTaxSection)
                 keep[i] = 7;
-            else if (section == Statement::kBankSection)
-                keep[i] = 6;
-            else
+            else if (section == Statement::kBankSection) {
+                // The whole block: title, four rows, the limit and the lowest-balance line.
+                size_t end = i + 1;
+                while (end < lines.size() && lines[end].section == Statement::kBankSection)
+                    ++end;
+                keep[i] = int(end - i);
+            } else
                 keep[i] =
                     year.ItemCount(section == Statement::kInvestmentsSection ? Item::kInvestment
                                                                              : Item::kLoan)

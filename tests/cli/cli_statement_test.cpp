@@ -239,7 +239,9 @@ TEST_F(StatementCommand, JsonKeepsEveryMonthAndTheTexts)
                          "false,false,false,false],\"warningTotal\":false,\"text\":{\"monthly\":["
                          "\"-  \",\"-  \",\"-  \",\"-  \",\"-  \",\"-  \",\"-  \",\"1,234.56\","),
               std::string::npos);
-    EXPECT_EQ(r.out.substr(r.out.size() - 3), "]}\n");
+    // The lines, then the lowest balance ahead, close the one document.
+    EXPECT_NE(r.out.find("}],\"lowestBalance\":{\"year\":"), std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - 3), "}}\n");
 }
 
 } // namespace

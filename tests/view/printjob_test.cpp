@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "model/workbook.h"
+#include "statement/lowestbalance.h"
 #include "statement/statement.h"
 #include "storage/datafile.h"
 #include "storage/synthetic.h"
@@ -261,6 +262,11 @@ private Q_SLOTS:
             if (line.kind == Statement::LineKind::SectionTitle)
                 titles << expected.back();
         }
+        // The lowest-balance line follows the bank block's last row.
+        expected.insert(expected.indexOf(QStringLiteral("O/D Limit")) + 1,
+                        QString::fromStdString(Statement::LowestBalanceText(
+                            Statement::FindLowestBalance(*document.root, 0, 0),
+                            document.root->showCents != 0, document.root->showBrackets != 0)));
         QStringList printed;
         for (size_t i = 0; i < pages.size(); ++i) {
             QStringList column = DescriptionColumn(pages[i], DescriptionLeft(pages[i]));
