@@ -119,7 +119,7 @@ private Q_SLOTS:
         // The guide names the program's own commands as the menus do.
         for (const char *text :
              {"Export PDF...", "Print Setup", "Page Setup", "Printing Options", "Display Options",
-              "Export To Excel", "Offset Year", "--pdf", "flowmere-cli"})
+              "Export To Excel", "Offset Year", "Tax Setup", "--pdf", "flowmere-cli"})
             QVERIFY2(guide.contains(QString::fromLatin1(text)), text);
     }
 

@@ -19,6 +19,7 @@ QObject *MakeCommandLineTest();
 QObject *MakeEditTest();
 QObject *MakeListCtrlTest();
 QObject *MakeNumberEditTest();
+QObject *MakeTaxSetupTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("EditTest"), MakeEditTest},
         {QStringLiteral("ListCtrlTest"), MakeListCtrlTest},
         {QStringLiteral("NumberEditTest"), MakeNumberEditTest},
+        {QStringLiteral("TaxSetupTest"), MakeTaxSetupTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;
