@@ -288,10 +288,12 @@ void CTax_Setup_Dlg::addTaxType()
 
 void CTax_Setup_Dlg::removeTaxType()
 {
-    if (AskYesNo(this, QStringLiteral("Are You Sure You Wish To Remove The Selected Tax Type?"))
-        && Edit::RemoveTaxType(m_root, m_tax).Done())
-        m_tax = -1;
-    record(QStringLiteral("Remove Tax Type"));
+    // No leaves the workbook as it is, so there is no step to record (nor to mark modified).
+    if (AskYesNo(this, QStringLiteral("Are You Sure You Wish To Remove The Selected Tax Type?"))) {
+        if (Edit::RemoveTaxType(m_root, m_tax).Done())
+            m_tax = -1;
+        record(QStringLiteral("Remove Tax Type"));
+    }
     refresh();
 }
 

@@ -233,6 +233,42 @@ private Q_SLOTS:
         QVERIFY(!d.document.isModified());
     }
 
+    void removeAsksFirstAndYesRemovesTheTaxTypeEverywhere()
+    {
+        Desk d;
+        QString question;
+        bool addAfterNo = true;
+        bool addAfterYes = false;
+        ModalScript script;
+        script.then([&](QWidget *dialog) {
+            {
+                ModalScript no;
+                no.then(Press(QMessageBox::No, nullptr, &question));
+                Click(dialog, "remove");
+            }
+            addAfterNo = Child<QWidget>(dialog, "add")->isEnabled();
+            ModalScript yes;
+            yes.then(Press(QMessageBox::Yes));
+            Click(dialog, "remove");
+            addAfterYes = Child<QWidget>(dialog, "add")->isEnabled();
+            Click(dialog, "cancelClose");
+        });
+        d.taxSetup()->trigger();
+        QCOMPARE(question,
+                 QStringLiteral("Are You Sure You Wish To Remove The Selected Tax Type?"));
+        QVERIFY(!addAfterNo);
+        QVERIFY(addAfterYes);
+        d.forEachTax([](const Database::CCompany &c) {
+            QCOMPARE(c.taxSetups.Count(), 0);
+            QCOMPARE(c.GetYear(0).ItemCount(Item::kTax), 0);
+        });
+        d.frame.updateCommands();
+        QCOMPARE(d.frame.undoAction()->text(), QStringLiteral("&Undo Remove Tax Type"));
+        d.frame.undoAction()->trigger();
+        QVERIFY(!d.document.isModified());
+        QCOMPARE(Edit::TaxTypeNames(d.root()), std::vector<std::u16string>{u"GST"});
+    }
+
     void removingTheFirstCodeKeepsTheItemsOnTheirCodes()
     {
         Desk d;
