@@ -19,7 +19,7 @@ std::unique_ptr<CPERT> TaxWorkbook()
 }
 
 // Every company of every scenario and tab view, the consolidated ones included.
-std::vector<CCompany *> AllCompanies(const CPERT &root)
+std::vector<CCompany *> AllCompanies(CPERT &root)
 {
     std::vector<CCompany *> companies;
     root.ForEachCompany([&](CCompany &c) { companies.push_back(&c); });
@@ -27,7 +27,7 @@ std::vector<CCompany *> AllCompanies(const CPERT &root)
 }
 
 // Company c (-1: consolidated) of every scenario of every tab view.
-std::vector<CCompany *> CompanyEverywhere(const CPERT &root, int c)
+std::vector<CCompany *> CompanyEverywhere(CPERT &root, int c)
 {
     std::vector<CCompany *> companies;
     root.ForEachScenario([&](CScenario &s) { companies.push_back(&s.GetCompany(c)); });
