@@ -56,6 +56,9 @@ public:
     bool hideItem();
     bool unhideItem();
     bool mergeItem();
+    // Tax Setup: the dialog changes the workbook itself, one recorded step per change; true
+    // when it was closed with "&Save && Close".
+    bool taxSetup();
     bool undo();
     bool redo();
     // Enables the commands for the view's position; run when a menu opens and at idle.

@@ -2,6 +2,7 @@
 // dialogs' commands, and undo and redo.
 #include "app/cflowmerestdframe.h"
 
+#include "app/ctax_setup_dlg.h"
 #include "app/documentinterface.h"
 #include "app/editcommandtexts.h"
 #include "app/editdialogs.h"
@@ -61,7 +62,8 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
         return action;
     };
     using C = Edit::Command;
-    QAction *taxSetup = waiting(Command::TaxSetup);
+    QAction *taxSetupAction = MakeAction(this, Command::TaxSetup);
+    connect(taxSetupAction, &QAction::triggered, this, [this] { taxSetup(); });
     QAction *import = waiting(Command::Import);
     QAction *cashflowCommands[] = {
         command(C::AddScenario, Command::AddScenario, [this] { addScenario(); }),
@@ -84,7 +86,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     QAction *unhide = command(C::UnhideItem, Command::UnhideItem, [this] { unhideItem(); });
 
     m_cashflowMenu = new QMenu(QStringLiteral("&Cashflow"), this);
-    m_cashflowMenu->addActions({taxSetup, displayOptions});
+    m_cashflowMenu->addActions({taxSetupAction, displayOptions});
     m_cashflowMenu->addSeparator();
     m_cashflowMenu->addActions({import, exportToExcel});
     m_cashflowMenu->addSeparator();
@@ -106,7 +108,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     // A row of their own, so that the window can still be made narrow.
     insertToolBarBreak(m_cashflowBar);
     QToolBar *cashflowBar = m_cashflowBar;
-    cashflowBar->addActions({taxSetup, displayOptions, import, exportToExcel});
+    cashflowBar->addActions({taxSetupAction, displayOptions, import, exportToExcel});
     cashflowBar->addSeparator();
     for (QAction *action : cashflowCommands)
         cashflowBar->addAction(action);
@@ -492,6 +494,21 @@ bool CFlowmereStdFrame::mergeItem()
     return finish(Edit::MergeItem(root, at.kind, at.item,
                                   Edit::MergeTarget(at.item, dialog.selectedPosition())),
                   QStringLiteral("Merge Item"));
+}
+
+bool CFlowmereStdFrame::taxSetup()
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Dialog::CTax_Setup_Dlg dialog(
+        *workbook, [this](const QString &step) { document().recordStep(step); }, this);
+    // The dialog records its own steps ("&Save && Close" at least one, which marks the
+    // document modified).
+    const bool saved = dialog.exec() == QDialog::Accepted;
+    view()->update();
+    updateCommands();
+    return saved;
 }
 
 void CFlowmereStdFrame::afterUndoRedo()

@@ -121,7 +121,7 @@ private Q_SLOTS:
         // The guide names the program's own commands as the menus do.
         for (const char *text :
              {"Export PDF...", "Print Setup", "Page Setup", "Printing Options", "Display Options",
-              "Export To Excel", "Offset Year", "--pdf", "flowmere-cli", "Compare With...",
+              "Export To Excel", "Offset Year", "Tax Setup", "--pdf", "flowmere-cli", "Compare With...",
               "Stop Comparing", "Lowest bank balance"})
             QVERIFY2(guide.contains(QString::fromLatin1(text)), text);
     }

@@ -18,6 +18,9 @@ QObject *MakeHelpTest();
 QObject *MakeCommandLineTest();
 QObject *MakeEditTest();
 QObject *MakeCompareTest();
+QObject *MakeListCtrlTest();
+QObject *MakeNumberEditTest();
+QObject *MakeTaxSetupTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -40,6 +43,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("CommandLineTest"), MakeCommandLineTest},
         {QStringLiteral("EditTest"), MakeEditTest},
         {QStringLiteral("CompareTest"), MakeCompareTest},
+        {QStringLiteral("ListCtrlTest"), MakeListCtrlTest},
+        {QStringLiteral("NumberEditTest"), MakeNumberEditTest},
+        {QStringLiteral("TaxSetupTest"), MakeTaxSetupTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;
