@@ -78,6 +78,50 @@ int64_t Sum(int64_t a, int64_t b)
 
 } // namespace
 
+namespace {
+
+std::u16string Grouped(uint64_t whole)
+{
+    std::u16string digits;
+    int count = 0;
+    do {
+        if (count > 0 && count % 3 == 0)
+            digits.insert(digits.begin(), u',');
+        digits.insert(digits.begin(), char16_t(u'0' + whole % 10));
+        whole /= 10;
+        ++count;
+    } while (whole != 0);
+    return digits;
+}
+
+std::u16string Fraction(uint64_t value, int digits)
+{
+    std::u16string text(size_t(digits), u'0');
+    for (int i = digits - 1; i >= 0; --i) {
+        text[size_t(i)] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    return text;
+}
+
+} // namespace
+
+std::u16string PreviewCents(int64_t cents)
+{
+    const uint64_t magnitude = Money::Magnitude(cents);
+    return (cents < 0 ? u"-" : u"") + Grouped(magnitude / 100) + u"."
+        + Fraction(magnitude % 100, 2);
+}
+
+std::u16string PreviewLedgerAmount(int64_t amount)
+{
+    const uint64_t magnitude = Money::Magnitude(amount);
+    const uint64_t fraction = magnitude % 10000;
+    const std::u16string decimals =
+        fraction % 100 == 0 ? Fraction(fraction / 100, 2) : Fraction(fraction, 4);
+    return (amount < 0 ? u"-" : u"") + Grouped(magnitude / 10000) + u"." + decimals;
+}
+
 int64_t PreviewLine::Difference() const
 {
     return Money::SaturateAdd(posted, Money::SaturateNeg(current));

@@ -66,6 +66,11 @@ struct ImportPreview
 std::optional<ImportPreview> PreviewImport(const Database::CPERT &root, int company,
                                            const ImportSession &session);
 
+/** Cents as the preview shows them: "-1,234.56". */
+std::u16string PreviewCents(int64_t cents);
+/** Ten-thousandths of the report as the preview shows them: two decimals, four when needed. */
+std::u16string PreviewLedgerAmount(int64_t amount);
+
 /** A deep copy of a workbook, through its stored form (derived figures are not copied). */
 std::unique_ptr<Database::CPERT> CopyWorkbook(const Database::CPERT &root);
 
