@@ -56,6 +56,8 @@ public:
     bool hideItem();
     bool unhideItem();
     bool mergeItem();
+    // Import: the importer dialog, then the chosen month posted as one step.
+    bool importData();
     bool undo();
     bool redo();
     // Enables the commands for the view's position; run when a menu opens and at idle.

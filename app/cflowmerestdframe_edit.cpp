@@ -62,7 +62,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     };
     using C = Edit::Command;
     QAction *taxSetup = waiting(Command::TaxSetup);
-    QAction *import = waiting(Command::Import);
+    QAction *import = command(C::Import, Command::Import, [this] { importData(); });
     QAction *cashflowCommands[] = {
         command(C::AddScenario, Command::AddScenario, [this] { addScenario(); }),
         command(C::EditScenario, Command::EditScenario,
