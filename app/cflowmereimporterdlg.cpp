@@ -1,5 +1,7 @@
 #include "app/cflowmereimporterdlg.h"
 
+#include "import/importpreview.h"
+#include "import/importsession.h"
 #include "model/months.h"
 
 #include <QApplication>
@@ -191,7 +193,8 @@ QIcon CFlowmereImporterDlg::image(int index)
 CFlowmereImporterDlg::CFlowmereImporterDlg(Import::ImportSession session, Hooks hooks,
                                            QWidget *parent)
     : QDialog(parent)
-    , m_session(std::move(session))
+    , m_sessionPtr(std::make_unique<Import::ImportSession>(std::move(session)))
+    , m_session(*m_sessionPtr)
     , m_hooks(std::move(hooks))
 {
     setWindowTitle(QStringLiteral("Flowmere Importer"));
@@ -250,6 +253,8 @@ CFlowmereImporterDlg::CFlowmereImporterDlg(Import::ImportSession session, Hooks 
     m_import->setEnabled(m_session.CanImport());
 }
 
+CFlowmereImporterDlg::~CFlowmereImporterDlg() = default;
+
 void CFlowmereImporterDlg::buildLayout()
 {
     auto *importBox = new QGroupBox(QStringLiteral("Import"));
@@ -258,7 +263,7 @@ void CFlowmereImporterDlg::buildLayout()
     m_package->setObjectName(QStringLiteral("package"));
     m_path = new QLineEdit;
     m_path->setObjectName(QStringLiteral("path"));
-    QPushButton *selectFile = Button("&Select File", "selectFile");
+    QPushButton *selectButton = Button("&Select File", "selectFile");
     QPushButton *loadButton = Button("&Load", "load");
     m_inclusive = new QRadioButton(QStringLiteral("Tax Inclusive"));
     m_inclusive->setObjectName(QStringLiteral("taxInclusive"));
@@ -275,7 +280,7 @@ void CFlowmereImporterDlg::buildLayout()
     auto *file = new QGridLayout(importBox);
     file->addWidget(m_package, 0, 0);
     file->addWidget(m_path, 0, 1, 1, 3);
-    file->addWidget(selectFile, 0, 4);
+    file->addWidget(selectButton, 0, 4);
     file->addWidget(m_inclusive, 1, 0);
     file->addWidget(m_exclusive, 1, 1);
     file->addWidget(loadButton, 1, 4);
@@ -335,7 +340,7 @@ void CFlowmereImporterDlg::buildLayout()
     layout->addWidget(matchingBox, 1);
     layout->addLayout(buttons);
 
-    connect(selectFile, &QPushButton::clicked, this, [this] { selectFile(); });
+    connect(selectButton, &QPushButton::clicked, this, [this] { selectFile(); });
     connect(loadButton, &QPushButton::clicked, this, [this] { load(); });
     connect(m_ignore, &QPushButton::clicked, this, [this] { ignore(); });
     connect(m_match, &QPushButton::clicked, this, [this] { match(); });

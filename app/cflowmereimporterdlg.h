@@ -1,14 +1,19 @@
 #pragma once
 
-#include "import/importpreview.h"
-#include "import/importsession.h"
-
 #include <QDialog>
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+// The engine's headers stay out: moc cannot read all of the standard library they use.
+namespace Import {
+class ImportSession;
+struct ImportPreview;
+struct FlowmereLedger;
+} // namespace Import
 
 class QButtonGroup;
 class QCheckBox;
@@ -41,8 +46,9 @@ public:
     };
 
     CFlowmereImporterDlg(Import::ImportSession session, Hooks hooks, QWidget *parent = nullptr);
+    ~CFlowmereImporterDlg() override;
 
-    const Import::ImportSession &session() const { return m_session; }
+    const Import::ImportSession &session() const { return *m_sessionPtr; }
 
     // The shared picture strip of the three lists, by Import::Image.
     static QIcon image(int index);
@@ -64,7 +70,8 @@ private:
     void saveMatchings();
     void confirm();
 
-    Import::ImportSession m_session;
+    std::unique_ptr<Import::ImportSession> m_sessionPtr;
+    Import::ImportSession &m_session;
     Hooks m_hooks;
     QComboBox *m_package = nullptr;
     QLineEdit *m_path = nullptr;

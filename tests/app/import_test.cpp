@@ -2,6 +2,8 @@
 #include "app/cflowmerestddoc.h"
 #include "app/cflowmerestdframe.h"
 #include "app/recentfilelist.h"
+#include "import/importpreview.h"
+#include "model/items.h"
 #include "model/workbook.h"
 #include "statement/statement.h"
 #include "storage/document.h"
@@ -309,6 +311,8 @@ private Q_SLOTS:
         d.frame.view()->SetSelectedScenario(0);
         d.frame.view()->SetSelectedCompany(0);
         d.frame.view()->SetSelectedYear(0);
+        // The figures a paint works out are stored too: compare recalculated workbooks.
+        d.root().Recalculate();
         const auto before = d.bytes();
         QString errorTitle;
         QString errorText;
@@ -334,6 +338,7 @@ private Q_SLOTS:
         QCOMPARE(script.remaining(), 0);
         QCOMPARE(errorTitle, QStringLiteral("Error"));
         QCOMPARE(errorText, QStringLiteral("Please select a month to import data into"));
+        d.root().Recalculate();
         QVERIFY(d.bytes() == before);
         QVERIFY(!d.document.isModified());
         QVERIFY(!d.document.canUndo());
@@ -351,5 +356,10 @@ private Q_SLOTS:
         QVERIFY(!enabled());
     }
 };
+
+QObject *MakeImportTest()
+{
+    return new ImportTest;
+}
 
 #include "import_test.moc"

@@ -17,6 +17,7 @@ QObject *MakeUpdateTest();
 QObject *MakeHelpTest();
 QObject *MakeCommandLineTest();
 QObject *MakeEditTest();
+QObject *MakeImportTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("HelpTest"), MakeHelpTest},
         {QStringLiteral("CommandLineTest"), MakeCommandLineTest},
         {QStringLiteral("EditTest"), MakeEditTest},
+        {QStringLiteral("ImportTest"), MakeImportTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;
