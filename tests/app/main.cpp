@@ -18,6 +18,8 @@ QObject *MakeHelpTest();
 QObject *MakeCommandLineTest();
 QObject *MakeEditTest();
 QObject *MakeImportTest();
+QObject *MakeListCtrlTest();
+QObject *MakeNumberEditTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -40,6 +42,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("CommandLineTest"), MakeCommandLineTest},
         {QStringLiteral("EditTest"), MakeEditTest},
         {QStringLiteral("ImportTest"), MakeImportTest},
+        {QStringLiteral("ListCtrlTest"), MakeListCtrlTest},
+        {QStringLiteral("NumberEditTest"), MakeNumberEditTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;
