@@ -2,6 +2,8 @@
 
 #include "import/importpreview.h"
 #include "import/importsession.h"
+
+#include "app/cmylistctrl.h"
 #include "model/months.h"
 
 #include <QApplication>
@@ -21,7 +23,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace Dialog {
@@ -33,48 +34,37 @@ QString Text(std::u16string_view text)
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
-// The id a row carries: a ledger's position, a matching's index.
-constexpr int kRowIdRole = Qt::UserRole + 1;
-
-// Draws a list's content: its columns and rows, or the single "Error" column of a message.
-void Fill(ListCtrl *list, const Import::ListContent &content)
+// Draws a list's content: its columns and rows, or the single "Error" column of a message. The
+// columns are made again only when they change (a message comes or goes).
+void Fill(CMyListCtrl *list, const Import::ListContent &content)
 {
-    list->clear();
-    QStringList headings;
-    for (const Import::Column &column : content.columns)
-        headings << Text(column.heading);
-    list->setColumnCount(int(headings.size()));
-    list->setHeaderLabels(headings);
-    for (int c = 0; c < int(content.columns.size()); ++c) {
-        list->headerItem()->setTextAlignment(c,
-                                             content.columns[size_t(c)].rightAligned
-                                                 ? Qt::AlignRight | Qt::AlignVCenter
-                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+    bool sameColumns = list->columnCount() == int(content.columns.size());
+    for (int c = 0; sameColumns && c < list->columnCount(); ++c)
+        sameColumns = list->headerItem()->text(c) == Text(content.columns[size_t(c)].heading);
+    if (!sameColumns) {
+        list->clearColumns();
+        for (const Import::Column &column : content.columns)
+            list->insertColumn(Text(column.heading),
+                               column.rightAligned ? Qt::AlignRight : Qt::AlignLeft);
     }
-    QList<QTreeWidgetItem *> rows;
+    list->clearRows();
     for (const Import::Row &row : content.rows) {
-        auto *item = new QTreeWidgetItem;
-        for (int c = 0; c < int(row.cells.size()); ++c) {
-            item->setText(c, Text(row.cells[size_t(c)]));
-            if (c < int(content.columns.size()) && content.columns[size_t(c)].rightAligned)
-                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        }
-        item->setIcon(0, CFlowmereImporterDlg::image(row.image));
-        item->setData(0, kRowIdRole, row.id);
-        rows << item;
+        QStringList cells;
+        for (const std::u16string &cell : row.cells)
+            cells << Text(cell);
+        list->addRow(cells, row.id, CFlowmereImporterDlg::image(row.image));
     }
-    list->addTopLevelItems(rows);
     for (int c = 0; c < list->columnCount(); ++c)
         list->resizeColumnToContents(c);
 }
 
-// The one selected row of a list that shows rows (not a message), or null.
-QTreeWidgetItem *SingleSelection(const ListCtrl *list, const Import::ListContent &content)
+// The one selected row of a list that shows rows (not a message), or -1.
+int SingleSelection(const CMyListCtrl *list, const Import::ListContent &content)
 {
     if (content.IsMessage())
-        return nullptr;
-    const QList<QTreeWidgetItem *> selected = list->selectedItems();
-    return selected.size() == 1 ? selected.constFirst() : nullptr;
+        return -1;
+    const QList<int> selected = list->selectedRows();
+    return selected.size() == 1 ? selected.constFirst() : -1;
 }
 
 QPixmap Picture(int index)
@@ -172,13 +162,10 @@ QPushButton *Button(const char *text, const char *name)
     return button;
 }
 
-ListCtrl *List(const char *name)
+CMyListCtrl *List(const char *name)
 {
-    auto *list = new ListCtrl;
+    auto *list = new CMyListCtrl;
     list->setObjectName(QString::fromUtf8(name));
-    list->setRootIsDecorated(false);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setIconSize(QSize(16, 16));
     return list;
 }
@@ -236,8 +223,8 @@ CFlowmereImporterDlg::CFlowmereImporterDlg(Import::ImportSession session, Hooks 
         m_session.SetHideZeros(on);
         refreshAll();
     });
-    for (ListCtrl *list : {m_ledgers, m_items, m_matchings})
-        connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { updateButtons(); });
+    for (CMyListCtrl *list : {m_ledgers, m_items, m_matchings})
+        connect(list, &CMyListCtrl::selectedRowChanged, this, [this] { updateButtons(); });
     connect(m_matchings->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (m_session.MatchingList().IsMessage())
             return;
@@ -411,9 +398,9 @@ void CFlowmereImporterDlg::refreshAll()
 
 void CFlowmereImporterDlg::updateButtons()
 {
-    const bool ledgerRow = SingleSelection(m_ledgers, m_session.LedgerList()) != nullptr;
-    const bool itemRow = SingleSelection(m_items, m_session.ItemList()) != nullptr;
-    const bool matchingRow = SingleSelection(m_matchings, m_session.MatchingList()) != nullptr;
+    const bool ledgerRow = SingleSelection(m_ledgers, m_session.LedgerList()) >= 0;
+    const bool itemRow = SingleSelection(m_items, m_session.ItemList()) >= 0;
+    const bool matchingRow = SingleSelection(m_matchings, m_session.MatchingList()) >= 0;
     m_ignore->setEnabled(ledgerRow);
     m_match->setEnabled(ledgerRow && itemRow);
     m_unmatch->setEnabled(matchingRow);
@@ -422,12 +409,12 @@ void CFlowmereImporterDlg::updateButtons()
 
 void CFlowmereImporterDlg::match()
 {
-    QTreeWidgetItem *ledger = SingleSelection(m_ledgers, m_session.LedgerList());
-    QTreeWidgetItem *item = SingleSelection(m_items, m_session.ItemList());
-    if (!ledger || !item)
+    const int ledger = SingleSelection(m_ledgers, m_session.LedgerList());
+    const int item = SingleSelection(m_items, m_session.ItemList());
+    if (ledger < 0 || item < 0)
         return;
-    const BaseStruct::String name = Import::Narrow(ledger->text(0).toStdU16String());
-    if (!m_session.Match(name, item->text(3).toStdString()))
+    const BaseStruct::String name = Import::Narrow(m_ledgers->text(ledger, 0).toStdU16String());
+    if (!m_session.Match(name, m_items->text(item, 3).toStdString()))
         return;
     refreshAll();
     m_ignore->setEnabled(false);
@@ -436,20 +423,20 @@ void CFlowmereImporterDlg::match()
 
 void CFlowmereImporterDlg::ignore()
 {
-    QTreeWidgetItem *ledger = SingleSelection(m_ledgers, m_session.LedgerList());
-    if (!ledger)
+    const int ledger = SingleSelection(m_ledgers, m_session.LedgerList());
+    if (ledger < 0)
         return;
-    m_session.Ignore(Import::Narrow(ledger->text(0).toStdU16String()));
+    m_session.Ignore(Import::Narrow(m_ledgers->text(ledger, 0).toStdU16String()));
     refreshAll();
 }
 
 void CFlowmereImporterDlg::unmatch()
 {
-    QTreeWidgetItem *row = SingleSelection(m_matchings, m_session.MatchingList());
-    if (!row)
+    const int row = SingleSelection(m_matchings, m_session.MatchingList());
+    if (row < 0)
         return;
     m_unmatch->setEnabled(false);
-    m_session.UnMatch(Import::Narrow(row->text(0).toStdU16String()));
+    m_session.UnMatch(Import::Narrow(m_matchings->text(row, 0).toStdU16String()));
     refreshAll();
 }
 
@@ -530,53 +517,40 @@ CImportPreviewDlg::CImportPreviewDlg(const Import::ImportPreview &preview, const
                  QString::fromUtf8(Database::kMonthNames[size_t(preview.calendarMonth)]))));
 
     auto table = [](const char *name, const QStringList &headings, int rightFrom) {
-        auto *list = new ListCtrl;
+        auto *list = new CMyListCtrl;
         list->setObjectName(QString::fromUtf8(name));
-        list->setRootIsDecorated(false);
-        list->setColumnCount(int(headings.size()));
-        list->setHeaderLabels(headings);
-        for (int c = rightFrom; c < headings.size(); ++c)
-            list->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        for (int c = 0; c < headings.size(); ++c)
+            list->insertColumn(headings[c], c >= rightFrom ? Qt::AlignRight : Qt::AlignLeft);
         return list;
     };
-    auto addRow = [](ListCtrl *list, const QStringList &cells, int rightFrom) {
-        auto *row = new QTreeWidgetItem(list, cells);
-        for (int c = rightFrom; c < cells.size(); ++c)
-            row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    };
 
-    ListCtrl *changes =
+    CMyListCtrl *changes =
         table("changes",
               {QStringLiteral("Scenario"), QStringLiteral("Item"), QStringLiteral("Figure"),
                QStringLiteral("Current"), QStringLiteral("Posted"), QStringLiteral("Difference")},
               3);
     for (const Import::PreviewLine &line : preview.lines) {
-        addRow(changes,
-               {Text(line.scenarioName), Text(line.itemName), Text(line.field),
-                Text(Import::PreviewCents(line.current)), Text(Import::PreviewCents(line.posted)),
-                Text(Import::PreviewCents(line.Difference()))},
-               3);
+        changes->addRow({Text(line.scenarioName), Text(line.itemName), Text(line.field),
+                         Text(Import::PreviewCents(line.current)),
+                         Text(Import::PreviewCents(line.posted)),
+                         Text(Import::PreviewCents(line.Difference()))});
     }
     for (int c = 0; c < changes->columnCount(); ++c)
         changes->resizeColumnToContents(c);
     layout->addWidget(changes, 3);
 
-    ListCtrl *left =
+    CMyListCtrl *left =
         table("notPosted",
               {QStringLiteral("Not posted"), QStringLiteral("Why"), QStringLiteral("Amount")}, 2);
     for (const Import::ImportLedger &ledger : preview.unmatched) {
-        addRow(left,
-               {Text(ledger.name.WideText()), QStringLiteral("unmatched"),
-                Text(Import::PreviewLedgerAmount(ledger.amount.Get()))},
-               2);
+        left->addRow({Text(ledger.name.WideText()), QStringLiteral("unmatched"),
+                      Text(Import::PreviewLedgerAmount(ledger.amount.Get()))});
     }
     for (const Import::Matching &matching : preview.missingItems) {
-        addRow(left,
-               {Text(matching.ledgerName.WideText()),
-                QStringLiteral("item '%1' is no longer in the forecast")
-                    .arg(Text(matching.itemName.WideText())),
-                Text(Import::PreviewLedgerAmount(matching.amount.Get()))},
-               2);
+        left->addRow({Text(matching.ledgerName.WideText()),
+                      QStringLiteral("item '%1' is no longer in the forecast")
+                          .arg(Text(matching.itemName.WideText())),
+                      Text(Import::PreviewLedgerAmount(matching.amount.Get()))});
     }
     for (int c = 0; c < left->columnCount(); ++c)
         left->resizeColumnToContents(c);

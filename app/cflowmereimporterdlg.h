@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -22,9 +21,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace Dialog {
+class CMyListCtrl;
 
-using ListCtrl = QTreeWidget;
+namespace Dialog {
 
 // "Flowmere Importer": draws an importer session and forwards what the user does to it. The
 // workbook is not touched here; the caller posts the session's outcome after OK.
@@ -79,9 +78,9 @@ private:
     QRadioButton *m_exclusive = nullptr;
     QComboBox *m_year = nullptr;
     QComboBox *m_month = nullptr;
-    ListCtrl *m_ledgers = nullptr;
-    ListCtrl *m_items = nullptr;
-    ListCtrl *m_matchings = nullptr;
+    CMyListCtrl *m_ledgers = nullptr;
+    CMyListCtrl *m_items = nullptr;
+    CMyListCtrl *m_matchings = nullptr;
     QPushButton *m_ignore = nullptr;
     QPushButton *m_match = nullptr;
     QPushButton *m_unmatch = nullptr;
