@@ -1,6 +1,7 @@
 #include "app/cflowmereimporterdlg.h"
 #include "app/cflowmerestddoc.h"
 #include "app/cflowmerestdframe.h"
+#include "app/editdialogs.h"
 #include "app/recentfilelist.h"
 #include "import/importpreview.h"
 #include "model/items.h"
@@ -11,9 +12,11 @@
 
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +27,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <QApplication>
+#include <QPointer>
+
+#include <deque>
+#include <functional>
 #include <map>
 
 namespace {
@@ -143,6 +151,69 @@ QString Cents(int64_t cents)
     return QString::fromStdU16String(Import::PreviewCents(cents));
 }
 
+// Answers dialogs that follow one another. Each step waits for a shown modal dialog of its own
+// class: while one dialog closes and the next is being made, the one below it is the active
+// modal widget for a moment, and must not take the next step.
+class DialogSteps : public QObject
+{
+public:
+    DialogSteps()
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+    }
+    template<class T>
+    DialogSteps &then(std::function<void(T *)> action)
+    {
+        m_steps.push_back({[](QWidget *w) { return qobject_cast<T *>(w) != nullptr; },
+                           [action](QWidget *w) { action(qobject_cast<T *>(w)); }});
+        m_timer.start();
+        return *this;
+    }
+    int remaining() const { return int(m_steps.size()); }
+
+private:
+    struct Step
+    {
+        std::function<bool(QWidget *)> fits;
+        std::function<void(QWidget *)> act;
+    };
+    void poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (m_steps.empty() || !modal || !modal->isVisible() || modal == m_last
+            || !m_steps.front().fits(modal))
+            return;
+        m_last = modal;
+        Step step = std::move(m_steps.front());
+        m_steps.pop_front();
+        if (m_steps.empty())
+            m_timer.stop();
+        step.act(modal);
+    }
+
+    QTimer m_timer;
+    std::deque<Step> m_steps;
+    QPointer<QWidget> m_last;
+};
+
+using Importer = Dialog::CFlowmereImporterDlg;
+using PreviewDialog = Dialog::CImportPreviewDlg;
+
+// Presses a message box's button, keeping its title and text.
+std::function<void(QMessageBox *)> Answer(QMessageBox::StandardButton button,
+                                          QString *title = nullptr, QString *text = nullptr)
+{
+    return [=](QMessageBox *box) {
+        if (title)
+            *title = box->windowTitle();
+        if (text)
+            *text = box->text();
+        QVERIFY(box->button(button));
+        box->button(button)->click();
+    };
+}
+
 } // namespace
 
 class ImportTest : public QObject
@@ -209,8 +280,8 @@ private Q_SLOTS:
         constexpr int kJune = 5;
         std::vector<PreviewRow> preview;
         QString check;
-        ModalScript script;
-        script.then([&](QWidget *dialog) {
+        DialogSteps script;
+        script.then<Importer>([&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Flowmere Importer"));
             QCOMPARE(dialog->minimumSize(), QSize(575, 510));
             auto *ledgers = Child<QTreeWidget>(dialog, "ledgers");
@@ -239,8 +310,8 @@ private Q_SLOTS:
             QTimer::singleShot(0, Child<QPushButton>(dialog, "import"), &QPushButton::click);
         });
         if (unmatchedLeft)
-            script.then(Press(QMessageBox::Yes));
-        script.then([&](QWidget *dialog) {
+            script.then<QMessageBox>(Answer(QMessageBox::Yes));
+        script.then<PreviewDialog>([&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Import Preview"));
             auto *changes = Child<QTreeWidget>(dialog, "changes");
             QVERIFY(changes);
@@ -305,6 +376,108 @@ private Q_SLOTS:
         QVERIFY(!d.document.isModified());
     }
 
+    void addsAnItemOverTheImporterAndUnhidesWhatItPostsTo()
+    {
+        Desk d;
+        d.frame.view()->SetSelectedScenario(0);
+        d.frame.view()->SetSelectedCompany(0);
+        d.frame.view()->SetSelectedYear(0);
+        Database::CTabView &tab = d.root().GetTabView(0);
+        // Rent (Expense 1) is hidden everywhere; a remembered matching points at Expense 3
+        // under another item's name, as after an item before it was removed.
+        for (int s = -1; s < d.root().ScenarioCount(); ++s)
+            tab.GetScenario(s).GetCompany(0).GetYear(0).GetItem(Item::kExpense, 1).SetHidden(true);
+        tab.GetScenario(0).GetCompany(0).matchings.matchings = {
+            {u"gst", u"Telephone", Item::kExpense, 3, 0}};
+        const int expenses = d.root().ItemCount(Item::kExpense);
+
+        QStringList warnings;
+        QStringList sortedByAmount;
+        DialogSteps script;
+        script.then<Importer>([&](QWidget *dialog) {
+            Load(dialog, QStringLiteral("Xero"), Report("xero-cash-summary.xml"));
+            auto *matchings = Child<QTreeWidget>(dialog, "matchings");
+            // The matching whose item is gone shows the warning picture and reaches no item.
+            QCOMPARE(FirstColumn(matchings), QStringList{QStringLiteral("gst")});
+            QCOMPARE(matchings->topLevelItem(0)->icon(0).pixmap(16).toImage(),
+                     Dialog::CFlowmereImporterDlg::image(Import::kImageMissingItem)
+                         .pixmap(16)
+                         .toImage());
+            // Add Item opens over the importer; the item list then holds the new item.
+            QTimer::singleShot(0, Child<QPushButton>(dialog, "addItem"), &QPushButton::click);
+        });
+        script.then<Dialog::CAddItemDlg>([](QWidget *widget) {
+            auto *dialog = qobject_cast<Dialog::CAddItemDlg *>(widget);
+            QVERIFY(dialog);
+            dialog->findChild<QAbstractButton *>(QStringLiteral("kind2"))->click();
+            dialog->findChild<QLineEdit *>(QStringLiteral("name"))
+                ->setText(QStringLiteral("Bank Fees"));
+            dialog->findChild<QPushButton *>(QStringLiteral("insert"))->click();
+            dialog->findChild<QPushButton *>(QStringLiteral("close"))->click();
+        });
+        script.then<Importer>([&](QWidget *dialog) {
+            auto *ledgers = Child<QTreeWidget>(dialog, "ledgers");
+            auto *items = Child<QTreeWidget>(dialog, "items");
+            QVERIFY(ClickRow(ledgers, QStringLiteral("interest income")));
+            QVERIFY(ClickRow(items, QStringLiteral("Bank Fees")));
+            Click(dialog, "match");
+            QVERIFY(ClickRow(ledgers, QStringLiteral("rent")));
+            QVERIFY(ClickRow(items, QStringLiteral("Rent")));
+            Click(dialog, "match");
+            QVERIFY(ClickRow(ledgers, QStringLiteral("sales")));
+            Click(dialog, "ignore");
+            // A click on the Amount heading sorts the matchings by value.
+            auto *matchings = Child<QTreeWidget>(dialog, "matchings");
+            matchings->header()->sectionClicked(3);
+            sortedByAmount = FirstColumn(matchings);
+            Child<QComboBox>(dialog, "month")->setCurrentIndex(0);
+            QTimer::singleShot(0, Child<QPushButton>(dialog, "import"), &QPushButton::click);
+        });
+        // net cash movement is left unmatched
+        script.then<QMessageBox>(Answer(QMessageBox::Yes));
+        script.then<PreviewDialog>([](QWidget *dialog) {
+            auto *check = Child<QLabel>(dialog, "check");
+            QVERIFY(check);
+            QVERIFY(check->text().contains(QStringLiteral("item no longer in the forecast")));
+            QTest::mouseClick(
+                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Yes),
+                Qt::LeftButton);
+        });
+        QString warning;
+        script.then<QMessageBox>(Answer(QMessageBox::Ok, nullptr, &warning));
+        d.importAction()->trigger();
+        QCOMPARE(script.remaining(), 0);
+
+        QCOMPARE(sortedByAmount,
+                 (QStringList{QStringLiteral("sales"), QStringLiteral("gst"),
+                              QStringLiteral("interest income"), QStringLiteral("rent")}));
+        QCOMPARE(warning, QStringLiteral("Importing into hidden item 'Rent', unhiding item"));
+        // The posting replaced the workbook: look it up again.
+        QCOMPARE(d.root().ItemCount(Item::kExpense), expenses + 1);
+        for (int s = -1; s < d.root().ScenarioCount(); ++s)
+            QVERIFY(!d.root()
+                         .GetTabView(0)
+                         .GetScenario(s)
+                         .GetCompany(0)
+                         .GetYear(0)
+                         .GetItem(Item::kExpense, 1)
+                         .IsHidden());
+        constexpr int kApril = 3;
+        QCOMPARE(StatementFigure(d.root(), 0, QStringLiteral("Bank Fees"), kApril), -1234);
+        QCOMPARE(StatementFigure(d.root(), 0, QStringLiteral("Rent"), kApril), 20000);
+        // The stale matching posted nothing to the item now at its place.
+        const QString third = QString::fromStdU16String(d.root()
+                                                            .GetTabView(0)
+                                                            .GetScenario(0)
+                                                            .GetCompany(0)
+                                                            .GetYear(0)
+                                                            .GetItem(Item::kExpense, 3)
+                                                            .GetName());
+        QCOMPARE(StatementFigure(d.root(), 0, third, kApril), 0);
+        d.frame.updateCommands();
+        QCOMPARE(d.frame.undoAction()->text(), QStringLiteral("&Undo Import"));
+    }
+
     void aWrongFileOrNoMonthChangesNothing()
     {
         Desk d;
@@ -316,8 +489,8 @@ private Q_SLOTS:
         const auto before = d.bytes();
         QString errorTitle;
         QString errorText;
-        ModalScript script;
-        script.then([&](QWidget *dialog) {
+        DialogSteps script;
+        script.then<Importer>([&](QWidget *dialog) {
             // A Xero report read as BankLink: the reader refuses it, inside the list.
             Load(dialog, QStringLiteral("BankLink"), Report("xero-cash-summary.xml"));
             QCOMPARE(FirstColumn(Child<QTreeWidget>(dialog, "ledgers")),
@@ -331,8 +504,8 @@ private Q_SLOTS:
             // No month chosen; clicked once this action has returned.
             QTimer::singleShot(0, Child<QPushButton>(dialog, "import"), &QPushButton::click);
         });
-        script.then(Press(QMessageBox::Ok, &errorTitle, &errorText));
-        script.then(Reject());
+        script.then<QMessageBox>(Answer(QMessageBox::Ok, &errorTitle, &errorText));
+        script.then<Importer>([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
         d.importAction()->trigger();
         // The error box closed and the importer stayed open until it was cancelled.
         QCOMPARE(script.remaining(), 0);
