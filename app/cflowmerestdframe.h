@@ -59,6 +59,8 @@ public:
     // Tax Setup: the dialog changes the workbook itself, one recorded step per change; true
     // when it was closed with "&Save && Close".
     bool taxSetup();
+    // Import: the importer dialog, then the chosen month posted as one step.
+    bool importData();
     bool undo();
     bool redo();
     // Enables the commands for the view's position; run when a menu opens and at idle.

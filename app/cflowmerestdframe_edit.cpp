@@ -64,7 +64,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     using C = Edit::Command;
     QAction *taxSetupAction = MakeAction(this, Command::TaxSetup);
     connect(taxSetupAction, &QAction::triggered, this, [this] { taxSetup(); });
-    QAction *import = waiting(Command::Import);
+    QAction *import = command(C::Import, Command::Import, [this] { importData(); });
     QAction *cashflowCommands[] = {
         command(C::AddScenario, Command::AddScenario, [this] { addScenario(); }),
         command(C::EditScenario, Command::EditScenario,

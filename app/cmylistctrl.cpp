@@ -118,6 +118,13 @@ void CMyListCtrl::clearRows()
     clear();
 }
 
+void CMyListCtrl::clearColumns()
+{
+    clear();
+    setColumnCount(0);
+    m_alignments.clear();
+}
+
 QString CMyListCtrl::text(int position, int column) const
 {
     const QTreeWidgetItem *item = row(position);

@@ -21,6 +21,8 @@ public:
     int insertColumn(const QString &heading, Qt::Alignment alignment = Qt::AlignLeft,
                      int width = -1);
     Qt::Alignment columnAlignment(int column) const;
+    // Removes every row and every column, for a list whose columns change with its content.
+    void clearColumns();
 
     // Appends a row with a text per column; returns its position.
     int addRow(const QStringList &texts, const QVariant &data = {}, const QIcon &icon = {});

@@ -40,7 +40,7 @@ const std::vector<Command> &Commands()
         {"import",
          "import IN.cfs --company C --year Y --month P --package NAME --ledger-file F\n"
          "         [--tax-inclusive|--tax-exclusive] [--match \"LEDGER=KIND:INDEX\"]...\n"
-         "         [--ignore \"LEDGER\"]... [-o OUT.cfs]",
+         "         [--ignore \"LEDGER\"]... [-o OUT.cfs | --dry-run [--format text|json]]",
          RunImport},
         {"export", "export IN.cfs OUT.xlsx", RunExport},
         {"edit",

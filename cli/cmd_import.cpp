@@ -1,7 +1,9 @@
 // flowmere-cli import: posts one month of an accounting package's export, as the importer does.
 #include "commands.h"
 #include "fileutil.h"
+#include "importpreviewout.h"
 
+#include "import/importpreview.h"
 #include "import/importsession.h"
 #include "import/posting.h"
 #include "model/modelerror.h"
@@ -9,6 +11,7 @@
 #include <charconv>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 namespace Cli {
 
@@ -52,10 +55,11 @@ std::string Shown(const BaseStruct::String &name)
 
 int RunImport(const std::vector<std::string> &args, Streams io)
 {
-    const auto line = CommandLine::Parse(args,
-                                         {"--company", "--year", "--month", "--package",
-                                          "--ledger-file", "--match", "--ignore", "-o", "--output"},
-                                         {"--tax-inclusive", "--tax-exclusive"});
+    const auto line =
+        CommandLine::Parse(args,
+                           {"--company", "--year", "--month", "--package", "--ledger-file",
+                            "--match", "--ignore", "-o", "--output", "--format"},
+                           {"--tax-inclusive", "--tax-exclusive", "--dry-run"});
     if (line.Positional().size() != 1)
         throw UsageError("import takes one data file");
     for (const char *required : {"--month", "--package", "--ledger-file"}) {
@@ -64,6 +68,14 @@ int RunImport(const std::vector<std::string> &args, Streams io)
     }
     if (line.Has("--tax-inclusive") && line.Has("--tax-exclusive"))
         throw UsageError("give either --tax-inclusive or --tax-exclusive");
+    const bool dryRun = line.Has("--dry-run");
+    const std::string output = line.Value("--format", "text");
+    if (line.Has("--format") && !dryRun)
+        throw UsageError("--format is for --dry-run");
+    if (output != "text" && output != "json")
+        throw UsageError("--format is text or json, not \"" + output + "\"");
+    if (dryRun && (line.Has("-o") || line.Has("--output")))
+        throw UsageError("--dry-run writes nothing: leave out -o");
     const long long company = line.IntValue("--company", 0);
     const long long year = line.IntValue("--year", 0);
     const long long month = line.IntValue("--month", 0);
@@ -150,6 +162,21 @@ int RunImport(const std::vector<std::string> &args, Streams io)
     }
     for (const std::string &name : ignores)
         session.Ignore(BaseStruct::String(name));
+
+    if (dryRun) {
+        const auto preview = Import::PreviewImport(root, int(company), session);
+        if (!preview)
+            throw CommandError(in, "the month cannot be posted");
+        // Whole, or not at all: nothing reaches the output before the preview is complete.
+        std::ostringstream text;
+        if (output == "json")
+            WritePreviewJson(text, *preview, int(company), int(year),
+                             session.GetTaxChoice() == Import::TaxChoice::Inclusive);
+        else
+            WritePreviewText(text, *preview);
+        io.out << text.str();
+        return ExitOk;
+    }
 
     for (const Import::ImportLedger &ledger : session.UnmatchedLedgers()) {
         io.err << "flowmere-cli: warning: unmatched amount " << Shown(ledger.amount.Format())

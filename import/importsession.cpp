@@ -281,6 +281,14 @@ const Matching *ImportSession::FindMatching(const BaseStruct::String &ledgerName
     return m_matchings ? FindMatchingIn(*m_matchings, ledgerName) : nullptr;
 }
 
+const FlowmereLedger *ImportSession::MatchedItem(const Matching &matching) const
+{
+    if (matching.IsIgnored())
+        return nullptr;
+    const FlowmereLedger *item = FindItem(matching.Key());
+    return item && item->name == matching.itemName ? item : nullptr;
+}
+
 std::vector<ImportLedger> ImportSession::UnmatchedLedgers() const
 {
     std::vector<ImportLedger> unmatched;
@@ -376,7 +384,10 @@ void ImportSession::Recompute()
         // An ignored ledger goes nowhere, although its key 0-0-0 may name an item.
         if (matching->IsIgnored())
             continue;
-        if (const auto item = items.find(matching->Key()); item != items.end())
+        // Items move up when one before them is removed: a key that now names another item
+        // is a matching whose item is gone.
+        const auto item = items.find(matching->Key());
+        if (item != items.end() && (*m_items)[item->second].name == matching->itemName)
             AddTo((*m_items)[item->second].amount, ledger.amount);
     }
 }
@@ -434,8 +445,11 @@ ListContent ImportSession::MatchingList() const
     const auto items = ItemsByKey(m_items);
     for (size_t i = 0; i < m_matchings->size(); ++i) {
         const Matching &matching = (*m_matchings)[i];
+        const auto item = items.find(matching.Key());
+        const bool reaches =
+            item != items.end() && (*m_items)[item->second].name == matching.itemName;
         const int image = matching.IsIgnored() ? kImagePlain
-            : items.count(matching.Key())      ? kImageMatching
+            : reaches                          ? kImageMatching
                                                : kImageMissingItem;
         list.rows.push_back(
             {image,

@@ -139,6 +139,12 @@ public:
     /** The first item with that key, or null. */
     const FlowmereLedger *FindItem(std::string_view key) const;
     const Matching *FindMatching(const BaseStruct::String &ledgerName) const;
+    /**
+     * The item a matching's ledgers go to: the item with its key, when that item still has the
+     * name the matching was made with. Null for an ignored ledger and for an item that is gone
+     * (removed, or another item now at that place), so that nothing reaches a wrong item.
+     */
+    const FlowmereLedger *MatchedItem(const Matching &matching) const;
     /** Loaded ledgers with a non-zero amount and no matching. */
     std::vector<ImportLedger> UnmatchedLedgers() const;
 

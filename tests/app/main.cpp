@@ -18,6 +18,7 @@ QObject *MakeHelpTest();
 QObject *MakeCommandLineTest();
 QObject *MakeEditTest();
 QObject *MakeCompareTest();
+QObject *MakeImportTest();
 QObject *MakeListCtrlTest();
 QObject *MakeNumberEditTest();
 QObject *MakeTaxSetupTest();
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("CommandLineTest"), MakeCommandLineTest},
         {QStringLiteral("EditTest"), MakeEditTest},
         {QStringLiteral("CompareTest"), MakeCompareTest},
+        {QStringLiteral("ImportTest"), MakeImportTest},
         {QStringLiteral("ListCtrlTest"), MakeListCtrlTest},
         {QStringLiteral("NumberEditTest"), MakeNumberEditTest},
         {QStringLiteral("TaxSetupTest"), MakeTaxSetupTest},

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -198,6 +199,20 @@ TEST_F(CliImport, RefusesBadRequestsAndLeavesTheFileAlone)
               2,
               "always imported tax-exclusive"},
              {{"--package", "Xero", "--ledger-file", xero}, 2, "import needs --month"},
+             {{"--month", "0", "--package", "Xero", "--ledger-file", xero, "--format", "json"},
+              2,
+              "--format is for --dry-run"},
+             {{"--month", "0", "--package", "Xero", "--ledger-file", xero, "--dry-run", "--format",
+               "csv"},
+              2,
+              "--format is text or json"},
+             {{"--month", "0", "--package", "Xero", "--ledger-file", xero, "--dry-run", "-o",
+               "/tmp/x.cfs"},
+              2,
+              "--dry-run writes nothing"},
+             {{"--month", "12", "--package", "Xero", "--ledger-file", xero, "--dry-run"},
+              1,
+              "no month position"},
          }) {
         const std::string before = Slurp(Path());
         std::vector<std::string> args = {"import", Path()};
@@ -208,6 +223,83 @@ TEST_F(CliImport, RefusesBadRequestsAndLeavesTheFileAlone)
         EXPECT_TRUE(r.out.empty());
         EXPECT_EQ(Slurp(Path()), before) << c.message;
     }
+}
+
+TEST_F(CliImport, DryRunWritesNothingAndShowsTheFiguresThePostingThenWrites)
+{
+    const std::vector<std::string> request = {
+        "import",    Path(),      "--month",       "9",
+        "--package", "Xero",      "--ledger-file", Xero(),
+        "--match",   "sales=0:0", "--match",       "rent=2:1",
+        "--match",   "gst=7:0",   "--match",       "net cash movement=8:0"};
+    const std::string before = Slurp(Path());
+    std::vector<std::string> dryRun = request;
+    dryRun.insert(dryRun.end(), {"--dry-run", "--format", "json"});
+    const Result preview = RunCli(dryRun);
+    ASSERT_EQ(preview.code, Cli::ExitOk) << preview.err;
+    EXPECT_EQ(Slurp(Path()), before);
+    const TestJson::Value json = TestJson::Parse(preview.out);
+    EXPECT_EQ(json["monthName"].String(), "January");
+    EXPECT_EQ(json["calendarMonth"].Number(), 0);
+
+    // The check: the report's net, the net posted, and the unmatched interest between them.
+    const TestJson::Value &check = json["check"];
+    EXPECT_EQ(check["unmatched"].Number(), -123400);
+    EXPECT_EQ(check["difference"].Number(), -123400);
+    EXPECT_EQ(check["reportNet"].Number() - check["posted"].Number(), -123400);
+    ASSERT_EQ(json["unmatched"].Items().size(), 1u);
+    EXPECT_EQ(json["unmatched"][0]["name"].String(), "interest income");
+
+    // Post for real: every figure the dump then holds differently is one the preview named,
+    // with the value it named.
+    const Result dumpBefore = RunCli({"dump", Path()});
+    ASSERT_EQ(RunCli(request).code, Cli::ExitOk);
+    const Result dumpAfter = RunCli({"dump", Path()});
+    const TestJson::Value was = TestJson::Parse(dumpBefore.out)["root"]["tabViews"][0];
+    const TestJson::Value now = TestJson::Parse(dumpAfter.out)["root"]["tabViews"][0];
+    const std::map<std::string, std::vector<std::string>> fields = {
+        {"CItem", {"expected"}},
+        {"CBank", {"expectedAdjustment"}},
+        {"CTaxSum", {"expectedAdjustments"}},
+        {"CLoan", {"expectedAdvance", "expectedPayment", "expectedInterest", "expectedAdjustment"}},
+    };
+    std::map<std::tuple<double, double, double, std::string>, double> changed;
+    for (size_t s = 1; s < now["scenarios"].Items().size(); ++s) {
+        const TestJson::Value &items = now["scenarios"][s]["companies"][1]["years"][0]["items"];
+        const TestJson::Value &old = was["scenarios"][s]["companies"][1]["years"][0]["items"];
+        for (size_t kind = 0; kind <= 10; ++kind) {
+            for (size_t i = 0; i < items[kind].Items().size(); ++i) {
+                for (const std::string &field : fields.at(items[kind][i]["class"].String())) {
+                    const double value = items[kind][i][field][0].Number();
+                    if (value != old[kind][i][field][0].Number())
+                        changed[{double(s - 1), double(kind), double(i), field}] = value;
+                }
+            }
+        }
+    }
+    const std::map<std::string, std::string> fieldOf = {{"Adjustment", ""},
+                                                        {"Advance", "expectedAdvance"},
+                                                        {"Payment", "expectedPayment"},
+                                                        {"Interest", "expectedInterest"}};
+    std::map<std::tuple<double, double, double, std::string>, double> listed;
+    for (const TestJson::Value &line : json["changes"].Items()) {
+        const double kind = line["kind"].Number();
+        std::string field = kind <= 6 ? "expected" : fieldOf.at(line["figure"].String());
+        if (field.empty())
+            field = kind == 7 ? "expectedAdjustments" : "expectedAdjustment";
+        listed[{line["scenario"].Number(), kind, line["index"].Number(), field}] =
+            line["posted"].Number();
+        EXPECT_EQ(line["difference"].Number(), line["posted"].Number() - line["current"].Number());
+    }
+    EXPECT_EQ(listed, changed);
+    EXPECT_FALSE(listed.empty());
+
+    // The text form prints the same figures.
+    dryRun.resize(dryRun.size() - 2);
+    const Result text = RunCli(dryRun);
+    ASSERT_EQ(text.code, Cli::ExitOk) << text.err;
+    EXPECT_NE(text.out.find("Nothing has been written"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("interest income"), std::string::npos) << text.out;
 }
 
 } // namespace
