@@ -52,6 +52,10 @@ public:
     bool editYear(int year);
     bool removeYear();
     bool addItem();
+    // Edit Item on the selected line (the bank account when the line shows no item), or on
+    // the given item; returns whether the dialog was shown.
+    bool editItem();
+    bool editItem(int kind, int index);
     bool deleteItem();
     bool hideItem();
     bool unhideItem();

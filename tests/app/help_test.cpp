@@ -117,9 +117,9 @@ private Q_SLOTS:
                               "Updates", "Tax", "Importing actuals", "Exporting to a spreadsheet",
                               "Printing and PDF", "The command line"}));
         // The guide names the program's own commands as the menus do.
-        for (const char *text :
-             {"Export PDF...", "Print Setup", "Page Setup", "Printing Options", "Display Options",
-              "Export To Excel", "Offset Year", "--pdf", "flowmere-cli"})
+        for (const char *text : {"Export PDF...", "Print Setup", "Page Setup", "Printing Options",
+                                 "Display Options", "Export To Excel", "Offset Year", "--pdf",
+                                 "flowmere-cli", "Edit Item", "Copy To Scenarios"})
             QVERIFY2(guide.contains(QString::fromLatin1(text)), text);
     }
 

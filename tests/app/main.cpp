@@ -18,6 +18,7 @@ QObject *MakeHelpTest();
 QObject *MakeCommandLineTest();
 QObject *MakeEditTest();
 QObject *MakeNumberEditTest();
+QObject *MakeEditItemTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("CommandLineTest"), MakeCommandLineTest},
         {QStringLiteral("EditTest"), MakeEditTest},
         {QStringLiteral("NumberEditTest"), MakeNumberEditTest},
+        {QStringLiteral("EditItemTest"), MakeEditItemTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;
