@@ -427,6 +427,33 @@ private Q_SLOTS:
         QCOMPARE(d.view()->SelectedYear(), 0);
     }
 
+    void theBankShowsItsFourRowsAndItsOpeningInTheFirstYearOnly()
+    {
+        Desk d({2});
+        d.view()->SelectItem(); // no line: the bank account
+        QStringList labels;
+        QList<bool> shown;
+        ModalScript script;
+        script.then(Inside([&](CEdit_Item &dialog) {
+            for (int r = 0; r < 4; ++r)
+                labels << dialog.findChild<QLabel *>(QStringLiteral("rowLabel%1").arg(r))->text();
+            auto visible = [&](const char *name) {
+                return dialog.findChild<QWidget *>(QString::fromUtf8(name))->isVisibleTo(&dialog);
+            };
+            shown << visible("opening") << visible("hide") << visible("percent3")
+                  << visible("value3_3")
+                  << ButtonOf(dialog, QStringLiteral("&Delete Item"))->isEnabled();
+            ButtonOf(dialog, QStringLiteral("Next Year"))->click();
+            shown << visible("opening");
+        }));
+        d.itemMenuEntry(QStringLiteral("&Edit Item"))->trigger();
+        QCOMPARE(labels,
+                 (QStringList{QStringLiteral("OD Limit ($)"), QStringLiteral("Interest Rate (%)"),
+                              QStringLiteral("OD Rate (%)"), QStringLiteral("Adjustment ($)")}));
+        QCOMPARE(shown, (QList<bool>{true, false, false, true, false, false}));
+        QCOMPARE(d.view()->SelectedYear(), 1);
+    }
+
     void upAndDownMoveBetweenTheYearsMonths()
     {
         Desk d({1, 3, 9});
