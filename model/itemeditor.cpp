@@ -112,8 +112,7 @@ void WriteOrdinaryMonth(Item::CItem &item, const ItemFields &fields, size_t m)
     if (fields.percent[m]) {
         // A percentage month keeps the way it is worked out (of income, of last year's
         // forecast, of the actuals); one that was an amount becomes a percentage of income.
-        const int32_t before = item.basis[m];
-        item.basis[m] = before != 0 ? before : 1;
+        item.basis[m] = fields.basis[m] != 0 ? fields.basis[m] : 1;
         item.percentage[m] = fields.rows[0][m];
     } else {
         item.basis[m] = 0;

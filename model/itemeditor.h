@@ -45,7 +45,8 @@ struct ItemFields
     int64_t opening = 0;
     std::array<std::array<int64_t, 12>, 4> rows{};
     std::array<bool, 12> percent{};
-    std::array<int32_t, 12> basis{}; // as loaded: how a percentage month is worked out
+    // How each percentage month is worked out, as loaded; 0 for one made here (of income).
+    std::array<int32_t, 12> basis{};
 };
 
 /** The kinds the item type choice offers for an ordinary item, in its order. */

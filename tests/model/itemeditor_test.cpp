@@ -120,6 +120,12 @@ TEST(ItemEditor, SavingWritesTheFieldsAndAnUnchangedSaveChangesNoByte)
     EXPECT_EQ(rent.percentage[7], 2500);
     EXPECT_TRUE(rent.hidden);
     EXPECT_FALSE(Ordinary(*root, Item::kExpense, 0, 0, 1).hidden) << "this year only";
+
+    // Made an amount and a percentage again, the month is a percentage of income.
+    Edit::TogglePercentage(fields, 5, false, 0);
+    Edit::TogglePercentage(fields, 5, true, 0);
+    ASSERT_TRUE(Edit::SaveItemFields(*root, place, fields, Item::kExpense).Done());
+    EXPECT_EQ(rent.basis[5], 1);
 }
 
 TEST(ItemEditor, ChangingTheTypeMovesTheItemToTheEndOfTheNewKind)
