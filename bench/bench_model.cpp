@@ -34,22 +34,22 @@ int64_t Sum(const Array &values)
 int64_t ReadEveryStoredFigure(const Database::CPERT &root)
 {
     int64_t sum = 0;
-    root.ForEachYear([&](Database::CYear &year) {
+    root.ForEachYear([&](const Database::CYear &year) {
         for (const auto &list : year.items) {
             for (const auto &item : list) {
-                if (const auto *i = Item::ItemCast<Item::CItem>(item.get())) {
+                if (const auto *i = Item::ItemCast<Item::CItem>(item)) {
                     sum += Sum(i->expected) + Sum(i->actual) + Sum(i->percentage) + Sum(i->basis);
-                } else if (const auto *b = Item::ItemCast<Item::CBank>(item.get())) {
+                } else if (const auto *b = Item::ItemCast<Item::CBank>(item)) {
                     sum += b->openingExpected + Sum(b->expectedAdjustment) + Sum(b->overdraftLimit)
                         + Sum(b->overdraftRate) + Sum(b->excessRate) + Sum(b->creditRate)
                         + Sum(b->actualAdjustment) + Sum(b->actualCreditInterest)
                         + Sum(b->actualDebitInterest);
-                } else if (const auto *l = Item::ItemCast<Item::CLoan>(item.get())) {
+                } else if (const auto *l = Item::ItemCast<Item::CLoan>(item)) {
                     sum += l->openingExpected + Sum(l->expectedAdvance) + Sum(l->interestRate)
                         + Sum(l->expectedPayment) + Sum(l->expectedAdjustment)
                         + Sum(l->actualAdvance) + Sum(l->actualInterest) + Sum(l->actualPayment)
                         + Sum(l->actualAdjustment);
-                } else if (const auto *t = Item::ItemCast<Item::CTaxSum>(item.get())) {
+                } else if (const auto *t = Item::ItemCast<Item::CTaxSum>(item)) {
                     sum += Sum(t->expectedAdjustments) + Sum(t->actualAdjustments);
                 }
             }

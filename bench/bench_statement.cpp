@@ -21,7 +21,7 @@ struct LargeStatement
                 count += candidate->ItemCount(kind);
             if (count > most) {
                 most = count;
-                year = candidate.get();
+                year = candidate;
             }
         }
         options = Statement::ReadStatementOptions(*document.root, *company);

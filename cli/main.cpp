@@ -2,12 +2,52 @@
 
 #include "fileio/temporaries.h"
 
+#include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <new>
+#include <string>
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <unistd.h>
+#endif
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnAllocator = true; // the sanitizer's allocator ignores the setting
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+
+/**
+ * A large workbook loads as tens of thousands of small objects; on Linux, backing the heap with
+ * transparent huge pages roughly halves the time to load and recalculate it, page faults being
+ * most of that time. glibc reads this choice only at start-up, so the program starts itself once
+ * more with it set. A user's own GLIBC_TUNABLES is left alone, and any failure just goes on.
+ */
+void StartWithHugePages([[maybe_unused]] char **argv)
+{
+#if defined(__linux__) && defined(__GLIBC__)
+    if (kOwnAllocator || std::getenv("GLIBC_TUNABLES"))
+        return;
+    std::ifstream thp("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    if (!std::getline(thp, modes) || modes.find("[never]") != std::string::npos)
+        return;
+    if (setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 0) != 0)
+        return;
+    execv("/proc/self/exe", argv);
+    unsetenv("GLIBC_TUNABLES"); // not restarted: keep the environment as it was
+#endif
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    StartWithHugePages(argv);
     // Ctrl+C or a kill during a save takes the half-written temporary file with it.
     FileIo::InstallSignalCleanup();
     std::vector<std::string> args(argv + 1, argv + argc);

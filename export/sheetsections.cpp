@@ -32,7 +32,7 @@ void SheetWriter::AddRows(std::vector<DataRow> &rows, int kind, Item::MonthArray
         if (item->IsHidden())
             continue;
         // An item of another class in the list (a damaged file) keeps its row, empty.
-        const auto *typed = Item::ItemCast<ItemClass>(item.get());
+        const auto *typed = Item::ItemCast<ItemClass>(item);
         DataRow row{prefix + item->GetName(), typed ? &(typed->*values) : &kNoFigures};
         if (kind <= Item::kCapitalPayment)
             row.taxCode = TaxCodeOf(*item);
@@ -215,7 +215,7 @@ void SheetWriter::HoldingBlock(int kind)
     for (const auto &item : m_year.items[size_t(kind)]) {
         if (item->IsHidden())
             continue;
-        const auto *found = Item::ItemCast<CLoan>(item.get());
+        const auto *found = Item::ItemCast<CLoan>(item);
         const CLoan &holding = found ? *found : kNoHolding;
         Label(row, item->GetName());
         MarkRowBold(row);

@@ -1,16 +1,40 @@
 #include "import/ledgerreader.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace FlowmereImportLib {
 
+namespace {
+
+// Ledger reports have a few dozen columns and some thousands of lines. A cell costs some forty
+// bytes however short its text, so without these bounds a megabyte of commas would take memory
+// by the hundred megabytes.
+constexpr size_t kMaxSeparatorsPerLine = 1024;
+constexpr size_t kMaxCells = 1'000'000; // a row counts as one more cell
+
+} // namespace
+
 void DelimitedReader::AddLine(const BaseStruct::String &line)
 {
-    auto fields = SplitFields(line.Bytes(), m_separator, m_keepEmptyLast);
+    if (m_oversized)
+        return;
+    const std::string_view bytes = line.Bytes();
+    const size_t separators =
+        size_t(std::count(bytes.begin(), bytes.end(), m_separator == Separator::Tab ? '\t' : ','));
+    if (separators > kMaxSeparatorsPerLine || m_cells + separators + 2 > kMaxCells) {
+        // No package writes such a report: drop what was read, so that every reader refuses
+        // the file as not its format.
+        m_oversized = true;
+        std::vector<Row>().swap(m_rows);
+        return;
+    }
+    auto fields = SplitFields(bytes, m_separator, m_keepEmptyLast);
     Row row;
     row.reserve(fields.size());
     for (auto &field : fields)
         row.emplace_back(std::move(field));
+    m_cells += row.size() + 1;
     m_rows.push_back(std::move(row));
 }
 

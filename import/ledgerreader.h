@@ -33,11 +33,14 @@ protected:
     /** The cell at position i, or an empty one past the row's end. */
     static const Cell &CellAt(const Row &row, size_t i);
 
+    /** Every line's cells; emptied for good when the file is beyond any report's size. */
     std::vector<Row> m_rows;
 
 private:
     Separator m_separator;
     bool m_keepEmptyLast;
+    size_t m_cells = 0;
+    bool m_oversized = false;
 };
 
 /** The amount a cell's text gives; text without a readable number counts as 0. */

@@ -64,11 +64,11 @@ bool UsableYear(const Database::CYear &year)
 }
 
 // The imported item is shown again wherever the scenarios hold it, consolidated included.
-void UnhideEverywhere(const Database::CTabView &tab, int company, int year, int kind, int index)
+void UnhideEverywhere(Database::CTabView &tab, int company, int year, int kind, int index)
 {
-    for (const auto &scenario : tab.scenarios) {
-        const Database::CCompany *c = scenario->FindCompany(company);
-        const Database::CYear *y = c ? c->years.At(year) : nullptr;
+    for (Database::CScenario *scenario : tab.scenarios) {
+        Database::CCompany *c = scenario->FindCompany(company);
+        Database::CYear *y = c ? c->years.At(year) : nullptr;
         if (Item::CBaseItem *item = y ? y->items[size_t(kind)].At(index) : nullptr)
             item->SetHidden(false);
     }
@@ -77,7 +77,7 @@ void UnhideEverywhere(const Database::CTabView &tab, int company, int year, int 
 struct MonthPosting
 {
     Database::CPERT &root;
-    const Database::CTabView &tab;
+    Database::CTabView &tab;
     int company;
     const ImportOutcome &outcome;
     bool modelExclusive;
@@ -213,8 +213,8 @@ void AddImportedAmount(int64_t &target, bool modelExclusive, int64_t rate, int64
 int ImportIntoMonth(Database::CPERT &root, int company, const ImportOutcome &outcome,
                     const HiddenItemWarning &warn)
 {
-    const Database::CTabView *tab = root.tabViews.At(0);
-    const Database::CScenario *scenario0 = tab ? tab->FindScenario(0) : nullptr;
+    Database::CTabView *tab = root.tabViews.At(0);
+    Database::CScenario *scenario0 = tab ? tab->FindScenario(0) : nullptr;
     Database::CCompany *company0 =
         scenario0 && company >= 0 ? scenario0->FindCompany(company) : nullptr;
     const Database::CYear *year0 = company0 ? company0->years.At(outcome.year) : nullptr;

@@ -11,7 +11,7 @@ namespace Item {
 
 namespace {
 
-CItem &LineOf(const Database::CYear &year, int line)
+CItem &LineOf(Database::CYear &year, int line)
 {
     CItem *item = year.GetTotalLine(line);
     if (!item)
@@ -203,7 +203,7 @@ void CBank::Scale(double factor)
         ScaleMonths(*a, factor);
 }
 
-BankTotals CBank::TotalsOf(const Database::CYear &year)
+BankTotals CBank::TotalsOf(Database::CYear &year)
 {
     return {LineOf(year, kTotalInterest), LineOf(year, kTotalOtherIncome),
             LineOf(year, kTotalNetCashMovement), LineOf(year, kTotalBank)};

@@ -54,7 +54,7 @@ public:
     void Scale(double factor) override;
 
     /** The year's Interest, Other Income, Net Cash Movement and Bank A/C lines. */
-    static BankTotals TotalsOf(const Database::CYear &year); // raises "Not Found"
+    static BankTotals TotalsOf(Database::CYear &year); // raises "Not Found"
 
     /**
      * Computes the year's balances and interest month by month from the openings, adds them

@@ -31,9 +31,9 @@ void CCompany::Serialize(Archive::Archive &ar)
     matchings.Serialize(ar);
 }
 
-CYear &CCompany::GetYear(int index) const
+const CYear &CCompany::GetYear(int index) const
 {
-    CYear *year = years.At(index);
+    const CYear *year = years.At(index);
     if (!year)
         throw ModelError(kNotFound);
     return *year;
@@ -201,7 +201,7 @@ int CCompany::RemoveRate(int taxIndex, int rateIndex)
             for (const auto &item : year->items[size_t(kind)]) {
                 failed |= item->ClearTaxRateIfUsed(taxIndex, rateIndex) ? 1 : 0;
                 // The later codes moved up one place; the item keeps the code it had.
-                auto *ordinary = Item::ItemCast<Item::CItem>(item.get());
+                auto *ordinary = Item::ItemCast<Item::CItem>(item);
                 const int32_t entry = ordinary ? ordinary->GetTaxRate(taxIndex) : -1;
                 if (entry > rateIndex)
                     ordinary->SetTaxRate(taxIndex, entry - 1);

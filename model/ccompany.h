@@ -23,9 +23,11 @@ public:
     std::string_view ClassName() const override { return "CCompany"; }
     void Serialize(Archive::Archive &ar) override;
 
-    CYear &GetYear(int index) const; // raises "Not Found"
+    const CYear &GetYear(int index) const; // raises "Not Found"
+    CYear &GetYear(int index) { return const_cast<CYear &>(std::as_const(*this).GetYear(index)); }
     int YearCount() const { return years.Count(); }
-    CTaxSetup *GetTaxSetup(int index) const { return taxSetups.At(index); }
+    const CTaxSetup *GetTaxSetup(int index) const { return taxSetups.At(index); }
+    CTaxSetup *GetTaxSetup(int index) { return taxSetups.At(index); }
 
     /** Appends a year after the last one, copying the prior year by copy mode (0, 1, 2). */
     int AddYear(int32_t label, int32_t start, int32_t count, int copyMode);

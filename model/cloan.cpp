@@ -204,7 +204,7 @@ void CLoan::MergeFrom(const CLoan &source)
 
 namespace {
 
-CItem &LineOf(const Database::CYear &year, int line)
+CItem &LineOf(Database::CYear &year, int line)
 {
     CItem *item = year.GetTotalLine(line);
     if (!item)
@@ -214,7 +214,7 @@ CItem &LineOf(const Database::CYear &year, int line)
 
 } // namespace
 
-LoanTotals CLoan::TotalsOf(const Database::CYear &year, int kind)
+LoanTotals CLoan::TotalsOf(Database::CYear &year, int kind)
 {
     assert(kind == kInvestment || kind == kLoan);
     // A deposit into an investment is a payment out of the business and a withdrawal a

@@ -69,7 +69,7 @@ public:
     void MergeFrom(const CLoan &source);
 
     /** The lines of the year that items of kind (investment or loan) feed. */
-    static LoanTotals TotalsOf(const Database::CYear &year, int kind); // raises "Not Found"
+    static LoanTotals TotalsOf(Database::CYear &year, int kind); // raises "Not Found"
 
     /**
      * Computes the year's balances, interest and the split of each payment month by month,

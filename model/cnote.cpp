@@ -63,9 +63,9 @@ void CNote::AddReference(int32_t kind, int32_t index)
     references.Append(std::make_unique<CNoteItem>(kind, index));
 }
 
-CNoteItem &CNote::GetReference(int i) const
+const CNoteItem &CNote::GetReference(int i) const
 {
-    CNoteItem *reference = references.At(i);
+    const CNoteItem *reference = references.At(i);
     if (!reference)
         throw Database::ModelError(Database::kNotFound);
     return *reference;
@@ -91,7 +91,7 @@ int CNote::RemoveReferencesTo(int32_t kind, int32_t index)
 
 void CNote::AdjustReferencesForMove(int32_t kind, int32_t from, int32_t to)
 {
-    for (auto &r : references) {
+    for (CNoteItem *r : references) {
         if (r->refKind != kind)
             continue;
         int32_t &x = r->refIndex;

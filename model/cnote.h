@@ -3,6 +3,8 @@
 #include "cbaseitem.h"
 #include "ownedlist.h"
 
+#include <utility>
+
 namespace Item {
 
 /** One reference of a note: an item by kind and index. */
@@ -44,7 +46,11 @@ public:
     void ClearReferences() { references.Clear(); }
     int ReferenceCount() const { return references.Count(); }
     /** The i-th reference; raises "Not Found" when absent. */
-    CNoteItem &GetReference(int i) const;
+    const CNoteItem &GetReference(int i) const;
+    CNoteItem &GetReference(int i)
+    {
+        return const_cast<CNoteItem &>(std::as_const(*this).GetReference(i));
+    }
     /** Stores text without its leading carriage returns and line feeds. */
     void SetText(std::u16string_view text);
     /** Drops references to (kind, index) and closes the gap; returns the references left. */

@@ -68,9 +68,9 @@ void CPERT::Serialize(Archive::Archive &ar)
     }
 }
 
-CTabView &CPERT::GetTabView(int index) const
+const CTabView &CPERT::GetTabView(int index) const
 {
-    CTabView *tab = tabViews.At(index);
+    const CTabView *tab = tabViews.At(index);
     if (!tab)
         throw ModelError(kNotFound);
     return *tab;
@@ -383,7 +383,7 @@ int CPERT::SetTaxMode(int mode)
             continue;
         tab->ForEachCompany([&](CCompany &company) {
             for (const auto &year : company.years) {
-                for (const auto &list : year->items) {
+                for (auto &list : year->items) {
                     for (const auto &item : list)
                         failed |= item->ConvertTaxMode(toExclusive, company, *year);
                 }
@@ -426,25 +426,25 @@ int CPERT::ItemCount(int kind) const
     return year ? year->ItemCount(kind) : 0;
 }
 
-CBase &CPERT::ResolveAddress(const ModelAddress &address) const
+const CBase &CPERT::ResolveAddress(const ModelAddress &address) const
 {
     constexpr int32_t none = ModelAddress::kNotGiven;
     if (address.tabView == none)
         throw ModelError(kNotFound);
-    CTabView &tab = GetTabView(address.tabView);
+    const CTabView &tab = GetTabView(address.tabView);
     if (address.scenario == none)
         return tab;
-    CScenario &scenario = tab.GetScenario(address.scenario);
+    const CScenario &scenario = tab.GetScenario(address.scenario);
     if (address.company == none)
         return scenario;
-    CCompany &company = scenario.GetCompany(address.company);
+    const CCompany &company = scenario.GetCompany(address.company);
     int yearIndex = address.year;
     if (yearIndex == none) {
         if (address.graph == none)
             return company;
         yearIndex = 0;
     }
-    CYear &year = company.GetYear(yearIndex);
+    const CYear &year = company.GetYear(yearIndex);
     if (address.kind != none || address.item != none)
         return year.GetItem(address.kind, address.item);
     if (address.graph == none)
@@ -511,7 +511,7 @@ void CPERT::ResetPrintMarks()
                     year->printMark = 0;
                     for (const auto &graph : year->graphs)
                         graph->printMark = 0;
-                    for (const auto &list : year->items) {
+                    for (auto &list : year->items) {
                         for (const auto &item : list)
                             item->printMark = 0;
                     }

@@ -27,7 +27,11 @@ public:
     void Serialize(Archive::Archive &ar) override;
 
     // Tab views.
-    CTabView &GetTabView(int index) const; // raises "Not Found"
+    const CTabView &GetTabView(int index) const; // raises "Not Found"
+    CTabView &GetTabView(int index)
+    {
+        return const_cast<CTabView &>(std::as_const(*this).GetTabView(index));
+    }
     int TabViewCount() const { return tabViews.Count(); }
     int AddTabView(std::u16string_view tabName, int copyFrom);
     int RenameTabView(int index, std::u16string_view tabName);
@@ -95,7 +99,11 @@ public:
     int ItemCount(int kind) const;
 
     /** The deepest object the address names; raises "Not Found". */
-    CBase &ResolveAddress(const ModelAddress &address) const;
+    const CBase &ResolveAddress(const ModelAddress &address) const;
+    CBase &ResolveAddress(const ModelAddress &address)
+    {
+        return const_cast<CBase &>(std::as_const(*this).ResolveAddress(address));
+    }
     /** Removes what the address names, level by level; raises "Remove failed". */
     void Remove(const ModelAddress &address);
     /** Recomputes every derived figure of every tab view. */
@@ -103,27 +111,53 @@ public:
     /** Sets every print mark of the tree to 0. */
     void ResetPrintMarks();
 
+    // Walk every scenario, company or year of every tab view; a const workbook hands out
+    // const children.
     template<class Fn>
-    void ForEachScenario(Fn fn) const
+    void ForEachScenario(Fn fn)
     {
-        for (const auto &tab : tabViews) {
-            for (const auto &scenario : tab->scenarios)
+        for (CTabView *tab : tabViews) {
+            for (CScenario *scenario : tab->scenarios)
                 fn(*scenario);
         }
     }
     template<class Fn>
-    void ForEachCompany(Fn fn) const
+    void ForEachScenario(Fn fn) const
+    {
+        for (const CTabView *tab : tabViews) {
+            for (const CScenario *scenario : tab->scenarios)
+                fn(*scenario);
+        }
+    }
+    template<class Fn>
+    void ForEachCompany(Fn fn)
     {
         ForEachScenario([&](CScenario &s) {
-            for (const auto &company : s.companies)
+            for (CCompany *company : s.companies)
                 fn(*company);
+        });
+    }
+    template<class Fn>
+    void ForEachCompany(Fn fn) const
+    {
+        ForEachScenario([&](const CScenario &s) {
+            for (const CCompany *company : s.companies)
+                fn(*company);
+        });
+    }
+    template<class Fn>
+    void ForEachYear(Fn fn)
+    {
+        ForEachCompany([&](CCompany &c) {
+            for (CYear *year : c.years)
+                fn(*year);
         });
     }
     template<class Fn>
     void ForEachYear(Fn fn) const
     {
-        ForEachCompany([&](CCompany &c) {
-            for (const auto &year : c.years)
+        ForEachCompany([&](const CCompany &c) {
+            for (const CYear *year : c.years)
                 fn(*year);
         });
     }

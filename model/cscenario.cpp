@@ -19,9 +19,9 @@ void CScenario::Serialize(Archive::Archive &ar)
     ar.ReadObjectList(companies.Raw());
 }
 
-CCompany &CScenario::GetCompany(int index) const
+const CCompany &CScenario::GetCompany(int index) const
 {
-    CCompany *company = FindCompany(index);
+    const CCompany *company = FindCompany(index);
     if (!company || index < -1)
         throw ModelError(kNotFound);
     return *company;

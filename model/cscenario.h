@@ -15,8 +15,13 @@ public:
     void Serialize(Archive::Archive &ar) override;
 
     /** Index -1 is the consolidated company; raises "Not Found". */
-    CCompany &GetCompany(int index) const;
-    CCompany *FindCompany(int index) const { return companies.At(index + 1); }
+    const CCompany &GetCompany(int index) const;
+    CCompany &GetCompany(int index)
+    {
+        return const_cast<CCompany &>(std::as_const(*this).GetCompany(index));
+    }
+    const CCompany *FindCompany(int index) const { return companies.At(index + 1); }
+    CCompany *FindCompany(int index) { return companies.At(index + 1); }
     int CompanyCount() const { return companies.Empty() ? 0 : companies.Count() - 1; }
 
     /** Copy-from position 0: structure only; k >= 1: company k-1 with figures. */

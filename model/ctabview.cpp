@@ -17,9 +17,9 @@ void CTabView::Serialize(Archive::Archive &ar)
     ar.ReadObjectList(scenarios.Raw());
 }
 
-CScenario &CTabView::GetScenario(int index) const
+const CScenario &CTabView::GetScenario(int index) const
 {
-    CScenario *scenario = FindScenario(index);
+    const CScenario *scenario = FindScenario(index);
     if (!scenario)
         throw ModelError(kNotFound);
     return *scenario;

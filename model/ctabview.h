@@ -15,11 +15,16 @@ public:
     void Serialize(Archive::Archive &ar) override;
 
     /** Index -1 is the consolidated scenario; raises "Not Found". */
-    CScenario &GetScenario(int index) const;
-    CScenario *FindScenario(int index) const
+    const CScenario &GetScenario(int index) const;
+    CScenario &GetScenario(int index)
+    {
+        return const_cast<CScenario &>(std::as_const(*this).GetScenario(index));
+    }
+    const CScenario *FindScenario(int index) const
     {
         return index < -1 ? nullptr : scenarios.At(index + 1);
     }
+    CScenario *FindScenario(int index) { return index < -1 ? nullptr : scenarios.At(index + 1); }
     int ScenarioCount() const { return scenarios.Empty() ? 0 : scenarios.Count() - 1; }
 
     /** Copy-from position 0: structure only; k >= 1: scenario k-1 with figures. */
@@ -35,20 +40,38 @@ public:
 
     /** Calls fn on every year of every company of every scenario. */
     template<class Fn>
-    void ForEachYear(Fn fn) const
+    void ForEachYear(Fn fn)
     {
-        for (const auto &scenario : scenarios) {
-            for (const auto &company : scenario->companies) {
-                for (const auto &year : company->years)
+        for (CScenario *scenario : scenarios) {
+            for (CCompany *company : scenario->companies) {
+                for (CYear *year : company->years)
                     fn(*year);
             }
         }
     }
     template<class Fn>
+    void ForEachYear(Fn fn) const
+    {
+        for (const CScenario *scenario : scenarios) {
+            for (const CCompany *company : scenario->companies) {
+                for (const CYear *year : company->years)
+                    fn(*year);
+            }
+        }
+    }
+    template<class Fn>
+    void ForEachCompany(Fn fn)
+    {
+        for (CScenario *scenario : scenarios) {
+            for (CCompany *company : scenario->companies)
+                fn(*company);
+        }
+    }
+    template<class Fn>
     void ForEachCompany(Fn fn) const
     {
-        for (const auto &scenario : scenarios) {
-            for (const auto &company : scenario->companies)
+        for (const CScenario *scenario : scenarios) {
+            for (const CCompany *company : scenario->companies)
                 fn(*company);
         }
     }

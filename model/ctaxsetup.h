@@ -53,7 +53,8 @@ public:
     std::string_view ClassName() const override { return "CTaxSetup"; }
     void Serialize(Archive::Archive &ar) override;
 
-    CTaxRate *GetRate(int index) const { return rates.At(index); }
+    const CTaxRate *GetRate(int index) const { return rates.At(index); }
+    CTaxRate *GetRate(int index) { return rates.At(index); }
     int RateCount() const { return rates.Count(); }
     void AddRate(std::u16string code);
     /** Appends a sub-rate to rate rateIndex; 1 when the rate is absent. */

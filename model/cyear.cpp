@@ -56,7 +56,7 @@ void CYear::Serialize(Archive::Archive &ar)
         ar.WriteInt32(monthCount);
         displaySettings.Serialize(ar);
         ar.WriteObjectList(graphs.Raw());
-        for (const auto &list : items)
+        for (auto &list : items)
             ar.WriteObjectList(list.Raw());
         for (int32_t state : sectionState)
             ar.WriteInt32(state);
@@ -124,11 +124,11 @@ bool CYear::ContainsMonth(int calendarMonth) const
     return false;
 }
 
-Item::CBaseItem &CYear::GetItem(int kind, int index) const
+const Item::CBaseItem &CYear::GetItem(int kind, int index) const
 {
     if (kind < 0 || kind >= Item::kKindCount)
         throw ModelError(kNotFound);
-    Item::CBaseItem *item = items[size_t(kind)].At(index);
+    const Item::CBaseItem *item = items[size_t(kind)].At(index);
     if (!item)
         throw ModelError(kNotFound);
     return *item;
@@ -141,24 +141,24 @@ int CYear::ItemCount(int kind) const
     return items[size_t(kind)].Count();
 }
 
-Item::CTaxSum *CYear::GetTaxSum(int index) const
+const Item::CTaxSum *CYear::GetTaxSum(int index) const
 {
     return Item::ItemCast<Item::CTaxSum>(items[Item::kTax].At(index));
 }
 
-Item::CItem *CYear::GetTotalLine(int line) const
+const Item::CItem *CYear::GetTotalLine(int line) const
 {
     return Item::ItemCast<Item::CItem>(items[Item::kTotal].At(line));
 }
 
-Item::CBank *CYear::GetBank() const
+const Item::CBank *CYear::GetBank() const
 {
     return Item::ItemCast<Item::CBank>(items[Item::kBank].At(0));
 }
 
-CGraphSettings &CYear::GetGraph(int index) const
+const CGraphSettings &CYear::GetGraph(int index) const
 {
-    CGraphSettings *graph = graphs.At(index);
+    const CGraphSettings *graph = graphs.At(index);
     if (!graph)
         throw ModelError(kNotFound);
     return *graph;
@@ -346,7 +346,7 @@ int CYear::RemoveItem(int kind, int index)
         return 0;
     }
     for (const auto &note : items[Item::kNote]) {
-        if (auto *n = Item::ItemCast<Item::CNote>(note.get()))
+        if (auto *n = Item::ItemCast<Item::CNote>(note))
             n->RemoveReferencesTo(kind, index);
     }
     items[size_t(kind)].Remove(index);
@@ -396,7 +396,7 @@ int CYear::EditItem(int kind, int index, std::u16string_view itemName, int taxIn
     const int newIndex = items[size_t(newKind)].Count() - 1;
     // Notes keep pointing at the item in its new list, and at the items that closed the gap.
     for (const auto &entry : items[Item::kNote]) {
-        auto *note = Item::ItemCast<Item::CNote>(entry.get());
+        auto *note = Item::ItemCast<Item::CNote>(entry);
         if (!note)
             continue;
         for (const auto &reference : note->references) {
@@ -443,7 +443,7 @@ int CYear::MoveItem(int kind, int a, int b)
         RebuildSubtotalNames();
     }
     for (const auto &entry : items[Item::kNote]) {
-        if (auto *note = Item::ItemCast<Item::CNote>(entry.get()))
+        if (auto *note = Item::ItemCast<Item::CNote>(entry))
             note->AdjustReferencesForMove(kind, a, to);
     }
     return failed;
@@ -456,7 +456,7 @@ int CYear::MergeItems(int kind, int from, int into)
         return 1;
     if (kind < 0 || kind >= Item::kKindCount)
         return 1;
-    const auto &list = items[size_t(kind)];
+    auto &list = items[size_t(kind)];
     if (IsOrdinaryKind(kind)) {
         const auto *source = Item::ItemCast<Item::CItem>(list.At(from));
         auto *target = Item::ItemCast<Item::CItem>(list.At(into));
@@ -505,7 +505,7 @@ int CYear::CopyMonthAll(int month, const CYear &source, int sourceMonth)
             graphs.At(g)->CopyMonth(month, *from, sourceMonth);
     }
     for (int kind = 0; kind <= Item::kLoan; ++kind) {
-        const auto &list = items[size_t(kind)];
+        auto &list = items[size_t(kind)];
         for (int i = 0; i < list.Count(); ++i) {
             const Item::CBaseItem *from = source.items[size_t(kind)].At(i);
             failed |= from ? list.At(i)->CopyMonth(month, *from, sourceMonth) : 1;
@@ -514,7 +514,7 @@ int CYear::CopyMonthAll(int month, const CYear &source, int sourceMonth)
     return failed;
 }
 
-Item::CNote *CYear::GetNote(int noteIndex) const
+const Item::CNote *CYear::GetNote(int noteIndex) const
 {
     return Item::ItemCast<Item::CNote>(items[Item::kNote].At(noteIndex));
 }

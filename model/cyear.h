@@ -7,6 +7,7 @@
 #include "ownedlist.h"
 
 #include <array>
+#include <utility>
 
 namespace Item {
 class CItem;
@@ -58,12 +59,29 @@ public:
     }
 
     // Lookups; GetItem and GetGraph raise "Not Found".
-    Item::CBaseItem &GetItem(int kind, int index) const;
+    const Item::CBaseItem &GetItem(int kind, int index) const;
+    Item::CBaseItem &GetItem(int kind, int index)
+    {
+        return const_cast<Item::CBaseItem &>(std::as_const(*this).GetItem(kind, index));
+    }
     int ItemCount(int kind) const;
-    Item::CTaxSum *GetTaxSum(int index) const;
-    Item::CItem *GetTotalLine(int line) const;
-    Item::CBank *GetBank() const;
-    CGraphSettings &GetGraph(int index) const;
+    const Item::CTaxSum *GetTaxSum(int index) const;
+    Item::CTaxSum *GetTaxSum(int index)
+    {
+        return const_cast<Item::CTaxSum *>(std::as_const(*this).GetTaxSum(index));
+    }
+    const Item::CItem *GetTotalLine(int line) const;
+    Item::CItem *GetTotalLine(int line)
+    {
+        return const_cast<Item::CItem *>(std::as_const(*this).GetTotalLine(line));
+    }
+    const Item::CBank *GetBank() const;
+    Item::CBank *GetBank() { return const_cast<Item::CBank *>(std::as_const(*this).GetBank()); }
+    const CGraphSettings &GetGraph(int index) const;
+    CGraphSettings &GetGraph(int index)
+    {
+        return const_cast<CGraphSettings &>(std::as_const(*this).GetGraph(index));
+    }
     /** index -1: sectionState[kind] (kind 14: [13]); otherwise the item's own display state. */
     int32_t *GetSectionState(int kind, int index);
 
@@ -122,7 +140,11 @@ public:
     void AddNoteReference(int noteIndex, int32_t kind, int32_t index);
     void ClearNoteReferences(int noteIndex);
     void SetNoteText(int noteIndex, std::u16string_view text);
-    Item::CNote *GetNote(int noteIndex) const;
+    const Item::CNote *GetNote(int noteIndex) const;
+    Item::CNote *GetNote(int noteIndex)
+    {
+        return const_cast<Item::CNote *>(std::as_const(*this).GetNote(noteIndex));
+    }
 
     /** Creates an item of the class a kind holds (a CItem of kinds 0..6 with taxCount entries). */
     static std::unique_ptr<Item::CBaseItem> CreateItem(int kind, int taxCount);

@@ -95,7 +95,7 @@ struct MonthRef
     int month; // calendar month
 };
 
-std::vector<MonthRef> Walk(const CCompany &company, int first, int end)
+std::vector<MonthRef> Walk(CCompany &company, int first, int end)
 {
     std::vector<MonthRef> months;
     for (int y = first; y < end; ++y) {
@@ -128,11 +128,11 @@ int CopyMonthSettings(CYear &to, int month, const CYear &from, int sourceMonth)
 
 // The bank account's and every investment's and loan's stored openings, item by item.
 template<class Fn>
-int ForEachOpeningItem(const CYear &to, const CYear &from, Fn fn)
+int ForEachOpeningItem(CYear &to, const CYear &from, Fn fn)
 {
     int failed = 0;
     for (int kind : {int(Item::kBank), int(Item::kInvestment), int(Item::kLoan)}) {
-        const auto &list = to.items[size_t(kind)];
+        auto &list = to.items[size_t(kind)];
         for (int i = 0; i < list.Count(); ++i) {
             const Item::CBaseItem *source = from.items[size_t(kind)].At(i);
             if (!source) {
@@ -620,7 +620,7 @@ std::vector<HiddenItem> HiddenItems(const CPERT &root, int scenario, int company
         return found;
     const CYear &shown = root.GetTabView(0).GetScenario(scenario).GetCompany(company).GetYear(year);
     for (int kind = 0; kind <= Item::kLoan; ++kind) {
-        const auto &list = shown.items[size_t(kind)];
+        auto &list = shown.items[size_t(kind)];
         for (int i = 0; i < list.Count(); ++i) {
             if (list.At(i)->IsHidden())
                 found.push_back({kind, i, list.At(i)->GetName()});

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 using namespace Database;
@@ -25,7 +26,7 @@ int OrderPosition(int kind)
     return at == kOrder.end() ? -1 : int(at - kOrder.begin());
 }
 
-CCompany *CompanyAt(const CPERT &root, int scenario, int company)
+const CCompany *CompanyAt(const CPERT &root, int scenario, int company)
 {
     if (root.TabViewCount() < 1)
         return nullptr;
@@ -38,7 +39,12 @@ CCompany *CompanyAt(const CPERT &root, int scenario, int company)
     return &s.GetCompany(company);
 }
 
-Item::CBaseItem *ItemAt(const CYear &year, ItemRef item)
+CCompany *CompanyAt(CPERT &root, int scenario, int company)
+{
+    return const_cast<CCompany *>(CompanyAt(std::as_const(root), scenario, company));
+}
+
+const Item::CBaseItem *ItemAt(const CYear &year, ItemRef item)
 {
     if (item.kind < 0 || item.kind >= Item::kTotal || item.index < 0
         || item.index >= year.ItemCount(item.kind))
@@ -46,39 +52,33 @@ Item::CBaseItem *ItemAt(const CYear &year, ItemRef item)
     return &year.GetItem(item.kind, item.index);
 }
 
-// The four monthly rows of a bank account, as the editor lays them out.
-std::array<MonthArray *, 4> BankRows(Item::CBank &bank)
+Item::CBaseItem *ItemAt(CYear &year, ItemRef item)
 {
-    return {&bank.overdraftLimit, &bank.overdraftRate, &bank.excessRate, &bank.expectedAdjustment};
+    return const_cast<Item::CBaseItem *>(ItemAt(std::as_const(year), item));
 }
 
-std::array<MonthArray *, 4> LoanRows(Item::CLoan &loan)
+// The monthly rows of an item of kinds 7 to 10 in the editor's order; empty for others.
+template<class BaseItem>
+auto RowsOf(BaseItem &item)
 {
-    return {&loan.expectedAdvance, &loan.interestRate, &loan.expectedPayment,
-            &loan.expectedAdjustment};
-}
-
-// The rows of an item of kinds 7 to 10; empty for others.
-std::vector<MonthArray *> RowsOf(Item::CBaseItem &item)
-{
+    using Month = std::conditional_t<std::is_const_v<BaseItem>, const MonthArray, MonthArray>;
+    std::vector<Month *> rows;
     if (auto *tax = Item::ItemCast<Item::CTaxSum>(&item))
-        return {&tax->expectedAdjustments};
-    if (auto *bank = Item::ItemCast<Item::CBank>(&item)) {
-        const auto rows = BankRows(*bank);
-        return {rows.begin(), rows.end()};
-    }
-    if (auto *loan = Item::ItemCast<Item::CLoan>(&item)) {
-        const auto rows = LoanRows(*loan);
-        return {rows.begin(), rows.end()};
-    }
-    return {};
+        rows = {&tax->expectedAdjustments};
+    else if (auto *bank = Item::ItemCast<Item::CBank>(&item))
+        rows = {&bank->overdraftLimit, &bank->overdraftRate, &bank->excessRate,
+                &bank->expectedAdjustment};
+    else if (auto *loan = Item::ItemCast<Item::CLoan>(&item))
+        rows = {&loan->expectedAdvance, &loan->interestRate, &loan->expectedPayment,
+                &loan->expectedAdjustment};
+    return rows;
 }
 
 // The figures the editor shows of an item, without its name and opening balance.
-void ReadFigures(Item::CBaseItem &item, int kind, ItemFields &fields)
+void ReadFigures(const Item::CBaseItem &item, int kind, ItemFields &fields)
 {
     if (IsOrdinaryKind(kind)) {
-        auto *ordinary = Item::ItemCast<Item::CItem>(&item);
+        const auto *ordinary = Item::ItemCast<Item::CItem>(&item);
         if (!ordinary)
             return;
         fields.taxCode = ordinary->GetTaxRate(0);
@@ -92,7 +92,7 @@ void ReadFigures(Item::CBaseItem &item, int kind, ItemFields &fields)
     }
     if (kind == Item::kInvestment || kind == Item::kLoan)
         fields.hidden = item.IsHidden();
-    const std::vector<MonthArray *> rows = RowsOf(item);
+    const auto rows = RowsOf(item);
     for (size_t r = 0; r < rows.size(); ++r)
         fields.rows[r] = *rows[r];
 }
@@ -209,7 +209,7 @@ ItemFields LoadItemFields(const CPERT &root, const ItemPlace &place)
 {
     ItemFields fields;
     const CYear *year = YearAt(root, place);
-    Item::CBaseItem *item = year ? ItemAt(*year, place.item) : nullptr;
+    const Item::CBaseItem *item = year ? ItemAt(*year, place.item) : nullptr;
     if (!item || place.item.kind == Item::kOtherIncome)
         return fields;
     fields.name = item->GetName();
@@ -228,7 +228,7 @@ bool CopyPreviousYear(const CPERT &root, const ItemPlace &place, ItemFields &fie
     ItemPlace before = place;
     --before.year;
     const CYear *year = YearAt(root, before);
-    Item::CBaseItem *item = year ? ItemAt(*year, place.item) : nullptr;
+    const Item::CBaseItem *item = year ? ItemAt(*year, place.item) : nullptr;
     if (place.item.kind == Item::kOtherIncome) {
         fields.name.clear();
         return true;
@@ -276,17 +276,13 @@ Outcome SaveItemFields(CPERT &root, ItemPlace &place, const ItemFields &fields, 
         item = ItemAt(*year, place.item);
         if (kind != Item::kBank)
             item->SetHidden(fields.hidden);
-        if (auto *bank = Item::ItemCast<Item::CBank>(item)) {
+        if (auto *bank = Item::ItemCast<Item::CBank>(item))
             bank->openingExpected = fields.opening;
-            const auto rows = BankRows(*bank);
-            for (size_t r = 0; r < rows.size(); ++r)
-                *rows[r] = fields.rows[r];
-        } else if (auto *loan = Item::ItemCast<Item::CLoan>(item)) {
+        else if (auto *loan = Item::ItemCast<Item::CLoan>(item))
             loan->openingExpected = fields.opening;
-            const auto rows = LoanRows(*loan);
-            for (size_t r = 0; r < rows.size(); ++r)
-                *rows[r] = fields.rows[r];
-        }
+        const auto rows = RowsOf(*item);
+        for (size_t r = 0; r < rows.size(); ++r)
+            *rows[r] = fields.rows[r];
         return out;
     }
 
@@ -354,7 +350,7 @@ Outcome CopyToScenarios(CPERT &root, const ItemPlace &place, const ItemFields &f
             WriteOrdinaryMonth(*ordinary, fields, m);
             continue;
         }
-        const std::vector<MonthArray *> rows = RowsOf(*item);
+        const auto rows = RowsOf(*item);
         if (size_t(row) < rows.size())
             (*rows[size_t(row)])[m] = fields.rows[size_t(row)][m];
     }

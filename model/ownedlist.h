@@ -1,10 +1,49 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 namespace Database {
+
+/**
+ * Walks an OwnedList yielding element pointers, const ones from a const list, so that a const
+ * workbook cannot be changed through the children it hands out.
+ */
+template<class Pointer, class Base>
+class OwnedListIterator
+{
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Pointer;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Pointer;
+
+    OwnedListIterator() = default;
+    explicit OwnedListIterator(Base base)
+        : m_base(base)
+    { }
+
+    Pointer operator*() const { return m_base->get(); }
+    OwnedListIterator &operator++()
+    {
+        ++m_base;
+        return *this;
+    }
+    OwnedListIterator operator++(int)
+    {
+        OwnedListIterator old = *this;
+        ++m_base;
+        return old;
+    }
+    bool operator==(const OwnedListIterator &other) const { return m_base == other.m_base; }
+
+private:
+    Base m_base{};
+};
 
 /**
  * An ordered list that owns its elements, addressed by position. A position outside the list
@@ -19,13 +58,15 @@ public:
     int Count() const { return int(m_elements.size()); }
     bool Empty() const { return m_elements.empty(); }
 
-    T *At(int position) const
+    T *At(int position)
     {
         if (position < 0 || position >= Count())
             return nullptr;
         return m_elements[size_t(position)].get();
     }
-    T *Last() const { return m_elements.empty() ? nullptr : m_elements.back().get(); }
+    const T *At(int position) const { return const_cast<OwnedList *>(this)->At(position); }
+    T *Last() { return m_elements.empty() ? nullptr : m_elements.back().get(); }
+    const T *Last() const { return m_elements.empty() ? nullptr : m_elements.back().get(); }
 
     T &Append(std::unique_ptr<T> element)
     {
@@ -82,10 +123,15 @@ public:
         return -1;
     }
 
+    /** The storage itself, for reading and writing the list as a whole. */
     Elements &Raw() { return m_elements; }
-    const Elements &Raw() const { return m_elements; }
-    auto begin() const { return m_elements.begin(); }
-    auto end() const { return m_elements.end(); }
+
+    using iterator = OwnedListIterator<T *, typename Elements::const_iterator>;
+    using const_iterator = OwnedListIterator<const T *, typename Elements::const_iterator>;
+    iterator begin() { return iterator(m_elements.cbegin()); }
+    iterator end() { return iterator(m_elements.cend()); }
+    const_iterator begin() const { return const_iterator(m_elements.cbegin()); }
+    const_iterator end() const { return const_iterator(m_elements.cend()); }
 
 private:
     Elements m_elements;

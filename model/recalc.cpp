@@ -22,7 +22,7 @@ struct Totals
 {
     std::array<CItem *, Item::kTotalLineCount> line{};
 
-    explicit Totals(const CYear &year)
+    explicit Totals(CYear &year)
     {
         for (int i = 0; i < Item::kTotalLineCount; ++i) {
             line[size_t(i)] = year.GetTotalLine(i);
@@ -71,7 +71,7 @@ constexpr std::array<int, 7> kAccumulationLine = {
     Item::kTotalCapitalPayments,
 };
 
-CYear &YearAt(const CCompany *company, int k)
+CYear &YearAt(CCompany *company, int k)
 {
     CYear *year = company ? company->years.At(k) : nullptr;
     if (!year)
@@ -108,7 +108,7 @@ void CalculateYear(bool taxExclusive, const CCompany &company, CYear &year, cons
 
     for (int kind = Item::kIncome; kind <= Item::kCapitalPayment; ++kind) {
         CItem *accumulation = &totals[kAccumulationLine[size_t(kind)]];
-        const auto &list = year.items[size_t(kind)];
+        auto &list = year.items[size_t(kind)];
         const auto *previousList = previous ? &previous->items[size_t(kind)] : nullptr;
         for (int i = 0; i < list.Count(); ++i) {
             auto *item = ItemCast<CItem>(list.At(i));
@@ -131,7 +131,7 @@ void CalculateYear(bool taxExclusive, const CCompany &company, CYear &year, cons
         }
     }
 
-    const auto &taxes = year.items[Item::kTax];
+    auto &taxes = year.items[Item::kTax];
     for (int t = 0; t < taxes.Count(); ++t) {
         if (auto *summary = Item::ItemCast<Item::CTaxSum>(taxes.At(t)))
             summary->Calculate(taxExclusive, year, company.GetTaxSetup(t),
@@ -139,11 +139,11 @@ void CalculateYear(bool taxExclusive, const CCompany &company, CYear &year, cons
     }
 
     for (int kind : {Item::kInvestment, Item::kLoan}) {
-        const auto &list = year.items[size_t(kind)];
+        auto &list = year.items[size_t(kind)];
         if (list.Empty())
             continue;
         const Item::LoanTotals lines = Item::CLoan::TotalsOf(year, kind);
-        const auto *nextList = next ? &next->items[size_t(kind)] : nullptr;
+        auto *nextList = next ? &next->items[size_t(kind)] : nullptr;
         for (int i = 0; i < list.Count(); ++i) {
             if (auto *loan = Item::ItemCast<Item::CLoan>(list.At(i)))
                 loan->Calculate(year, nextList ? nextList->At(i) : nullptr, lines);
@@ -227,7 +227,7 @@ void AddIncome(const CYear &year, const Targets &to)
 // figures wherever it is.
 void AddItems(const CYear &year, int kind, const Targets &to)
 {
-    const auto &list = year.items[size_t(kind)];
+    auto &list = year.items[size_t(kind)];
     for (int i = 0; i < list.Count(); ++i) {
         const Item::CBaseItem &v = *list.At(i);
         to.d->GetItem(kind, i).Accumulate(v, to.toD.a, to.toD.b, to.toD.mode);
@@ -261,7 +261,7 @@ void ScaleCompany(CCompany *company)
 }
 
 // Every consolidation target company, each once: they are scaled when all is added up.
-std::vector<CCompany *> TargetCompanies(const CTabView &tab)
+std::vector<CCompany *> TargetCompanies(CTabView &tab)
 {
     std::vector<CCompany *> targets;
     if (CScenario *consolidated = tab.FindScenario(-1)) {

@@ -8,7 +8,7 @@ namespace Database {
  * all children keep the same shape.
  */
 template<class List, class Add, class Undo>
-int AddToAll(const List &children, Add add, Undo undo)
+int AddToAll(List &children, Add add, Undo undo)
 {
     for (int i = 0; i < children.Count(); ++i) {
         if (add(*children.At(i)) != 0) {
@@ -22,10 +22,10 @@ int AddToAll(const List &children, Add add, Undo undo)
 
 /** Applies an edit or removal to every child; 1 when any child failed (none is undone). */
 template<class List, class Edit>
-int ApplyToAll(const List &children, Edit edit)
+int ApplyToAll(List &children, Edit edit)
 {
     int failed = 0;
-    for (const auto &child : children)
+    for (auto *child : children)
         failed |= edit(*child);
     return failed;
 }

@@ -28,7 +28,7 @@ void AddVisible(MonthArray &target, const Database::CYear &year, int kind,
     for (const auto &item : year.items[size_t(kind)]) {
         if (item->IsHidden())
             continue;
-        if (const auto *typed = Item::ItemCast<ItemClass>(item.get()))
+        if (const auto *typed = Item::ItemCast<ItemClass>(item))
             Item::AddMonths(target, typed->*field, sign);
     }
 }

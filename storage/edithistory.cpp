@@ -63,6 +63,7 @@ std::vector<CompanySlot *> Slots(Database::CPERT &root)
 Bytes StoreCompany(const Database::CCompany &company)
 {
     Archive::Archive ar;
+    // Serialize both reads and writes; a storing archive only reads the company.
     const_cast<Database::CCompany &>(company).Serialize(ar);
     return ar.TakeBuffer();
 }

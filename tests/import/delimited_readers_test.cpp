@@ -59,7 +59,23 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"OtherColumnSetRefused", ImportFormat::Generic, "Ledger,Amount,Debit\nA,1,2\n",
                    kRefused},
         ReaderCase{"NoAmountRefused", ImportFormat::Generic, "Ledger,Credit\nA,1\n", kRefused},
-        ReaderCase{"EmptyRefused", ImportFormat::Generic, "", kRefused}));
+        ReaderCase{"EmptyRefused", ImportFormat::Generic, "", kRefused},
+        // Within the bounds a wide line is read; beyond them the file is refused, never
+        // held cell by cell.
+        ReaderCase{"WideLineRead", ImportFormat::Generic,
+                   "Ledger,Amount\nSales,5" + std::string(1000, ',') + "\n",
+                   Entries{{"Sales", 50000}}},
+        ReaderCase{"LineOfCommasRefused", ImportFormat::Generic,
+                   "Ledger,Amount\nSales,5\n" + std::string(2'000'000, ',') + "\n", kRefused},
+        ReaderCase{"MillionCellsRefused", ImportFormat::Generic,
+                   "Ledger,Amount\n" +
+                       [] {
+                           std::string lines;
+                           for (int i = 0; i < 400'000; ++i)
+                               lines += "A,1\n";
+                           return lines;
+                       }(),
+                   kRefused}));
 
 INSTANTIATE_TEST_SUITE_P(
     ReckonOnlineCashbook, DelimitedReaders,

@@ -71,15 +71,24 @@ inline std::unique_ptr<Database::CPERT> Workbook(int scenarios = 1, bool inclusi
 }
 
 /** Year 0 of company 0 in ordinary scenario `scenario` (-1: consolidated). */
-inline Database::CYear &YearOf(const Database::CPERT &root, int scenario = 0)
+inline Database::CYear &YearOf(Database::CPERT &root, int scenario = 0)
+{
+    return root.GetTabView(0).GetScenario(scenario).GetCompany(0).GetYear(0);
+}
+inline const Database::CYear &YearOf(const Database::CPERT &root, int scenario = 0)
 {
     return root.GetTabView(0).GetScenario(scenario).GetCompany(0).GetYear(0);
 }
 
 template<class T = Item::CItem>
-T &ItemAt(const Database::CPERT &root, Place place, int scenario = 0)
+T &ItemAt(Database::CPERT &root, Place place, int scenario = 0)
 {
     return dynamic_cast<T &>(YearOf(root, scenario).GetItem(place.kind, place.index));
+}
+template<class T = Item::CItem>
+const T &ItemAt(const Database::CPERT &root, Place place, int scenario = 0)
+{
+    return dynamic_cast<const T &>(YearOf(root, scenario).GetItem(place.kind, place.index));
 }
 
 /** An export in the generic layout: one "Ledger,Amount" line per ledger. */

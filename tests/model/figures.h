@@ -21,18 +21,18 @@ inline std::vector<int64_t> UnsavedFigures(const Database::CPERT &root)
         figures.push_back(year.incomeActual);
         for (const auto &list : year.items) {
             for (const auto &item : list) {
-                if (const auto *t = Item::ItemCast<Item::CTaxSum>(item.get())) {
+                if (const auto *t = Item::ItemCast<Item::CTaxSum>(item)) {
                     for (const auto *values :
                          {&t->expectedOnSales, &t->expectedOnExpenses, &t->expectedPayments,
                           &t->expectedRefunds, &t->actualOnSales, &t->actualOnExpenses,
                           &t->actualPayments, &t->actualRefunds})
                         add(*values);
-                } else if (const auto *b = Item::ItemCast<Item::CBank>(item.get())) {
+                } else if (const auto *b = Item::ItemCast<Item::CBank>(item)) {
                     for (const auto *values :
                          {&b->expectedOpening, &b->actualOpening, &b->expectedCreditInterest,
                           &b->expectedDebitInterest})
                         add(*values);
-                } else if (const auto *l = Item::ItemCast<Item::CLoan>(item.get())) {
+                } else if (const auto *l = Item::ItemCast<Item::CLoan>(item)) {
                     for (const auto *values :
                          {&l->expectedOpeningMonth, &l->actualOpeningMonth, &l->expectedInterest,
                           &l->expectedInterestPaid, &l->actualInterestPaid,
@@ -52,7 +52,7 @@ inline std::vector<int64_t> AllFigures(const Database::CPERT &root)
     root.ForEachYear([&](const Database::CYear &year) {
         for (const auto &list : year.items) {
             for (const auto &entry : list) {
-                if (const auto *item = Item::ItemCast<Item::CItem>(entry.get())) {
+                if (const auto *item = Item::ItemCast<Item::CItem>(entry)) {
                     figures.insert(figures.end(), item->expected.begin(), item->expected.end());
                     figures.insert(figures.end(), item->actual.begin(), item->actual.end());
                 }

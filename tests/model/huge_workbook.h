@@ -56,14 +56,14 @@ inline void MakeHuge(Storage::Document &document, bool taxInclusive)
         for (int kind = Item::kIncome; kind <= Item::kLoan; ++kind) {
             for (const auto &entry : year.items[size_t(kind)]) {
                 ++salt;
-                if (auto *item = Item::ItemCast<Item::CItem>(entry.get())) {
+                if (auto *item = Item::ItemCast<Item::CItem>(entry)) {
                     Fill(item->expected, salt);
                     Fill(item->actual, salt + 1);
                     Fill(item->percentage, salt + 2);
                     // Every way of deriving a forecast, so each product is taken.
                     for (size_t m = 0; m < 12; ++m)
                         item->basis[m] = int32_t((m + size_t(salt)) % 4);
-                } else if (auto *bank = Item::ItemCast<Item::CBank>(entry.get())) {
+                } else if (auto *bank = Item::ItemCast<Item::CBank>(entry)) {
                     bank->openingExpected = Value(0, salt);
                     bank->openingActual = Value(1, salt);
                     Fill(bank->expectedAdjustment, salt);
@@ -74,7 +74,7 @@ inline void MakeHuge(Storage::Document &document, bool taxInclusive)
                     Fill(bank->creditRate, salt + 1);
                     Fill(bank->actualCreditInterest, salt + 2);
                     Fill(bank->actualDebitInterest, salt + 3);
-                } else if (auto *loan = Item::ItemCast<Item::CLoan>(entry.get())) {
+                } else if (auto *loan = Item::ItemCast<Item::CLoan>(entry)) {
                     loan->openingExpected = Value(0, salt);
                     loan->openingActual = Value(1, salt);
                     Fill(loan->expectedAdvance, salt);
@@ -85,7 +85,7 @@ inline void MakeHuge(Storage::Document &document, bool taxInclusive)
                     Fill(loan->actualPayment, salt + 1);
                     Fill(loan->expectedAdjustment, salt + 2);
                     Fill(loan->actualAdjustment, salt + 3);
-                } else if (auto *tax = Item::ItemCast<Item::CTaxSum>(entry.get())) {
+                } else if (auto *tax = Item::ItemCast<Item::CTaxSum>(entry)) {
                     Fill(tax->expectedAdjustments, salt);
                     Fill(tax->actualAdjustments, salt + 1);
                 }

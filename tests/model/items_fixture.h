@@ -42,16 +42,20 @@ inline std::unique_ptr<Database::CPERT> MakeWorkbook(int tabViews, int scenarios
 }
 
 /** Every year of the workbook, in tab view, scenario, company and year order. */
-inline std::vector<Database::CYear *> AllYears(const Database::CPERT &root)
+inline std::vector<Database::CYear *> AllYears(Database::CPERT &root)
 {
     std::vector<Database::CYear *> years;
     root.ForEachYear([&](Database::CYear &y) { years.push_back(&y); });
     return years;
 }
 
-inline Item::CItem &ItemAt(const Database::CYear &year, int kind, int index)
+inline Item::CItem &ItemAt(Database::CYear &year, int kind, int index)
 {
     return dynamic_cast<Item::CItem &>(year.GetItem(kind, index));
+}
+inline const Item::CItem &ItemAt(const Database::CYear &year, int kind, int index)
+{
+    return dynamic_cast<const Item::CItem &>(year.GetItem(kind, index));
 }
 
 /** Writes object's record and reads it back into a new T; the whole record must be read. */

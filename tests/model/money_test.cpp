@@ -122,7 +122,7 @@ TEST(HugeAmounts, IncomeTotalWraps)
     Storage::Document document = Storage::SynthesizeWorkbook({1, 1, 1, 2, 3});
     Database::CYear &year = document.root->GetTabView(0).GetScenario(0).GetCompany(0).GetYear(0);
     for (const auto &entry : year.items[Item::kIncome]) {
-        auto *item = Item::ItemCast<Item::CItem>(entry.get());
+        auto *item = Item::ItemCast<Item::CItem>(entry);
         item->hidden = false;
         item->basis.fill(0);
         item->expected.fill(0);

@@ -337,7 +337,7 @@ RecordStream::Bytes YearWithNotes(double version)
         ar.WriteInt32(12);
         source.displaySettings.Serialize(ar);
         ar.WriteCount(0); // graphs
-        for (const auto &list : source.items)
+        for (auto &list : source.items)
             ar.WriteObjectList(list.Raw());
         if (version >= 1.2) {
             for (int i = 0; i < 14; ++i)

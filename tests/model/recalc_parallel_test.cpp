@@ -63,18 +63,17 @@ void Vary(Document &document, uint64_t seed)
                     for (const auto &entry : year->items[size_t(kind)]) {
                         if (chance(5))
                             entry->hidden = true;
-                        if (auto *item = Item::ItemCast<Item::CItem>(entry.get());
-                            item && chance(20)) {
+                        if (auto *item = Item::ItemCast<Item::CItem>(entry); item && chance(20)) {
                             item->basis[m] = chance(50) ? 2 : 3;
                             item->percentage[m] = 9000;
                         }
-                        if (auto *loan = Item::ItemCast<Item::CLoan>(entry.get()))
+                        if (auto *loan = Item::ItemCast<Item::CLoan>(entry))
                             loan->reconcile[m] = chance(30);
                     }
                 }
                 year->GetBank()->reconcile[m] = chance(30);
                 for (const auto &summary : year->items[Item::kTax])
-                    Item::ItemCast<Item::CTaxSum>(summary.get())->useActual[m] = chance(50);
+                    Item::ItemCast<Item::CTaxSum>(summary)->useActual[m] = chance(50);
                 if (chance(30)) {
                     year->displaySettings.allMonths = false;
                     year->displaySettings.actualFlag[m] = false;

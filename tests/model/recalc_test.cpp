@@ -176,16 +176,16 @@ TEST(Recalculation, RunningItTwiceGivesTheSameFigures)
     document.root->ForEachYear([&](CYear &y) {
         totals.push_back(y.incomeExpected);
         for (const auto &line : y.items[Item::kTotal])
-            totals.insert(totals.end(), Item::ItemCast<CItem>(line.get())->expected.begin(),
-                          Item::ItemCast<CItem>(line.get())->expected.end());
+            totals.insert(totals.end(), Item::ItemCast<CItem>(line)->expected.begin(),
+                          Item::ItemCast<CItem>(line)->expected.end());
     });
     document.root->Recalculate();
     std::vector<int64_t> again;
     document.root->ForEachYear([&](CYear &y) {
         again.push_back(y.incomeExpected);
         for (const auto &line : y.items[Item::kTotal])
-            again.insert(again.end(), Item::ItemCast<CItem>(line.get())->expected.begin(),
-                         Item::ItemCast<CItem>(line.get())->expected.end());
+            again.insert(again.end(), Item::ItemCast<CItem>(line)->expected.begin(),
+                         Item::ItemCast<CItem>(line)->expected.end());
     });
     EXPECT_EQ(totals, again);
     EXPECT_EQ(Fixture::Bytes(*document.root), once);

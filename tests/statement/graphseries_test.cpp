@@ -314,7 +314,7 @@ TEST(GraphSeries, ConsolidatedSelectionOfARecalculatedWorkbookMatchesItsStatemen
     root.ForEachYear([](Database::CYear &year) {
         for (int kind : {Item::kInvestment, Item::kLoan}) {
             for (const auto &item : year.items[size_t(kind)]) {
-                if (auto *holding = Item::ItemCast<Item::CLoan>(item.get()))
+                if (auto *holding = Item::ItemCast<Item::CLoan>(item))
                     holding->expectedAdjustment = {};
             }
         }
