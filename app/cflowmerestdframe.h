@@ -52,6 +52,10 @@ public:
     bool editYear(int year);
     bool removeYear();
     bool addItem();
+    // Edit Item on the selected line (the bank account when the line shows no item), or on
+    // the given item; returns whether the dialog was shown.
+    bool editItem();
+    bool editItem(int kind, int index);
     bool deleteItem();
     bool hideItem();
     bool unhideItem();
@@ -90,8 +94,6 @@ private:
     QToolBar *m_itemBar;
     std::function<bool(const QString &path)> m_openWorkbook;
     std::vector<std::pair<Edit::Command, QAction *>> m_commandActions;
-    // In place until their dialogs exist, and disabled.
-    std::vector<QAction *> m_waitingActions;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     QMenu *m_cashflowMenu = nullptr;

@@ -2,6 +2,7 @@
 // dialogs' commands, and undo and redo.
 #include "app/cflowmerestdframe.h"
 
+#include "app/cedit_item.h"
 #include "app/ctax_setup_dlg.h"
 #include "app/documentinterface.h"
 #include "app/editcommandtexts.h"
@@ -55,12 +56,6 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
         m_commandActions.emplace_back(id, action);
         return action;
     };
-    auto waiting = [this](const Command::Texts &texts) {
-        QAction *action = MakeAction(this, texts);
-        action->setEnabled(false);
-        m_waitingActions.push_back(action);
-        return action;
-    };
     using C = Edit::Command;
     QAction *taxSetupAction = MakeAction(this, Command::TaxSetup);
     connect(taxSetupAction, &QAction::triggered, this, [this] { taxSetup(); });
@@ -78,7 +73,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
         command(C::EditYear, Command::EditYear, [this] { editYear(view()->SelectedYear()); }),
         command(C::RemoveYear, Command::RemoveYear, [this] { removeYear(); }),
     };
-    QAction *editItem = waiting(Command::EditItem);
+    QAction *editItemAction = command(C::EditItem, Command::EditItem, [this] { editItem(); });
     QAction *addItemAction = command(C::AddItem, Command::AddItem, [this] { addItem(); });
     QAction *merge = command(C::MergeItem, Command::MergeItem, [this] { mergeItem(); });
     QAction *remove = command(C::DeleteItem, Command::DeleteItem, [this] { deleteItem(); });
@@ -98,7 +93,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     menuBar()->insertMenu(helpMenu()->menuAction(), m_cashflowMenu);
 
     m_itemMenu = new QMenu(QStringLiteral("&Item"), this);
-    m_itemMenu->addAction(editItem);
+    m_itemMenu->addAction(editItemAction);
     m_itemMenu->addSeparator();
     m_itemMenu->addActions({addItemAction, merge, remove});
     m_itemMenu->addSeparator();
@@ -112,7 +107,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     cashflowBar->addSeparator();
     for (QAction *action : cashflowCommands)
         cashflowBar->addAction(action);
-    m_itemBar->addActions({editItem, addItemAction, merge, remove, hide, unhide});
+    m_itemBar->addActions({editItemAction, addItemAction, merge, remove, hide, unhide});
 
     // Undo and redo, where users of every editor look for them.
     m_undoAction = MakeAction(this, Command::Undo);
@@ -141,6 +136,8 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
             [this](int company) { editCompany(company); });
     connect(statement, &CFlowmereStdView::editYearRequested, this,
             [this](int year) { editYear(year); });
+    connect(statement, &CFlowmereStdView::editItemRequested, this,
+            [this](int kind, int index) { editItem(kind, index); });
     statement->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(statement, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
         if (QMenu *menu = contextMenuAt(point)) {
@@ -407,6 +404,42 @@ bool CFlowmereStdFrame::addItem()
         this);
     dialog.exec();
     return added;
+}
+
+bool CFlowmereStdFrame::editItem()
+{
+    const Edit::Position at = position();
+    return editItem(at.kind, at.item);
+}
+
+bool CFlowmereStdFrame::editItem(int kind, int index)
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook || !hasActiveDocument())
+        return false;
+    const Edit::Position at = position();
+    if (!Edit::IsEnabled(*workbook, at, Edit::Command::EditItem))
+        return false;
+    // A line that shows no item of its own (or none selected) opens the bank account.
+    if (kind < 0 || index < 0 || kind >= Item::kTotal || index >= workbook->ItemCount(kind)) {
+        kind = Item::kBank;
+        index = 0;
+    }
+    CFlowmereStdView *statement = view();
+    statement->SelectItem();
+    const Edit::ItemPlace place{at.scenario, at.company, at.year, {kind, index}};
+    Dialog::CEdit_Item dialog(
+        document(), place,
+        [statement](int scenario, int company, int year) {
+            statement->SetSelectedScenario(scenario);
+            statement->SetSelectedCompany(company);
+            statement->SetSelectedYear(year);
+        },
+        this);
+    dialog.exec();
+    statement->update();
+    updateCommands();
+    return true;
 }
 
 bool CFlowmereStdFrame::deleteItem()

@@ -119,10 +119,10 @@ private Q_SLOTS:
                          "Comparing with a budget or an earlier forecast",
                          "Exporting to a spreadsheet", "Printing and PDF", "The command line"}));
         // The guide names the program's own commands as the menus do.
-        for (const char *text :
-             {"Export PDF...", "Print Setup", "Page Setup", "Printing Options", "Display Options",
-              "Export To Excel", "Offset Year", "Tax Setup", "--pdf", "flowmere-cli", "Compare With...",
-              "Stop Comparing", "Lowest bank balance"})
+        for (const char *text : {"Export PDF...", "Print Setup", "Page Setup", "Printing Options",
+                                 "Display Options", "Export To Excel", "Offset Year", "Tax Setup",
+                                 "--pdf", "flowmere-cli", "Compare With...", "Stop Comparing",
+                                 "Lowest bank balance", "Edit Item", "Copy To Scenarios"})
             QVERIFY2(guide.contains(QString::fromLatin1(text)), text);
     }
 

@@ -22,6 +22,7 @@ QObject *MakeImportTest();
 QObject *MakeListCtrlTest();
 QObject *MakeNumberEditTest();
 QObject *MakeTaxSetupTest();
+QObject *MakeEditItemTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("ListCtrlTest"), MakeListCtrlTest},
         {QStringLiteral("NumberEditTest"), MakeNumberEditTest},
         {QStringLiteral("TaxSetupTest"), MakeTaxSetupTest},
+        {QStringLiteral("EditItemTest"), MakeEditItemTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;
