@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "compare/comparison.h"
+#include "csv.h"
 #include "fileutil.h"
 #include "json.h"
 #include "model/ccompany.h"
@@ -90,16 +91,6 @@ void WriteText(std::ostream &out, const Table &table, const std::string &heading
             text.pop_back();
         out << text << "\n";
     }
-}
-
-std::string CsvField(const std::string &text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
 }
 
 void WriteCsv(std::ostream &out, const Table &table)

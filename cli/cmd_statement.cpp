@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
+#include <string_view>
 
 #include "commands.h"
+#include "csv.h"
 #include "fileutil.h"
 #include "json.h"
 #include "model/months.h"
@@ -250,17 +252,12 @@ private:
     size_t m_percentage = 0;
 };
 
-// A CSV field, quoted when it holds a separator, a quote or a line break.
-std::string CsvField(std::string text)
+// A statement cell as a CSV field, without the blanks that only align digits on screen.
+std::string StatementCsvField(std::string_view text)
 {
     while (!text.empty() && text.back() == ' ')
-        text.pop_back(); // blanks that only align digits on screen
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
+        text.remove_suffix(1);
+    return CsvField(text);
 }
 
 void WriteCsv(std::ostream &out, const Table &table)
@@ -275,7 +272,7 @@ void WriteCsv(std::ostream &out, const Table &table)
         if (table.percentageColumn)
             cells.push_back(row.percentage);
         for (size_t c = 0; c < cells.size(); ++c)
-            out << (c ? "," : "") << CsvField(cells[c]);
+            out << (c ? "," : "") << StatementCsvField(cells[c]);
         out << "\r\n";
     };
     write(table.headings);

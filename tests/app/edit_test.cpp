@@ -7,6 +7,7 @@
 #include "storage/document.h"
 #include "view/cflowmerestdview.h"
 
+#include "framedesk.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -23,23 +24,13 @@ namespace {
 const QString Example = QStringLiteral(FLOWMERE_SOURCE_DIR "/examples/example.cfs");
 
 // The example workbook in the program's frame, on a real document.
-struct Desk
+struct Desk : FrameDesk
 {
     Desk()
     {
         frame.show();
         frame.openDocument(Example);
         frame.updateCommands();
-    }
-    Database::CPERT &root() { return *document.workbook()->root; }
-    std::vector<uint8_t> bytes() { return Storage::StoreDocument(*document.workbook()); }
-    QMenu *menu(const QString &title) const
-    {
-        for (QAction *entry : frame.menuBar()->actions()) {
-            if (entry->text() == title)
-                return entry->menu();
-        }
-        return nullptr;
     }
     // The entries of a menu as shown: texts, "-" for a separator.
     QStringList entries(const QString &title) const
@@ -49,12 +40,6 @@ struct Desk
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         return texts;
     }
-
-    TemporarySettings store;
-    QTemporaryDir data;
-    CFlowmereStdDoc document{data.path() + QLatin1Char('/')};
-    RecentFileList recent;
-    CFlowmereStdFrame frame{*store.settings, document, recent};
 };
 
 QStringList Strings(std::initializer_list<const char *> texts)

@@ -10,6 +10,7 @@
 #include "storage/newdocument.h"
 #include "view/cflowmerestdview.h"
 
+#include "framedesk.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -46,7 +47,7 @@ struct Shape
 };
 
 // A workbook of the test's making in the program's frame, opened from its file.
-struct Desk
+struct Desk : FrameDesk
 {
     explicit Desk(const Shape &shape = {})
     {
@@ -84,22 +85,14 @@ struct Desk
         if (!QTest::qWaitForWindowActive(&frame))
             qWarning("the frame did not become active");
     }
-    Database::CPERT &root() { return *document.workbook()->root; }
-    std::vector<uint8_t> bytes() { return Storage::StoreDocument(*document.workbook()); }
     CFlowmereStdView *view() { return frame.findChild<CFlowmereStdView *>(); }
     QAction *itemMenuEntry(const QString &text)
     {
-        for (QAction *entry : frame.menuBar()->actions()) {
-            if (entry->text() != QStringLiteral("&Item"))
-                continue;
-            entry->menu()->popup({}); // the enable rules run as the menu opens
-            entry->menu()->hide();
-            for (QAction *action : entry->menu()->actions()) {
-                if (action->text().startsWith(text))
-                    return action;
-            }
+        if (QMenu *item = menu(QStringLiteral("&Item"))) {
+            item->popup({}); // the enable rules run as the menu opens
+            item->hide();
         }
-        return nullptr;
+        return menuEntry(QStringLiteral("&Item"), text);
     }
     // Selects a statement line: section and row.
     void select(int section, int row)
@@ -110,12 +103,7 @@ struct Desk
         view()->SelectItem(line);
     }
 
-    QTemporaryDir data;
     QString path;
-    TemporarySettings store;
-    CFlowmereStdDoc document{data.path() + QLatin1Char('/')};
-    RecentFileList recent;
-    CFlowmereStdFrame frame{*store.settings, document, recent};
 };
 
 // Runs body on the Edit Item dialog; the dialog is closed afterwards whatever body did.

@@ -10,6 +10,7 @@
 #include "storage/document.h"
 #include "view/cflowmerestdview.h"
 
+#include "framedesk.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -44,7 +45,7 @@ QString Report(const char *name)
 }
 
 // The example workbook (a café, years from April, two scenarios) in the program's frame.
-struct Desk
+struct Desk : FrameDesk
 {
     Desk()
     {
@@ -52,36 +53,11 @@ struct Desk
         frame.openDocument(Example);
         frame.updateCommands();
     }
-    Database::CPERT &root() { return *document.workbook()->root; }
-    std::vector<uint8_t> bytes() { return Storage::StoreDocument(*document.workbook()); }
     QAction *importAction() const
     {
-        for (QAction *entry : frame.menuBar()->actions()) {
-            if (entry->text() != QStringLiteral("&Cashflow"))
-                continue;
-            for (QAction *action : entry->menu()->actions()) {
-                if (action->text() == QStringLiteral("&Import "))
-                    return action;
-            }
-        }
-        return nullptr;
+        return menuEntry(QStringLiteral("&Cashflow"), QStringLiteral("&Import "));
     }
-
-    TemporarySettings store;
-    QTemporaryDir data;
-    CFlowmereStdDoc document{data.path() + QLatin1Char('/')};
-    RecentFileList recent;
-    CFlowmereStdFrame frame{*store.settings, document, recent};
 };
-
-template<class T>
-T *Child(QWidget *dialog, const char *name)
-{
-    T *child = dialog->findChild<T *>(QString::fromUtf8(name));
-    if (!child)
-        qWarning("no %s", name);
-    return child;
-}
 
 QStringList FirstColumn(QTreeWidget *list)
 {

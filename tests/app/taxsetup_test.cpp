@@ -9,6 +9,7 @@
 #include "model/workbook.h"
 #include "storage/document.h"
 
+#include "framedesk.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -33,7 +34,7 @@ namespace {
 const QString Example = QStringLiteral(FLOWMERE_SOURCE_DIR "/examples/example.cfs");
 
 // The program's frame on a real document: the example workbook, or a new one of a region.
-struct Desk
+struct Desk : FrameDesk
 {
     explicit Desk(std::optional<int> newRegion = std::nullopt)
     {
@@ -53,37 +54,17 @@ struct Desk
         }
         frame.updateCommands();
     }
-    Database::CPERT &root() { return *document.workbook()->root; }
-    std::vector<uint8_t> bytes() { return Storage::StoreDocument(*document.workbook()); }
     QAction *taxSetup() const
     {
-        for (QAction *entry : frame.menuBar()->actions()) {
-            if (entry->text() == QStringLiteral("&Cashflow"))
-                return entry->menu()->actions().front();
-        }
-        return nullptr;
+        QMenu *cashflow = menu(QStringLiteral("&Cashflow"));
+        return cashflow ? cashflow->actions().front() : nullptr;
     }
     // Every company of every scenario (consolidated ones too) has the tax as `check` wants.
     void forEachTax(const std::function<void(const Database::CCompany &)> &check)
     {
         root().ForEachCompany([&](Database::CCompany &c) { check(c); });
     }
-
-    TemporarySettings store;
-    QTemporaryDir data;
-    CFlowmereStdDoc document{data.path() + QLatin1Char('/')};
-    RecentFileList recent;
-    CFlowmereStdFrame frame{*store.settings, document, recent};
 };
-
-template<class T>
-T *Child(QWidget *dialog, const char *name)
-{
-    T *child = dialog->findChild<T *>(QString::fromLatin1(name));
-    if (!child)
-        qWarning("no %s", name);
-    return child;
-}
 
 void Click(QWidget *dialog, const char *button)
 {
