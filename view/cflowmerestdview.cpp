@@ -260,10 +260,10 @@ void CFlowmereStdView::Paint(QPainter &painter, const QRect &content, const Pass
     const QRect caption(content.left(), content.top(), content.width(), textHeight);
     if (pass.draw) {
         painter.setPen(kAccent);
-        painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop,
-                         QString::fromStdU16String(Statement::StatementCaption(captionOptions)));
-        painter.drawText(caption, Qt::AlignRight | Qt::AlignTop,
-                         View::LastModifiedText(m_document->lastModified));
+        DrawText(painter, pass, caption, Qt::AlignLeft | Qt::AlignTop,
+                 QString::fromStdU16String(Statement::StatementCaption(captionOptions)));
+        DrawText(painter, pass, caption, Qt::AlignRight | Qt::AlignTop,
+                 View::LastModifiedText(m_document->lastModified));
     }
 
     View::Selection selection = pass.selection;
@@ -333,7 +333,7 @@ void CFlowmereStdView::PaintTabs(QPainter &painter, const View::TabRows &tabs,
                               text.width(), text.height());
             painter.fillRect(label, colours.textBack);
             painter.setPen(colours.text);
-            painter.drawText(label, Qt::AlignLeft | Qt::AlignTop, tab.label);
+            DrawText(painter, pass, label, Qt::AlignLeft | Qt::AlignTop, tab.label);
         }
         painter.setPen(kBlack);
         painter.setBrush(panelFill[row]);
@@ -361,6 +361,15 @@ void CFlowmereStdView::PaintTabs(QPainter &painter, const View::TabRows &tabs,
             }
         }
     }
+}
+
+void CFlowmereStdView::DrawText(QPainter &painter, const Pass &pass, const QRect &rect, int flags,
+                                const QString &text)
+{
+    if (pass.paper())
+        painter.drawText(rect, flags, text);
+    else
+        m_texts.Draw(painter, rect, flags, text);
 }
 
 void CFlowmereStdView::PlaceScrollBars(const QRect &area, int hRange, int vRange)

@@ -12,6 +12,7 @@
 #include "view/cgraphspage.h"
 #include "view/cmainview.h"
 #include "view/paperlayout.h"
+#include "view/textcache.h"
 #include "view/viewlayout.h"
 
 namespace Storage {
@@ -126,6 +127,9 @@ private:
                    const Pass &pass);
     void PaintStatement(QPainter &painter, const QRect &content, const Pass &pass,
                         const View::Sizes &sizes, const View::TabRows &tabs);
+    /** painter.drawText on paper; on screen the same through the kept layouts. */
+    void DrawText(QPainter &painter, const Pass &pass, const QRect &rect, int flags,
+                  const QString &text);
     void PlaceScrollBars(const QRect &area, int hRange, int vRange);
     bool SpecificSelection() const;
     const Database::CYear *SelectedYearObject() const;
@@ -170,4 +174,6 @@ private:
     QString m_lowestBalance;
     // The compared lines of the last screen paint, one per laid-out line (none: not compared).
     std::vector<std::optional<Compare::ComparedLine>> m_comparedLines;
+    // The screen's texts, laid out once.
+    View::TextCache m_texts;
 };

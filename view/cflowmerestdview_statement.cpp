@@ -244,8 +244,8 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
     painter.setPen(kAccent);
     const auto heading = [&](const QRect &column, int align, const QString &text) {
         if (column.width() > 0)
-            painter.drawText(QRect(column.left(), headingTop, column.width(), headingHeight),
-                             align | Qt::AlignTop, text);
+            DrawText(painter, pass, QRect(column.left(), headingTop, column.width(), headingHeight),
+                     align | Qt::AlignTop, text);
     };
     const auto monthHeading = [&](const QRect &column, const QString &text) {
         if (shown(column))
@@ -253,8 +253,8 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
     };
     painter.setClipRect(area);
     if (!header.isEmpty())
-        painter.drawText(QRect(area.left(), area.top(), area.width(), headingHeight),
-                         Qt::AlignLeft | Qt::AlignTop, header);
+        DrawText(painter, pass, QRect(area.left(), area.top(), area.width(), headingHeight),
+                 Qt::AlignLeft | Qt::AlignTop, header);
     heading(columns.description, Qt::AlignLeft, QStringLiteral("Description"));
     if (taxCodes)
         heading(columns.taxCode, Qt::AlignHCenter, taxName);
@@ -311,28 +311,28 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
         painter.setClipRect(rowArea);
         if (i == laid.summaryLine) {
             painter.setPen(laid.beyondLimit ? kAccent : kRowText);
-            painter.drawText(QRect(columns.description.left(), y,
-                                   std::max(lineRight, area.right()) - columns.description.left(),
-                                   rowHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, laid.summary);
+            DrawText(painter, pass,
+                     QRect(columns.description.left(), y,
+                           std::max(lineRight, area.right()) - columns.description.left(),
+                           rowHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, laid.summary);
             continue;
         }
         const Compare::ComparedLine *compared = laid.compared[size_t(i)];
         painter.setPen(colour);
-        painter.drawText(
-            cell(columns.description), Qt::AlignLeft | Qt::AlignVCenter,
-            QString::fromStdU16String(compared ? Compare::LabelOf(*compared) : line.label));
+        DrawText(painter, pass, cell(columns.description), Qt::AlignLeft | Qt::AlignVCenter,
+                 QString::fromStdU16String(compared ? Compare::LabelOf(*compared) : line.label));
         if (taxCodes && !line.taxCode.empty())
-            painter.drawText(cell(columns.taxCode), Qt::AlignHCenter | Qt::AlignVCenter,
-                             QString::fromStdU16String(line.taxCode));
+            DrawText(painter, pass, cell(columns.taxCode), Qt::AlignHCenter | Qt::AlignVCenter,
+                     QString::fromStdU16String(line.taxCode));
         if (line.IsTitle())
             continue;
         if (compared) {
             const auto difference = [&](const QRect &column, const Compare::Cell &figures) {
                 painter.setPen(VerdictColour(figures, colour));
-                painter.drawText(cell(column), Qt::AlignRight | Qt::AlignVCenter,
-                                 QString::fromStdString(Compare::DifferenceText(
-                                     figures, options.cents, options.brackets)));
+                DrawText(painter, pass, cell(column), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::fromStdString(
+                             Compare::DifferenceText(figures, options.cents, options.brackets)));
             };
             painter.setClipRect(rowMonthClip);
             for (size_t m = 0; m < 12; ++m) {
@@ -343,8 +343,8 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
                 difference(columns.total, compared->total);
             painter.setPen(VerdictColour(compared->total, colour));
             if (options.percentage && shown(columns.percentage))
-                painter.drawText(cell(columns.percentage), Qt::AlignRight | Qt::AlignVCenter,
-                                 QString::fromStdString(Compare::PercentText(compared->total)));
+                DrawText(painter, pass, cell(columns.percentage), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::fromStdString(Compare::PercentText(compared->total)));
             continue;
         }
         const Statement::LineTexts texts =
@@ -356,16 +356,16 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
                 continue;
             const bool warning = line.warningMonths[size_t(m)];
             painter.setPen(warning ? kAccent : colour);
-            painter.drawText(cell(column), Qt::AlignRight | Qt::AlignVCenter,
-                             QString::fromStdString(texts.monthly[size_t(m)]));
+            DrawText(painter, pass, cell(column), Qt::AlignRight | Qt::AlignVCenter,
+                     QString::fromStdString(texts.monthly[size_t(m)]));
         }
         painter.setPen(line.warningTotal ? kAccent : colour);
         if (shown(columns.total))
-            painter.drawText(cell(columns.total), Qt::AlignRight | Qt::AlignVCenter,
-                             QString::fromStdString(texts.total));
+            DrawText(painter, pass, cell(columns.total), Qt::AlignRight | Qt::AlignVCenter,
+                     QString::fromStdString(texts.total));
         if (options.percentage && shown(columns.percentage))
-            painter.drawText(cell(columns.percentage), Qt::AlignRight | Qt::AlignVCenter,
-                             QString::fromStdString(texts.percentage));
+            DrawText(painter, pass, cell(columns.percentage), Qt::AlignRight | Qt::AlignVCenter,
+                     QString::fromStdString(texts.percentage));
     }
     painter.setClipping(false);
     if (paper)
