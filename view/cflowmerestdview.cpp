@@ -80,6 +80,8 @@ void CFlowmereStdView::setDocument(Storage::Document *document)
 {
     m_document = document;
     m_baseline.reset();
+    ForgetStatements();
+    m_shown.reset();
     m_selection = {};
     m_drag = Drag::None;
     m_dragging = false;
@@ -152,7 +154,18 @@ void CFlowmereStdView::SetSelectedYear(int index)
 {
     m_selection.year = index;
     m_relayout = true;
+    SettleChildren();
     update();
+}
+
+void CFlowmereStdView::SettleChildren()
+{
+    if (GraphsShown()) {
+        horizontalBar()->hide();
+        verticalBar()->hide();
+    } else {
+        m_graphs.Hide();
+    }
 }
 
 bool CFlowmereStdView::SpecificSelection() const

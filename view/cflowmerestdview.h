@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <QRect>
 
 #include "compare/comparison.h"
+#include "statement/lowestbalance.h"
 #include "view/cgraphspage.h"
 #include "view/cmainview.h"
 #include "view/paperlayout.h"
@@ -131,6 +133,12 @@ private:
     void DrawText(QPainter &painter, const Pass &pass, const QRect &rect, int flags,
                   const QString &text);
     void PlaceScrollBars(const QRect &area, int hRange, int vRange);
+    /**
+     * Shows or hides the scroll bars and the Graphs page's check box as far as the selection
+     * alone decides, before the paint: a child hidden or shown while the view paints has the
+     * view paint again beneath it.
+     */
+    void SettleChildren();
     bool SpecificSelection() const;
     const Database::CYear *SelectedYearObject() const;
     const Database::CYear *YearObject(const View::Selection &selection) const;
@@ -172,8 +180,58 @@ private:
     std::shared_ptr<const Storage::Document> m_baseline;
     QString m_baselineName;
     QString m_lowestBalance;
-    // The compared lines of the last screen paint, one per laid-out line (none: not compared).
-    std::vector<std::optional<Compare::ComparedLine>> m_comparedLines;
+    // A statement as the screen shows it: the statement's lines, or the comparison's, with the
+    // lowest-balance line under the bank block. The screen keeps the last few while the workbook
+    // stays unchanged, so a repaint or a click back to a tab builds nothing again.
+    struct ShownStatement
+    {
+        // What it was made from.
+        const Database::CPERT *root = nullptr;
+        uint64_t serial = 0;
+        int scenario = 0;
+        int company = 0;
+        int year = 0;
+        const Storage::Document *baseline = nullptr;
+
+        Statement::StatementOptions options;
+        std::optional<Compare::Comparison> comparison;
+        QString header; // names the baseline; empty without one
+        Statement::CashFlowStatement lines;
+        std::vector<const Compare::ComparedLine *> compared; // per line; null when not compared
+        int summaryLine = -1;
+        QString summary;
+        bool beyondLimit = false;
+    };
+
+    // The lowest balance of one company, which takes the statements of all its years.
+    struct KeptLowestBalance
+    {
+        const Database::CPERT *root = nullptr;
+        uint64_t serial = 0;
+        int scenario = 0;
+        int company = 0;
+        Statement::LowestBalance lowest;
+    };
+    /**
+     * Where the view learns whether the workbook changed: the same root with the same serial
+     * holds the same figures.
+     */
+    static uint64_t ChangeSerial(const Database::CPERT &root);
+    /** The statement of selection as shown, kept on screen while nothing changes. */
+    std::shared_ptr<const ShownStatement> StatementOf(const View::Selection &selection,
+                                                      const Database::CYear &year, bool paper);
+    const Statement::LowestBalance &LowestBalanceOf(const Database::CPERT &root, uint64_t serial,
+                                                    int scenario, int company,
+                                                    const Statement::StatementOptions &options);
+    static void PlaceLines(ShownStatement &shown, const Statement::CashFlowStatement &statement,
+                           const Statement::LowestBalance &lowest);
+    void ForgetStatements();
+
+    // The statements of the last screen paints, the most recent (the one shown) first.
+    std::vector<std::shared_ptr<const ShownStatement>> m_statements;
+    std::shared_ptr<KeptLowestBalance> m_lowestKept;
+    // What the screen showed last; its compared lines answer the tooltips.
+    std::shared_ptr<const ShownStatement> m_shown;
     // The screen's texts, laid out once.
     View::TextCache m_texts;
 };

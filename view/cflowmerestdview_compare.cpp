@@ -22,13 +22,15 @@ void CFlowmereStdView::setBaseline(std::shared_ptr<const Storage::Document> base
 {
     m_baseline = std::move(baseline);
     m_baselineName = name;
+    ForgetStatements();
     update();
 }
 
 void CFlowmereStdView::clearBaseline()
 {
     m_baseline.reset();
-    m_comparedLines.clear();
+    ForgetStatements();
+    m_shown.reset();
     update();
 }
 
@@ -52,15 +54,18 @@ QString CFlowmereStdView::CompareTip(QPoint point) const
 {
     if (!m_baseline || !m_document || !m_area.contains(point) || point.y() < m_statementTop)
         return {};
+    if (!m_shown)
+        return {};
+    const std::vector<const Compare::ComparedLine *> &lines = m_shown->compared;
     const int rowHeight = m_sizes.rowHeight;
-    size_t line = m_comparedLines.size();
-    for (size_t i = 0; i < m_comparedLines.size() && i < m_rows.lineTop.size(); ++i) {
+    size_t line = lines.size();
+    for (size_t i = 0; i < lines.size() && i < m_rows.lineTop.size(); ++i) {
         if (point.y() >= m_rows.lineTop[i] && point.y() < m_rows.lineTop[i] + rowHeight)
             line = i;
     }
-    if (line >= m_comparedLines.size() || !m_comparedLines[line])
+    if (line >= lines.size() || !lines[line])
         return {};
-    const Compare::ComparedLine &compared = *m_comparedLines[line];
+    const Compare::ComparedLine &compared = *lines[line];
     const Compare::Cell *cell = nullptr;
     for (size_t m = 0; m < 12; ++m) {
         const QRect &column = m_columns.months[m];

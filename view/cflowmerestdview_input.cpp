@@ -57,6 +57,7 @@ bool CFlowmereStdView::Press(QPoint point, bool armDrag, bool anyRow)
             m_selection.year = index;
             m_selection.focus = -4;
             m_relayout = true;
+            SettleChildren();
         }
         return true;
     }
@@ -230,6 +231,7 @@ void CFlowmereStdView::StepTab(int direction)
     case -4:
         m_selection.year = step(m_selection.year, 0, years);
         m_relayout = true;
+        SettleChildren();
         break;
     default:
         break;

@@ -52,24 +52,21 @@ View::Placement PlaceColumnsOnStrip(View::Columns &columns, const Database::CYea
     return placed;
 }
 
-// What the view lays out and draws: the statement's lines, or the comparison's, with the
-// lowest-balance line under the bank block.
-struct ShownStatement
-{
-    Statement::CashFlowStatement lines;
-    std::vector<const Compare::ComparedLine *> compared; // per line; null when not compared
-    int summaryLine = -1;
-    QString summary;
-    bool beyondLimit = false;
-};
+} // namespace
 
-ShownStatement Shown(const Statement::CashFlowStatement &statement,
-                     const Compare::Comparison *comparison, const Statement::LowestBalance &lowest,
-                     const Statement::StatementOptions &options)
+namespace {
+
+constexpr size_t kKeptStatements = 4;
+
+} // namespace
+
+void CFlowmereStdView::PlaceLines(ShownStatement &shown,
+                                  const Statement::CashFlowStatement &statement,
+                                  const Statement::LowestBalance &lowest)
 {
-    ShownStatement shown;
-    if (comparison) {
-        for (const Compare::ComparedLine &line : comparison->lines) {
+    const Statement::StatementOptions &options = shown.options;
+    if (shown.comparison) {
+        for (const Compare::ComparedLine &line : shown.comparison->lines) {
             Statement::StatementLine &copy = shown.lines.lines.emplace_back(line.line);
             // A line only the baseline has belongs to no item of this workbook.
             if (line.status == Compare::LineStatus::Removed)
@@ -84,7 +81,7 @@ ShownStatement Shown(const Statement::CashFlowStatement &statement,
         Statement::LowestBalanceText(lowest, options.cents, options.brackets));
     shown.beyondLimit = !lowest.beyondLimit.empty();
     if (shown.summary.isEmpty())
-        return shown;
+        return;
     auto &lines = shown.lines.lines;
     size_t after = lines.size();
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -97,8 +94,9 @@ ShownStatement Shown(const Statement::CashFlowStatement &statement,
     lines.insert(lines.begin() + std::ptrdiff_t(after), summary);
     shown.compared.insert(shown.compared.begin() + std::ptrdiff_t(after), nullptr);
     shown.summaryLine = int(after);
-    return shown;
 }
+
+namespace {
 
 QColor VerdictColour(const Compare::Cell &cell, const QColor &otherwise)
 {
@@ -115,50 +113,120 @@ QColor VerdictColour(const Compare::Cell &cell, const QColor &otherwise)
 
 } // namespace
 
+uint64_t CFlowmereStdView::ChangeSerial(const Database::CPERT &)
+{
+    // Until the workbook counts its changes, every paint takes it as changed.
+    static uint64_t next = 0;
+    return ++next;
+}
+
+const Statement::LowestBalance &
+CFlowmereStdView::LowestBalanceOf(const Database::CPERT &root, uint64_t serial, int scenario,
+                                  int company, const Statement::StatementOptions &options)
+{
+    KeptLowestBalance *kept = m_lowestKept.get();
+    if (!kept || kept->root != &root || kept->serial != serial || kept->scenario != scenario
+        || kept->company != company) {
+        m_lowestKept = std::make_shared<KeptLowestBalance>();
+        kept = m_lowestKept.get();
+        kept->root = &root;
+        kept->serial = serial;
+        kept->scenario = scenario;
+        kept->company = company;
+        kept->lowest = Statement::FindLowestBalance(
+            root.GetTabView(0).GetScenario(scenario).GetCompany(company), options);
+    }
+    return kept->lowest;
+}
+
+std::shared_ptr<const CFlowmereStdView::ShownStatement>
+CFlowmereStdView::StatementOf(const View::Selection &selection, const Database::CYear &year,
+                              bool paper)
+{
+    Database::CPERT &root = *m_document->root;
+    const uint64_t serial = paper ? 0 : ChangeSerial(root);
+    const Storage::Document *baseline = m_baseline.get();
+    if (!paper) {
+        for (auto kept = m_statements.begin(); kept != m_statements.end(); ++kept) {
+            const ShownStatement &shown = **kept;
+            if (shown.root == &root && shown.serial == serial
+                && shown.scenario == selection.scenario && shown.company == selection.company
+                && shown.year == selection.year && shown.baseline == baseline) {
+                // The most recent first.
+                std::rotate(m_statements.begin(), kept, kept + 1);
+                return m_statements.front();
+            }
+        }
+    }
+
+    auto shown = std::make_shared<ShownStatement>();
+    shown->root = &root;
+    shown->serial = serial;
+    shown->scenario = selection.scenario;
+    shown->company = selection.company;
+    shown->year = selection.year;
+    shown->baseline = baseline;
+    const Database::CCompany &company =
+        root.GetTabView(0).GetScenario(selection.scenario).GetCompany(selection.company);
+    shown->options = Statement::ReadStatementOptions(root, company);
+    const Statement::CashFlowStatement built = Statement::BuildStatement(year, shown->options);
+
+    // With a baseline the statement shows its differences under a header that names it.
+    if (m_baseline) {
+        shown->header =
+            QStringLiteral("Compared with %1 (%2): differences, this workbook less the baseline")
+                .arg(m_baselineName, View::LastModifiedText(m_baseline->lastModified));
+        try {
+            shown->comparison = Compare::CompareStatements(
+                root, *m_baseline->root, {selection.scenario, selection.company, selection.year});
+            const std::string coverage = Compare::CoverageText(*shown->comparison);
+            if (!coverage.empty())
+                shown->header += QStringLiteral(". ") + QString::fromStdString(coverage);
+        } catch (const Compare::CompareError &error) {
+            shown->header = QStringLiteral("Cannot compare with %1: %2")
+                                .arg(m_baselineName, QString::fromUtf8(error.what()));
+        }
+    }
+    if (paper)
+        PlaceLines(*shown, built, Statement::FindLowestBalance(company, shown->options));
+    else
+        PlaceLines(
+            *shown, built,
+            LowestBalanceOf(root, serial, selection.scenario, selection.company, shown->options));
+    if (paper)
+        return shown;
+    if (m_statements.size() >= kKeptStatements)
+        m_statements.pop_back();
+    m_statements.insert(m_statements.begin(), shown);
+    return shown;
+}
+
+void CFlowmereStdView::ForgetStatements()
+{
+    m_statements.clear();
+    m_lowestKept.reset();
+}
+
 void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, const Pass &pass,
                                       const View::Sizes &sizes, const View::TabRows &tabs)
 {
-    Database::CPERT &root = *m_document->root;
     const View::Selection &selection = pass.selection;
     const Database::CYear *year = YearObject(selection);
     if (!year)
         return;
     const bool paper = pass.paper();
-    const Database::CCompany &company =
-        root.GetTabView(0).GetScenario(selection.scenario).GetCompany(selection.company);
-    const Statement::StatementOptions options = Statement::ReadStatementOptions(root, company);
-    const Statement::CashFlowStatement built = Statement::BuildStatement(*year, options);
-    const QFontMetrics &metrics = painter.fontMetrics();
-
-    // With a baseline the statement shows its differences under a header that names it.
-    std::optional<Compare::Comparison> comparison;
-    QString header;
-    if (m_baseline) {
-        header =
-            QStringLiteral("Compared with %1 (%2): differences, this workbook less the baseline")
-                .arg(m_baselineName, View::LastModifiedText(m_baseline->lastModified));
-        try {
-            comparison = Compare::CompareStatements(
-                root, *m_baseline->root, {selection.scenario, selection.company, selection.year});
-            const std::string coverage = Compare::CoverageText(*comparison);
-            if (!coverage.empty())
-                header += QStringLiteral(". ") + QString::fromStdString(coverage);
-        } catch (const Compare::CompareError &error) {
-            header = QStringLiteral("Cannot compare with %1: %2")
-                         .arg(m_baselineName, QString::fromUtf8(error.what()));
-        }
-    }
-    const ShownStatement laid = Shown(built, comparison ? &*comparison : nullptr,
-                                      Statement::FindLowestBalance(company, options), options);
+    const std::shared_ptr<const ShownStatement> made = StatementOf(selection, *year, paper);
+    const ShownStatement &laid = *made;
+    const Statement::StatementOptions &options = laid.options;
+    const QString &header = laid.header;
     const Statement::CashFlowStatement &statement = laid.lines;
+    const QFontMetrics &metrics = painter.fontMetrics();
     if (!paper) {
         if (laid.summary != m_lowestBalance) {
             m_lowestBalance = laid.summary;
             Q_EMIT lowestBalanceChanged(m_lowestBalance);
         }
-        m_comparedLines.clear();
-        for (const Compare::ComparedLine *line : laid.compared)
-            m_comparedLines.push_back(line ? std::optional(*line) : std::nullopt);
+        m_shown = made;
     }
 
     const int yearRowBottom =

@@ -1,6 +1,7 @@
 #include "cmainview.h"
 
 #include <QCheckBox>
+#include <QPalette>
 #include <QScrollBar>
 
 CMainView::CMainView(QWidget *parent)
@@ -11,10 +12,20 @@ CMainView::CMainView(QWidget *parent)
 {
     // The bars are placed by the first paint, once the layout is known.
     m_horizontal->hide();
+    // A bar covers its rectangle, so a new range or position repaints the bar alone rather
+    // than the whole view beneath it too.
+    m_horizontal->setAutoFillBackground(true);
+    m_vertical->setAutoFillBackground(true);
     m_vertical->hide();
     // Shown by the Graphs page only; a click leaves the keyboard with the view.
     m_offsetYear->setFocusPolicy(Qt::NoFocus);
     m_offsetYear->hide();
+    // The box sits on the white page and paints it beneath itself, so showing or moving it
+    // while the view paints needs no second paint of the view.
+    m_offsetYear->setAutoFillBackground(true);
+    QPalette page = m_offsetYear->palette();
+    page.setColor(QPalette::Window, Qt::white);
+    m_offsetYear->setPalette(page);
 }
 
 void CMainView::ResetScroll()

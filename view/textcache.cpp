@@ -60,11 +60,11 @@ const TextCache::Entry &TextCache::Layout(const QString &text)
         return *found->second;
     if (m_entries.size() >= kMostEntries)
         m_entries.clear();
-    // Laid out as drawText lays out one line: left to right, left aligned, on a line too long
-    // to break.
+    // Laid out as drawText lays out one line: in the painter's direction, left aligned, on a
+    // line too long to break.
     auto entry = std::make_unique<Entry>(text, m_font);
     QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
+    option.setTextDirection(m_direction);
     option.setAlignment(Qt::AlignLeft);
     entry->layout.setTextOption(option);
     entry->layout.setCacheEnabled(true);
@@ -83,8 +83,8 @@ void TextCache::Draw(QPainter &painter, const QRect &rect, int flags, const QStr
 {
     constexpr int kAlignment = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop
         | Qt::AlignBottom | Qt::AlignVCenter;
-    if (text.isEmpty() || (flags & ~kAlignment) != 0 || painter.layoutDirection() != Qt::LeftToRight
-        || !Plain(text)) {
+    if (text.isEmpty() || (flags & ~kAlignment) != 0 || painter.layoutDirection() == Qt::RightToLeft
+        || !Plain(text) || text.isRightToLeft()) {
         painter.drawText(rect, flags, text);
         return;
     }
@@ -92,9 +92,11 @@ void TextCache::Draw(QPainter &painter, const QRect &rect, int flags, const QStr
     const QPaintDevice *device = painter.device();
     const int dpiX = device ? device->logicalDpiX() : 0;
     const int dpiY = device ? device->logicalDpiY() : 0;
-    if (painter.font() != m_font || dpiX != m_dpiX || dpiY != m_dpiY) {
+    if (painter.font() != m_font || dpiX != m_dpiX || dpiY != m_dpiY
+        || painter.layoutDirection() != m_direction) {
         m_entries.clear();
         m_font = painter.font();
+        m_direction = painter.layoutDirection();
         m_dpiX = dpiX;
         m_dpiY = dpiY;
     }

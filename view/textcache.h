@@ -28,8 +28,8 @@ public:
 
     /**
      * What painter.drawText(rect, flags, text) draws, pixel for pixel, for flags of alignment
-     * only; anything else (text flags, line breaks, tabs, a right-to-left painter, a text wider
-     * or taller than rect) is handed to drawText itself.
+     * only; anything else (text flags, line breaks, tabs, right-to-left text or painter, a text
+     * wider or taller than rect) is handed to drawText itself.
      */
     void Draw(QPainter &painter, const QRect &rect, int flags, const QString &text);
 
@@ -44,6 +44,7 @@ private:
     QFont m_font;
     int m_dpiX = 0;
     int m_dpiY = 0;
+    Qt::LayoutDirection m_direction = Qt::LeftToRight;
     std::unordered_map<QString, std::unique_ptr<Entry>, Hash> m_entries;
 };
 

@@ -23,6 +23,7 @@ QObject *MakeListCtrlTest();
 QObject *MakeNumberEditTest();
 QObject *MakeTaxSetupTest();
 QObject *MakeEditItemTest();
+QObject *MakeViewPaintTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("NumberEditTest"), MakeNumberEditTest},
         {QStringLiteral("TaxSetupTest"), MakeTaxSetupTest},
         {QStringLiteral("EditItemTest"), MakeEditItemTest},
+        {QStringLiteral("ViewPaintTest"), MakeViewPaintTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;
