@@ -24,7 +24,7 @@ CMainView::CMainView(QWidget *parent)
     // while the view paints needs no second paint of the view.
     m_offsetYear->setAutoFillBackground(true);
     QPalette page = m_offsetYear->palette();
-    page.setColor(QPalette::Window, Qt::white);
+    page.setColor(m_offsetYear->backgroundRole(), Qt::white);
     m_offsetYear->setPalette(page);
 }
 
