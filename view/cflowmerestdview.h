@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -201,6 +202,11 @@ private:
         int summaryLine = -1;
         QString summary;
         bool beyondLimit = false;
+
+        // The texts of a line's twelve months, Total and percentage, made when the line is
+        // first drawn.
+        using Figures = std::array<QString, 14>;
+        mutable std::vector<std::unique_ptr<const Figures>> figures;
     };
 
     // The lowest balance of one company, which takes the statements of all its years.
@@ -225,6 +231,7 @@ private:
                                                     const Statement::StatementOptions &options);
     static void PlaceLines(ShownStatement &shown, const Statement::CashFlowStatement &statement,
                            const Statement::LowestBalance &lowest);
+    static const ShownStatement::Figures &FiguresOf(const ShownStatement &shown, size_t line);
     void ForgetStatements();
 
     // The statements of the last screen paints, the most recent (the one shown) first.

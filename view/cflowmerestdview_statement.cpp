@@ -201,6 +201,26 @@ CFlowmereStdView::StatementOf(const View::Selection &selection, const Database::
     return shown;
 }
 
+const CFlowmereStdView::ShownStatement::Figures &
+CFlowmereStdView::FiguresOf(const ShownStatement &shown, size_t line)
+{
+    if (shown.figures.size() != shown.lines.lines.size())
+        shown.figures.resize(shown.lines.lines.size());
+    std::unique_ptr<const ShownStatement::Figures> &kept = shown.figures[line];
+    if (!kept) {
+        const Statement::StatementOptions &options = shown.options;
+        const Statement::LineTexts texts = Statement::FormatLine(
+            shown.lines.lines[line], options.cents, options.brackets, options.percentage);
+        auto figures = std::make_unique<ShownStatement::Figures>();
+        for (size_t m = 0; m < 12; ++m)
+            (*figures)[m] = QString::fromStdString(texts.monthly[m]);
+        (*figures)[12] = QString::fromStdString(texts.total);
+        (*figures)[13] = QString::fromStdString(texts.percentage);
+        kept = std::move(figures);
+    }
+    return *kept;
+}
+
 void CFlowmereStdView::ForgetStatements()
 {
     m_statements.clear();
@@ -415,8 +435,7 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
                          QString::fromStdString(Compare::PercentText(compared->total)));
             continue;
         }
-        const Statement::LineTexts texts =
-            Statement::FormatLine(line, options.cents, options.brackets, options.percentage);
+        const ShownStatement::Figures &texts = FiguresOf(laid, size_t(i));
         painter.setClipRect(rowMonthClip);
         for (int m = 0; m < 12; ++m) {
             const QRect column = columns.months[size_t(m)];
@@ -425,15 +444,15 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
             const bool warning = line.warningMonths[size_t(m)];
             painter.setPen(warning ? kAccent : colour);
             DrawText(painter, pass, cell(column), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::fromStdString(texts.monthly[size_t(m)]));
+                     texts[size_t(m)]);
         }
         painter.setPen(line.warningTotal ? kAccent : colour);
         if (shown(columns.total))
             DrawText(painter, pass, cell(columns.total), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::fromStdString(texts.total));
+                     texts[12]);
         if (options.percentage && shown(columns.percentage))
             DrawText(painter, pass, cell(columns.percentage), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::fromStdString(texts.percentage));
+                     texts[13]);
     }
     painter.setClipping(false);
     if (paper)
