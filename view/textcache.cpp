@@ -83,8 +83,8 @@ void TextCache::Draw(QPainter &painter, const QRect &rect, int flags, const QStr
 {
     constexpr int kAlignment = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop
         | Qt::AlignBottom | Qt::AlignVCenter;
-    if (text.isEmpty() || (flags & ~kAlignment) != 0
-        || painter.layoutDirection() == Qt::RightToLeft || !Plain(text) || text.isRightToLeft()) {
+    if (text.isEmpty() || (flags & ~kAlignment) != 0 || painter.layoutDirection() == Qt::RightToLeft
+        || !Plain(text) || text.isRightToLeft()) {
         painter.drawText(rect, flags, text);
         return;
     }
