@@ -73,6 +73,7 @@ void CFlowmereStdDoc::recordStep(const QString &name)
         resetHistory();
     }
     m_modified = true;
+    m_document.root->MarkChanged();
     changed();
 }
 
@@ -96,6 +97,7 @@ bool CFlowmereStdDoc::travel(bool (Storage::EditHistory::*move)(Storage::Documen
         return false;
     }
     m_modified = !m_history.IsClean();
+    m_document.root->MarkChanged();
     changed();
     return true;
 }

@@ -35,7 +35,7 @@ bool CFlowmereStdFrame::exportWorkbook(const QString &path)
     if (!workbook || !workbook->root)
         return false;
     // The sheets show derived figures, which the file does not hold; the worker only reads.
-    workbook->root->Recalculate();
+    workbook->root->RecalculateChanges();
     Dialog::CExcel_Export_Dlg dialog(*workbook->root, workbook->lastModified,
                                      Storage::ToPath(path.toStdU16String()), this);
     dialog.exec();

@@ -4,6 +4,8 @@
 #include "recalc.h"
 #include "siblings.h"
 
+#include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace Database {
@@ -488,6 +490,66 @@ void CPERT::Recalculate()
 {
     for (const auto &tab : tabViews)
         RecalculateTabView(*tab);
+    m_pending = {false, {}};
+    m_changeSerial = NewSerial();
+}
+
+uint64_t CPERT::NewSerial()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+void CPERT::MarkChanged()
+{
+    m_pending = {true, {}};
+    m_changeSerial = NewSerial();
+}
+
+void CPERT::MarkChanged(const CCompany &company)
+{
+    m_changeSerial = NewSerial();
+    if (m_pending.everything)
+        return;
+    for (int t = 0; t < TabViewCount(); ++t) {
+        const CTabView &tab = *tabViews.At(t);
+        for (int s = -1; s < tab.ScenarioCount(); ++s) {
+            const CScenario *scenario = tab.FindScenario(s);
+            for (int c = -1; scenario && c < scenario->CompanyCount(); ++c) {
+                if (scenario->FindCompany(c) != &company)
+                    continue;
+                const std::array<int, 3> at = {t, s, c};
+                if (std::find(m_pending.companies.begin(), m_pending.companies.end(), at)
+                    == m_pending.companies.end())
+                    m_pending.companies.push_back(at);
+                return;
+            }
+        }
+    }
+    m_pending = {true, {}};
+}
+
+bool CPERT::RecalculateChanges(int threads)
+{
+    if (!ChangesPending())
+        return false;
+    if (m_pending.everything) {
+        for (const auto &tab : tabViews)
+            RecalculateTabView(*tab, threads);
+    } else {
+        for (int t = 0; t < TabViewCount(); ++t) {
+            std::vector<std::array<int, 2>> changed;
+            for (const auto &[tab, scenario, company] : m_pending.companies) {
+                if (tab == t)
+                    changed.push_back({scenario, company});
+            }
+            if (!changed.empty())
+                RecalculateCompanies(*tabViews.At(t), changed, threads);
+        }
+    }
+    m_pending = {false, {}};
+    m_changeSerial = NewSerial();
+    return true;
 }
 
 void CPERT::ResetPrintMarks()

@@ -3,6 +3,10 @@
 #include "ctabview.h"
 #include "modeladdress.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 namespace Database {
 
 /**
@@ -108,6 +112,29 @@ public:
     void Remove(const ModelAddress &address);
     /** Recomputes every derived figure of every tab view. */
     void Recalculate();
+
+    // What changed since the last recalculation, so that the next one computes only that. A
+    // workbook starts (new or loaded) with everything to compute.
+    /** Anything may have changed: the next recalculation is a full one. */
+    void MarkChanged();
+    /**
+     * Only company's own contents changed (figures, openings, rates, hides, its items' order),
+     * not the shape of the workbook nor a scenario's weighting. A company that is not part of
+     * this workbook marks everything.
+     */
+    void MarkChanged(const CCompany &company);
+    /**
+     * Recomputes what changed since the last recalculation, with exactly the figures Recalculate
+     * gives; false when nothing had changed. threads as for RecalculateTabView.
+     */
+    bool RecalculateChanges(int threads = 0);
+    /** True when a change waits for the recalculation. */
+    bool ChangesPending() const { return m_pending.everything || !m_pending.companies.empty(); }
+    /**
+     * Names the workbook's current state: a new number after every change and recalculation,
+     * never the same for two workbooks of one process.
+     */
+    uint64_t ChangeSerial() const { return m_changeSerial; }
     /** Sets every print mark of the tree to 0. */
     void ResetPrintMarks();
 
@@ -163,6 +190,16 @@ public:
     }
 
 private:
+    struct Pending
+    {
+        bool everything = true;
+        // tab view, scenario and company (-1: a consolidated one) of each changed company
+        std::vector<std::array<int, 3>> companies;
+    };
+    Pending m_pending;
+    static uint64_t NewSerial();
+    uint64_t m_changeSerial = NewSerial();
+
     /** Records before tab views: one scenario list, completed to the current shape. */
     void LoadOldLayout(Archive::Archive &ar, double version);
 };

@@ -477,7 +477,166 @@ void RecalculateInParallel(CTabView &tab, int threads)
     });
 }
 
+// The shape in which every consolidated year is cleared by its first source whenever the whole
+// tab view is computed, so that its figures depend on its sources alone and one can be rebuilt
+// on its own: sound, every scenario with the consolidated scenario's companies, and every
+// company with the same years.
+bool Regular(const CTabView &tab)
+{
+    const CScenario *consolidated = tab.FindScenario(-1);
+    const CCompany *overall = consolidated ? consolidated->FindCompany(-1) : nullptr;
+    if (!overall || tab.ScenarioCount() == 0 || consolidated->CompanyCount() == 0)
+        return false;
+    const int companies = consolidated->CompanyCount();
+    const int years = overall->years.Count();
+    for (int s = -1; s < tab.ScenarioCount(); ++s) {
+        const CScenario &scenario = *tab.FindScenario(s);
+        if (scenario.CompanyCount() != companies)
+            return false;
+        for (int c = -1; c < companies; ++c) {
+            if (scenario.FindCompany(c)->years.Count() != years)
+                return false;
+        }
+    }
+    return RecalculationIsSound(tab);
+}
+
+int ItemCount(const CYear &year)
+{
+    int count = 0;
+    for (int kind = 0; kind <= Item::kTotal; ++kind)
+        count += year.items[size_t(kind)].Count();
+    return count;
+}
+
+// One consolidated year computed afresh from its sources, in the order the whole computation
+// adds them.
+struct Rebuild
+{
+    CYear *target;
+    int k;
+    std::vector<std::pair<const CYear *, Factors>> sources;
+};
+
+void RebuildPart(const Rebuild &r, int part)
+{
+    ClearPart(*r.target, part, r.k);
+    for (const auto &[year, factors] : r.sources) {
+        if (part == kIncomePart) {
+            AddIncome(*r.target, *year, factors.incomeFactor);
+            continue;
+        }
+        const auto &list = year->items[size_t(part)];
+        for (int i = 0; i < list.Count(); ++i)
+            r.target->GetItem(part, i).Accumulate(*list.At(i), factors.a, factors.b, factors.mode);
+    }
+    if (part != kIncomePart)
+        ScaleItems(*r.target, part);
+}
+
 } // namespace
+
+void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> changed, int threads)
+{
+    if (!Regular(tab)) {
+        RecalculateTabView(tab, threads);
+        return;
+    }
+    CScenario &consolidated = *tab.FindScenario(-1);
+    const int scenarioCount = tab.ScenarioCount();
+    const int companyCount = consolidated.CompanyCount();
+    const int years = consolidated.FindCompany(-1)->years.Count();
+
+    std::vector<CCompany *> companies;
+    bool overall = false;
+    std::vector<bool> scenarioTotals(size_t(scenarioCount), false);
+    std::vector<bool> companyTotals(size_t(companyCount), false);
+    for (const auto &[s, c] : changed) {
+        if (s < -1 || s >= scenarioCount || c < -1 || c >= companyCount) {
+            RecalculateTabView(tab, threads);
+            return;
+        }
+        if (s >= 0 && c >= 0) {
+            CCompany *company = tab.FindScenario(s)->FindCompany(c);
+            if (std::find(companies.begin(), companies.end(), company) == companies.end())
+                companies.push_back(company);
+        }
+        // A changed company changes all three of its consolidations; a changed consolidated
+        // company is only brought back to what its sources give.
+        overall = overall || (s >= 0 && c >= 0) || (s == -1 && c == -1);
+        if (s >= 0)
+            scenarioTotals[size_t(s)] = true;
+        if (c >= 0)
+            companyTotals[size_t(c)] = true;
+    }
+    // Past half of the companies the whole computation, spread over the companies, is faster.
+    if (companies.size() * 2 > size_t(scenarioCount) * size_t(companyCount)) {
+        RecalculateTabView(tab, threads);
+        return;
+    }
+
+    const std::vector<double> weights = ScenarioWeights(tab);
+    std::vector<Rebuild> rebuilds;
+    int64_t work = 0;
+    for (int k = 0; k < years; ++k) {
+        auto source = [&](Rebuild &r, int s, int c, const Factors &factors) {
+            const CYear *year = tab.FindScenario(s)->FindCompany(c)->years.At(k);
+            r.sources.emplace_back(year, factors);
+            work += ItemCount(*year);
+        };
+        if (overall) {
+            Rebuild &r =
+                rebuilds.emplace_back(Rebuild{consolidated.FindCompany(-1)->years.At(k), k, {}});
+            for (int s = 0; s < scenarioCount; ++s) {
+                for (int c = 0; c < companyCount; ++c)
+                    source(r, s, c,
+                           IntoOverallTotal(weights[size_t(s)],
+                                            tab.FindScenario(s)->FindCompany(c)->share));
+            }
+        }
+        for (int s = 0; s < scenarioCount; ++s) {
+            if (!scenarioTotals[size_t(s)])
+                continue;
+            CScenario &scenario = *tab.FindScenario(s);
+            Rebuild &r =
+                rebuilds.emplace_back(Rebuild{scenario.FindCompany(-1)->years.At(k), k, {}});
+            for (int c = 0; c < companyCount; ++c)
+                source(r, s, c, IntoScenarioTotal(scenario.FindCompany(c)->share));
+        }
+        for (int c = 0; c < companyCount; ++c) {
+            if (!companyTotals[size_t(c)])
+                continue;
+            Rebuild &r =
+                rebuilds.emplace_back(Rebuild{consolidated.FindCompany(c)->years.At(k), k, {}});
+            for (int s = 0; s < scenarioCount; ++s)
+                source(r, s, c, IntoCompanyTotal(weights[size_t(s)], s == 0));
+        }
+    }
+    for (const CCompany *company : companies) {
+        for (const auto &year : company->years)
+            work += 3 * ItemCount(*year); // the calculation weighs about three additions
+    }
+    if (threads <= 0)
+        threads = int(std::clamp<int64_t>(work / kWorkPerThread, 1, HardwareThreads()));
+
+    const bool taxExclusive = tab.taxMode == 1;
+    try {
+        ParallelFor(companies.size(), threads, [&](size_t i) {
+            CCompany &company = *companies[i];
+            ResetCompany(company);
+            for (int k = 0; k < company.years.Count(); ++k) {
+                CalculateYear(taxExclusive, company, *company.years.At(k), company.years.At(k - 1),
+                              company.years.At(k + 1));
+            }
+        });
+        ParallelFor(rebuilds.size() * kPartCount, threads, [&](size_t unit) {
+            RebuildPart(rebuilds[unit / kPartCount], int(unit % kPartCount));
+        });
+    } catch (const ModelError &) {
+        // Cannot happen in a regular tab view; the whole computation stops the same way.
+        RecalculateTabView(tab, threads);
+    }
+}
 
 bool RecalculationIsSound(const CTabView &tab)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <span>
+
 namespace Database {
 
 class CTabView;
@@ -16,6 +19,15 @@ class CTabView;
  * on the calling thread, so that it stops where it always has.
  */
 void RecalculateTabView(CTabView &tab, int threads = 0);
+
+/**
+ * After a change confined to the companies named (scenario, company; -1 names a consolidated
+ * one) of a tab view that was fully computed before it: recomputes those ordinary companies
+ * and the consolidated companies their figures go into, with exactly the figures
+ * RecalculateTabView gives. A tab view whose shape does not allow it gets RecalculateTabView.
+ */
+void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> changed,
+                          int threads = 0);
 
 /**
  * True when the recalculation cannot run into anything missing: every year has its eighteen

@@ -256,9 +256,10 @@ void CFlowmereStdView::Paint(QPainter &painter, const QRect &content, const Pass
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
     const int textHeight = metrics.height();
-    // A print job recalculates once for each page it produces.
+    // Only a change since the last paint is computed: scrolling, switching tabs and zooming
+    // compute nothing. A print job brings the workbook up to date before its pages.
     if (!paper)
-        root.Recalculate();
+        root.RecalculateChanges();
 
     const QPaintDevice *device = painter.device();
     const View::Sizes sizes =
