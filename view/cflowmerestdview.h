@@ -218,11 +218,6 @@ private:
         int company = 0;
         Statement::LowestBalance lowest;
     };
-    /**
-     * Where the view learns whether the workbook changed: the same root with the same serial
-     * holds the same figures.
-     */
-    static uint64_t ChangeSerial(const Database::CPERT &root);
     /** The statement of selection as shown, kept on screen while nothing changes. */
     std::shared_ptr<const ShownStatement> StatementOf(const View::Selection &selection,
                                                       const Database::CYear &year, bool paper);

@@ -113,13 +113,6 @@ QColor VerdictColour(const Compare::Cell &cell, const QColor &otherwise)
 
 } // namespace
 
-uint64_t CFlowmereStdView::ChangeSerial(const Database::CPERT &)
-{
-    // Until the workbook counts its changes, every paint takes it as changed.
-    static uint64_t next = 0;
-    return ++next;
-}
-
 const Statement::LowestBalance &
 CFlowmereStdView::LowestBalanceOf(const Database::CPERT &root, uint64_t serial, int scenario,
                                   int company, const Statement::StatementOptions &options)
@@ -144,7 +137,7 @@ CFlowmereStdView::StatementOf(const View::Selection &selection, const Database::
                               bool paper)
 {
     Database::CPERT &root = *m_document->root;
-    const uint64_t serial = paper ? 0 : ChangeSerial(root);
+    const uint64_t serial = paper ? 0 : root.ChangeSerial();
     const Storage::Document *baseline = m_baseline.get();
     if (!paper) {
         for (auto kept = m_statements.begin(); kept != m_statements.end(); ++kept) {
