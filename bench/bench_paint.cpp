@@ -59,6 +59,24 @@ void BM_PaintUnchanged(benchmark::State &state)
 }
 BENCHMARK(BM_PaintUnchanged)->Unit(benchmark::kMillisecond);
 
+// The paint after an edit of the shown company: that company and the consolidations it feeds
+// are computed again, and its statement and lowest balance are built anew.
+void BM_PaintAfterEdit(benchmark::State &state)
+{
+    Storage::Document document = LargeWorkbook();
+    CFlowmereStdView view(&document);
+    view.resize(1280, 900);
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+    const Database::CCompany &shown = document.root->GetTabView(0).GetScenario(0).GetCompany(0);
+    for (auto _ : state) {
+        document.root->MarkChanged(shown);
+        view.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_PaintAfterEdit)->Unit(benchmark::kMillisecond);
+
 // A click on another company's tab and the paint that shows its statement; the clicks
 // alternate between the first two companies.
 void BM_TabSwitch(benchmark::State &state)
