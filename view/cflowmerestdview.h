@@ -144,7 +144,9 @@ private:
     const Database::CYear *SelectedYearObject() const;
     const Database::CYear *YearObject(const View::Selection &selection) const;
     bool Press(QPoint point, bool armDrag, bool anyRow);
+    /** Makes the dragged element's move, if any, and marks the document modified. */
     void Drop();
+    void Move();
     void StepFocusRow(int direction);
     void StepTab(int direction);
     void ScrollBy(int dx, int dy);

@@ -121,7 +121,13 @@ void CFlowmereStdView::mouseReleaseEvent(QMouseEvent *event)
 
 void CFlowmereStdView::Drop()
 {
+    Move();
+    // After the move: the document keeps the state it finds as the step to undo.
     Q_EMIT documentModified();
+}
+
+void CFlowmereStdView::Move()
+{
     Database::CPERT &root = *m_document->root;
     const QRect label = DragLabelRect();
     std::optional<int> target;

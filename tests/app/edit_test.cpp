@@ -158,6 +158,41 @@ private Q_SLOTS:
         QVERIFY(d.document.isModified());
     }
 
+    // A scenario tab dragged past the next one moves the scenario; Undo takes the move back and
+    // Redo makes it again.
+    void aDraggedScenarioTabIsOneStepToUndo()
+    {
+        Desk d;
+        CFlowmereStdView *view = d.frame.view();
+        QTest::qWait(20); // the first paint lays the tabs out
+        const std::vector<View::Tab> tabs = view->tabRows().scenarios;
+        QVERIFY(tabs.size() >= 3); // the consolidated scenario and two of its own
+        const View::Tab &first = tabs[tabs.size() - 2];
+        const View::Tab &last = tabs.back();
+        const auto before = d.bytes();
+        const auto name = [&d](int index) {
+            return d.root().GetTabView(0).GetScenario(index).name;
+        };
+        const std::u16string moved = name(first.index);
+        const QPoint from = first.rect.center();
+        const QPoint to(last.rect.right() + 5, from.y());
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, (from + to) / 2);
+        QTest::mouseMove(view, to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+        QVERIFY(name(last.index) == moved);
+        QVERIFY(d.bytes() != before);
+
+        d.frame.updateCommands();
+        QVERIFY(d.frame.undoAction()->isEnabled());
+        d.frame.undoAction()->trigger();
+        QTest::qWait(20); // the paint brings the derived figures up to date
+        QVERIFY(d.bytes() == before);
+        d.frame.updateCommands();
+        d.frame.redoAction()->trigger();
+        QVERIFY(name(last.index) == moved);
+    }
+
     void removingAYearAsksFirst()
     {
         Desk d;

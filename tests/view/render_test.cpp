@@ -195,9 +195,15 @@ void RenderTest::draggingARowMovesTheItem()
     QCOMPARE(view.selection().focusRow, 1);
 
     // The first row dropped just below the last row's top lands after it, and stays focused.
+    // The signal comes with the move made: the edit history keeps the state it finds then.
+    std::u16string lastWhenModified;
+    const QMetaObject::Connection seen = QObject::connect(
+        &view, &CFlowmereStdView::documentModified, [&] { lastWhenModified = name(2); });
     drag(slots[0].center(), slots[2].top() - slots[0].top() + 2);
+    QObject::disconnect(seen);
     QCOMPARE(modified.count(), 3);
     QCOMPARE(name(2), first);
+    QVERIFY(lastWhenModified == first);
     QCOMPARE(view.selection().focus, int(Statement::kExpensesSection));
     QCOMPARE(view.selection().focusRow, 2);
     QCOMPARE(view.SelectedItemIndex(), 2);
