@@ -1,6 +1,9 @@
-// One paint of the main view on the "large" workbook, off screen: recalculation, statement or
-// graphs, and drawing, as the screen gets them.
+// Paints of the main view on the "large" workbook, off screen, as the screen gets them: the
+// first one, a repaint with nothing changed, the paint after an edit or a tab click, and the
+// Graphs page.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include <QApplication>
 #include <QImage>
@@ -77,9 +80,8 @@ void BM_PaintAfterEdit(benchmark::State &state)
 }
 BENCHMARK(BM_PaintAfterEdit)->Unit(benchmark::kMillisecond);
 
-// A click on another company's tab and the paint that shows its statement; the clicks
-// alternate between the first two companies.
-void BM_TabSwitch(benchmark::State &state)
+// Clicks on company tabs in turn, each with the paint that shows its statement.
+void SwitchTabs(benchmark::State &state, int companies)
 {
     Storage::Document document = LargeWorkbook();
     document.root->Recalculate();
@@ -87,22 +89,37 @@ void BM_TabSwitch(benchmark::State &state)
     view.resize(1280, 900);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     view.render(&image);
-    QPoint centres[2];
+    std::vector<QPoint> centres(static_cast<size_t>(companies));
     for (const View::Tab &tab : view.tabRows().companies) {
-        if (tab.index == 0 || tab.index == 1)
-            centres[tab.index] = tab.rect.center();
+        if (tab.index >= 0 && tab.index < companies)
+            centres[size_t(tab.index)] = tab.rect.center();
     }
     int next = 1;
     for (auto _ : state) {
-        Click(view, centres[next]);
+        Click(view, centres[size_t(next)]);
         view.render(&image);
         benchmark::DoNotOptimize(image.constBits());
-        next = 1 - next;
+        next = (next + 1) % companies;
     }
-    if (view.SelectedCompany() != 1 - next)
+    if (view.SelectedCompany() != (next + companies - 1) % companies)
         state.SkipWithError("the click did not select the company");
 }
+
+// A click on another company's tab and its paint, alternating between the first two
+// companies: the view has shown both statements before.
+void BM_TabSwitch(benchmark::State &state)
+{
+    SwitchTabs(state, 2);
+}
 BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond);
+
+// The same through all eight companies, more than the view keeps: each click builds the
+// statement and the company's lowest balance anew.
+void BM_TabSwitchAll(benchmark::State &state)
+{
+    SwitchTabs(state, 8);
+}
+BENCHMARK(BM_TabSwitchAll)->Unit(benchmark::kMillisecond);
 
 // The Graphs page of the same workbook with every line shown: all years of a company summed
 // into the sixteen lines, the palette and the chart.

@@ -148,6 +148,7 @@ private Q_SLOTS:
             f.workbook.root->GetTabView(0).GetScenario(0).GetCompany(0).GetYear(0).GetItem(
                 Item::kIncome, 0))
             .expected[kNovember] = 7500;
+        f.workbook.root->MarkChanged(); // as the document's edit path does
         drawn = DrawnTextRecorder::Of(view);
         const DrawnText *lower = Find(drawn, QStringLiteral("(25.00)"));
         QVERIFY(lower);
