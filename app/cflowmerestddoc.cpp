@@ -50,7 +50,7 @@ void CFlowmereStdDoc::settleRecovery()
 CFlowmereStdDoc::~CFlowmereStdDoc()
 {
     // A normal end: the work is either saved or deliberately dropped.
-    settleRecovery();
+    m_document.recoveryFile = m_recovery.Drop();
     Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
 }
 
@@ -173,7 +173,7 @@ void CFlowmereStdDoc::changed()
 
 std::optional<DocumentError> CFlowmereStdDoc::newDocument(int region)
 {
-    settleRecovery();
+    m_document.recoveryFile = m_recovery.Drop();
     Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
     m_recovery.Adopt({});
     const QDate today = QDate::currentDate();
@@ -218,7 +218,7 @@ std::optional<DocumentError> CFlowmereStdDoc::open(const QString &path)
         return error;
     // The copy of the document being replaced goes only once its successor is in hand: a file
     // that fails to load must not cost the open document its protection.
-    settleRecovery();
+    m_document.recoveryFile = m_recovery.Drop();
     Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
     m_document = std::move(loaded);
     m_recovery.Adopt(m_document.recoveryFile);

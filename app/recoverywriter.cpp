@@ -48,6 +48,15 @@ std::u16string RecoveryWriter::Settle()
     return m_copy;
 }
 
+std::u16string RecoveryWriter::Drop()
+{
+    std::unique_lock lock(m_mutex);
+    m_waiting.reset();
+    m_wake.notify_all();
+    m_idle.wait(lock, [this] { return !m_busy; });
+    return m_copy;
+}
+
 void RecoveryWriter::Run()
 {
     std::unique_lock lock(m_mutex);
@@ -58,10 +67,12 @@ void RecoveryWriter::Run()
         using namespace std::chrono_literals;
         for (;;) {
             const auto due = std::min(m_lastPost + 250ms, m_firstPost + 1s);
-            if (m_stop || m_urgent || std::chrono::steady_clock::now() >= due)
+            if (!m_waiting || m_stop || m_urgent || std::chrono::steady_clock::now() >= due)
                 break;
             m_wake.wait_until(lock, due);
         }
+        if (!m_waiting) // dropped while it waited
+            continue;
         Job job = std::move(*m_waiting);
         m_waiting.reset();
         m_busy = true;

@@ -38,6 +38,8 @@ public:
     void Post(Job job);
     // Waits until every queued copy is written; returns the name of the copy now on disk.
     std::u16string Settle();
+    // The same for a copy about to be deleted: what still waits is not written.
+    std::u16string Drop();
 
 private:
     void Run();
