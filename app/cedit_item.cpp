@@ -446,7 +446,11 @@ bool CEdit_Item::save()
         : m_place.item.kind;
     const Edit::ItemRef before = m_place.item;
     const Edit::Outcome outcome = Edit::SaveItemFields(*workbook, m_place, m_fields, newKind);
-    m_document.recordStep(QStringLiteral("Edit Item"));
+    // The companies the save reports, when it can tell.
+    if (outcome.touched.empty())
+        m_document.recordStep(QStringLiteral("Edit Item"));
+    else
+        m_document.recordCompanyStep(QStringLiteral("Edit Item"), outcome.touched);
     if (!outcome.Done()) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
                         QString::fromStdString(outcome.message), QMessageBox::Ok, this);

@@ -36,11 +36,21 @@ QString Text(const char *text)
 CFlowmereStdDoc::CFlowmereStdDoc(QString dataFolder, Storage::BeforeReplace beforeReplace)
     : m_dataFolder(std::move(dataFolder))
     , m_beforeReplace(std::move(beforeReplace))
-{ }
+{
+    m_compact.setSingleShot(true);
+    m_compact.setInterval(0);
+    QObject::connect(&m_compact, &QTimer::timeout, [this] { m_history.Compact(); });
+}
+
+void CFlowmereStdDoc::settleRecovery()
+{
+    m_document.recoveryFile = m_recovery.Settle();
+}
 
 CFlowmereStdDoc::~CFlowmereStdDoc()
 {
     // A normal end: the work is either saved or deliberately dropped.
+    m_document.recoveryFile = m_recovery.Drop();
     Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
 }
 
@@ -62,19 +72,43 @@ void CFlowmereStdDoc::setModified(bool modified)
 
 void CFlowmereStdDoc::recordStep(const QString &name)
 {
+    record(name, std::nullopt);
+}
+
+void CFlowmereStdDoc::recordCompanyStep(const QString &name,
+                                        std::span<const Database::CCompany *const> touched)
+{
+    record(name, touched);
+}
+
+void CFlowmereStdDoc::record(const QString &name,
+                             std::optional<std::span<const Database::CCompany *const>> touched)
+{
     try {
-        if (m_history.Record(m_document, name.toStdString())) {
+        if (m_history.Record(m_document, name.toStdString(), touched)) {
             // The stamp belongs to the step, so that redo brings it back too.
             m_document.lastModified = QDateTime::currentSecsSinceEpoch();
             m_history.UpdateShell(m_document);
         }
+        markChanged();
     } catch (const std::exception &) {
         // Without a snapshot the history cannot follow the workbook any more.
         resetHistory();
+        m_document.root->MarkChanged();
     }
     m_modified = true;
-    m_document.root->MarkChanged();
     changed();
+}
+
+void CFlowmereStdDoc::markChanged()
+{
+    const Storage::EditHistory::Change &change = m_history.LastChange();
+    if (change.everything) {
+        m_document.root->MarkChanged();
+        return;
+    }
+    for (const Database::CCompany *company : change.companies)
+        m_document.root->MarkChanged(*company);
 }
 
 bool CFlowmereStdDoc::undo()
@@ -92,12 +126,13 @@ bool CFlowmereStdDoc::travel(bool (Storage::EditHistory::*move)(Storage::Documen
     try {
         if (!(m_history.*move)(m_document))
             return false;
+        markChanged();
     } catch (const std::exception &) {
         resetHistory();
+        m_document.root->MarkChanged();
         return false;
     }
     m_modified = !m_history.IsClean();
-    m_document.root->MarkChanged();
     changed();
     return true;
 }
@@ -107,6 +142,7 @@ void CFlowmereStdDoc::resetHistory()
     try {
         m_history.Reset(m_document);
     } catch (const std::exception &) { }
+    m_document.root->MarkChanged();
 }
 
 void CFlowmereStdDoc::changed()
@@ -114,17 +150,32 @@ void CFlowmereStdDoc::changed()
     // A document without a file is "Untitled" here, which names its copy "Untitled.cfs-ar"
     // whether or not it came from a restored copy.
     const QString title = m_path.isEmpty() ? QStringLiteral("Untitled") : this->title();
-    try {
-        // A copy that cannot be written costs only the copy; the edit itself stands.
-        Storage::WriteRecoveryCopy(m_document, FsPath(m_dataFolder), title.toStdU16String(),
-                                   m_path.toStdU16String());
-    } catch (const std::exception &) { }
+    RecoveryWriter::Job job{m_history.CurrentSnapshot(), FsPath(m_dataFolder),
+                            title.toStdU16String(), m_path.toStdU16String()};
+    if (job.snapshot.shell) {
+        m_recovery.Post(std::move(job));
+        // A small workbook is written at once: it takes less time than a frame.
+        if (m_history.StoredSize() < kWriteBehindFrom)
+            settleRecovery();
+    } else {
+        settleRecovery();
+        try {
+            // A copy that cannot be written costs only the copy; the edit itself stands.
+            Storage::WriteRecoveryCopy(m_document, FsPath(m_dataFolder), title.toStdU16String(),
+                                       m_path.toStdU16String());
+        } catch (const std::exception &) { }
+        m_recovery.Adopt(m_document.recoveryFile);
+    }
+    // The history compresses the step once the edit is on screen.
+    m_compact.start();
     notifyChanged();
 }
 
 std::optional<DocumentError> CFlowmereStdDoc::newDocument(int region)
 {
+    m_document.recoveryFile = m_recovery.Drop();
     Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
+    m_recovery.Adopt({});
     const QDate today = QDate::currentDate();
     try {
         Storage::NewDocument(m_document, region, {today.year(), today.month(), today.day()});
@@ -167,8 +218,10 @@ std::optional<DocumentError> CFlowmereStdDoc::open(const QString &path)
         return error;
     // The copy of the document being replaced goes only once its successor is in hand: a file
     // that fails to load must not cost the open document its protection.
+    m_document.recoveryFile = m_recovery.Drop();
     Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
     m_document = std::move(loaded);
+    m_recovery.Adopt(m_document.recoveryFile);
     m_path = absolute;
     m_restoredUntitled = false;
     resetHistory();
@@ -178,10 +231,13 @@ std::optional<DocumentError> CFlowmereStdDoc::open(const QString &path)
 std::optional<DocumentError> CFlowmereStdDoc::save(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    settleRecovery();
     try {
         Storage::SaveDocumentFile(m_document, FsPath(absolute), FsPath(m_dataFolder),
                                   m_beforeReplace);
+        m_recovery.Adopt(m_document.recoveryFile);
     } catch (const std::exception &e) {
+        m_recovery.Adopt(m_document.recoveryFile);
         return DocumentError{{},
                              QStringLiteral("Cannot save %1.\n%2")
                                  .arg(QDir::toNativeSeparators(absolute), Text(e.what()))};
@@ -194,7 +250,9 @@ std::optional<DocumentError> CFlowmereStdDoc::save(const QString &path)
 
 std::optional<Storage::RestoredCopy> CFlowmereStdDoc::restoreCheck()
 {
+    settleRecovery();
     auto restored = Storage::RestoreCheck(m_document, FsPath(m_dataFolder));
+    m_recovery.Adopt(m_document.recoveryFile);
     if (!restored)
         return std::nullopt;
     // "Untitled.cfs" is a title, not a file: saving it must ask where to.

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/documentinterface.h"
+#include "app/recoverywriter.h"
 
 #include "storage/datafile.h"
 #include "storage/document.h"
 #include "storage/edithistory.h"
+
+#include <QTimer>
 
 // Reads a data file whole into into; the error to show the user when it cannot be read (into
 // is then left as it was).
@@ -28,6 +31,8 @@ public:
     void setModified(bool modified) override;
 
     void recordStep(const QString &name) override;
+    void recordCompanyStep(const QString &name,
+                           std::span<const Database::CCompany *const> touched) override;
     bool canUndo() const override { return m_history.CanUndo(); }
     bool canRedo() const override { return m_history.CanRedo(); }
     QString undoName() const override { return QString::fromStdString(m_history.UndoName()); }
@@ -59,9 +64,20 @@ public:
     // For edits outside the frame's own commands; mark the document modified afterwards.
     Database::CPERT &root() { return *m_document.root; }
 
+    // Waits until the recovery copy being written in the background is on disk.
+    void settleRecovery();
+
 private:
+    // From this stored size on, recovery copies are written behind the edit.
+    static constexpr size_t kWriteBehindFrom = size_t(1) << 20;
+
+    // One step; touched as EditHistory::Record takes it.
+    void record(const QString &name,
+                std::optional<std::span<const Database::CCompany *const>> touched);
     // Refreshes the recovery copy and tells the frame to redraw.
     void changed();
+    // Tells the workbook what the last step, undo or redo changed, for its recalculation.
+    void markChanged();
     // After a new document or a load: its state is the only one in the history.
     void resetHistory();
     // One step back or forward; the document follows the history's clean state.
@@ -76,4 +92,7 @@ private:
     // A restored copy of a document that was never saved: titled "Untitled.cfs" but without a
     // path, so that File Save asks where to put it.
     bool m_restoredUntitled = false;
+    QTimer m_compact;
+    // Last: it finishes its copy before the rest goes.
+    RecoveryWriter m_recovery;
 };

@@ -375,7 +375,8 @@ void CMainFrame::applyFontChoice()
 {
     // Another font moves every column and row, and the scroll bars with them.
     m_view->Relayout();
-    m_document.setModified(true); // redraws through the change handler
+    // Redraws through the change handler; no figure changes.
+    m_document.recordCompanyStep(QStringLiteral("Change"), {});
 }
 
 void CMainFrame::stepZoom(bool up)

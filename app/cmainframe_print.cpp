@@ -140,7 +140,7 @@ bool CMainFrame::pageSetup()
     // The margins are saved with the workbook, so a change must reach the file.
     if (dialog.margins() != m_document.margins()) {
         m_document.setMargins(dialog.margins());
-        m_document.recordStep(QStringLiteral("Page Setup"));
+        m_document.recordCompanyStep(QStringLiteral("Page Setup"), {}); // margins only
     }
     return true;
 }

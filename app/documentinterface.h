@@ -7,6 +7,11 @@
 
 #include <functional>
 #include <optional>
+#include <span>
+
+namespace Database {
+class CCompany;
+}
 
 // Why an operation on the document failed, as the user is to be told.
 struct DocumentError
@@ -48,6 +53,16 @@ public:
     // modified (as setModified(true) does, which records a step named "Change"). A call
     // that finds nothing changed still marks the document modified.
     virtual void recordStep(const QString &name) = 0;
+    // The same for a change that can have altered only the companies touched (every one of
+    // them named; none for a change of the presentation, such as the zoom or the font): only
+    // those are stored for the step and computed again, which keeps edits of large workbooks
+    // instant.
+    virtual void recordCompanyStep(const QString &name,
+                                   std::span<const Database::CCompany *const> touched)
+    {
+        (void)touched;
+        recordStep(name);
+    }
     virtual bool canUndo() const = 0;
     virtual bool canRedo() const = 0;
     // The step an undo (redo) takes back (again).

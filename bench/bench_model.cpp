@@ -88,6 +88,22 @@ void BM_Recalculate(benchmark::State &state)
 }
 BENCHMARK(BM_Recalculate)->Unit(benchmark::kMillisecond);
 
+// After one figure of one company changed: that company and the three consolidations it goes
+// into, against the whole computation above.
+void BM_RecalculateOneCompany(benchmark::State &state)
+{
+    Database::CPERT &root = *Large().root;
+    root.Recalculate();
+    Database::CCompany &company = root.GetTabView(0).GetScenario(1).GetCompany(3);
+    int64_t value = 1;
+    for (auto _ : state) {
+        company.years.At(2)->GetBank()->expectedAdjustment[5] = value++;
+        root.MarkChanged(company);
+        root.RecalculateChanges(int(state.range(0)));
+    }
+}
+BENCHMARK(BM_RecalculateOneCompany)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The same on the calling thread alone, for comparison with the default above.
 void BM_RecalculateSerial(benchmark::State &state)
 {

@@ -195,6 +195,15 @@ void CBank::Accumulate(const CBaseItem &source, double a, double b, int mode)
     AddScaledMonths(actualAdjustment, from->actualAdjustment, f);
 }
 
+void CBank::AddToDigest(Digest &digest) const
+{
+    digest.Add(uint64_t(GetItemClass()));
+    for (const MonthArray *values :
+         {&expectedOpening, &expectedCreditInterest, &expectedDebitInterest, &expectedAdjustment,
+          &actualOpening, &actualCreditInterest, &actualDebitInterest, &actualAdjustment})
+        digest.AddAll(*values);
+}
+
 void CBank::Scale(double factor)
 {
     for (MonthArray *a :

@@ -30,6 +30,11 @@ int64_t CBaseItem::SumActual() const
 
 void CBaseItem::Accumulate(const CBaseItem &, double, double, int) { }
 
+void CBaseItem::AddToDigest(Digest &digest) const
+{
+    digest.Add(uint64_t(GetItemClass()));
+}
+
 void CBaseItem::Scale(double) { }
 
 int CBaseItem::ConvertTaxMode(bool, const Database::CCompany &, Database::CYear &)

@@ -10,6 +10,23 @@ class CYear;
 
 namespace Item {
 
+/** A 64-bit digest of figures, to tell cheaply whether any of them changed. */
+struct Digest
+{
+    uint64_t value = 0x243F6A8885A308D3ull;
+    void Add(uint64_t word)
+    {
+        value = (value ^ word) * 0x9E3779B97F4A7C15ull;
+        value ^= value >> 31;
+    }
+    template<class Array>
+    void AddAll(const Array &values)
+    {
+        for (auto v : values)
+            Add(uint64_t(v));
+    }
+};
+
 /** The concrete class of an item, so hot paths can tell classes apart without RTTI. */
 enum class ItemClass : uint8_t { Base, Item, Bank, Loan, TaxSum, Note };
 
@@ -40,6 +57,8 @@ public:
     virtual int64_t SumExpected(MonthArray &accumulator) const;
     virtual int64_t SumActual() const;
     virtual void Accumulate(const CBaseItem &source, double a, double b, int mode);
+    /** Adds everything Accumulate reads of this item as a source to digest. */
+    virtual void AddToDigest(Digest &digest) const;
     virtual void Scale(double factor);
     virtual int ConvertTaxMode(bool toExclusive, const Database::CCompany &company,
                                Database::CYear &year);

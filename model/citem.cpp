@@ -148,6 +148,13 @@ void CItem::Accumulate(const CBaseItem &source, double a, double b, int mode)
         AddScaledMonths(actual, from->actual, mode == 1 ? a : a * b);
 }
 
+void CItem::AddToDigest(Digest &digest) const
+{
+    digest.Add(uint64_t(GetItemClass()) << 1 | (hidden ? 1 : 0));
+    digest.AddAll(expected);
+    digest.AddAll(actual);
+}
+
 void CItem::Scale(double factor)
 {
     ScaleMonths(expected, factor);

@@ -58,6 +58,7 @@ public:
     int64_t SumExpected(MonthArray &accumulator) const override;
     int64_t SumActual() const override;
     void Accumulate(const CBaseItem &source, double a, double b, int mode) override;
+    void AddToDigest(Digest &digest) const override;
     void Scale(double factor) override;
     int ConvertTaxMode(bool toExclusive, const Database::CCompany &company,
                        Database::CYear &year) override;

@@ -178,6 +178,15 @@ void CLoan::Accumulate(const CBaseItem &source, double a, double b, int mode)
     AccumulateGroups(*this, *from, kExpectedArrays, kActualArrays, a, b, mode);
 }
 
+void CLoan::AddToDigest(Digest &digest) const
+{
+    digest.Add(uint64_t(GetItemClass()) << 1 | (hidden ? 1 : 0));
+    for (Field field : kExpectedArrays)
+        digest.AddAll(this->*field);
+    for (Field field : kActualArrays)
+        digest.AddAll(this->*field);
+}
+
 void CLoan::Scale(double factor)
 {
     for (Field field : kExpectedArrays)

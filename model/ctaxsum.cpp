@@ -112,6 +112,15 @@ void CTaxSum::Accumulate(const CBaseItem &source, double a, double b, int mode)
     AccumulateGroups(*this, *from, kExpectedArrays, kActualArrays, a, b, mode);
 }
 
+void CTaxSum::AddToDigest(Digest &digest) const
+{
+    digest.Add(uint64_t(GetItemClass()) << 1 | (hidden ? 1 : 0));
+    for (Field field : kExpectedArrays)
+        digest.AddAll(this->*field);
+    for (Field field : kActualArrays)
+        digest.AddAll(this->*field);
+}
+
 void CTaxSum::Scale(double factor)
 {
     for (Field field : kExpectedArrays)

@@ -41,6 +41,7 @@ public:
     void ClearInputMonth(int month, bool actualSide) override;
     void ResetForRecalculation(bool firstYear, bool clearInputs) override;
     void Accumulate(const CBaseItem &source, double a, double b, int mode) override;
+    void AddToDigest(Digest &digest) const override;
     void Scale(double factor) override;
     int32_t *GetDisplayState() override { return &displayState; }
 

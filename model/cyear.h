@@ -34,6 +34,10 @@ public:
     int32_t monthCount = 12;
     int64_t incomeExpected = 0; // computed, not stored
     int64_t incomeActual = 0;
+    // Not stored: a digest of each part of the year that consolidation reads (each item list,
+    // then the income figures) as the last recalculation of the company alone left them, so
+    // that the next one rebuilds only the consolidated parts that change; empty when unknown.
+    std::vector<uint64_t> partDigests;
     std::array<OwnedList<Item::CBaseItem>, Item::kKindCount> items;
     std::array<int32_t, 14> sectionState = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     CDisplaySettings displaySettings;

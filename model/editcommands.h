@@ -59,6 +59,9 @@ struct Outcome
     int selectCompany = -10;
     int selectYear = -10;
     bool clearLine = false; // the statement line selection goes
+    // When not empty: the only companies the command changed (it can be fewer), for an undo
+    // step that stores just those.
+    std::vector<const Database::CCompany *> touched;
 
     bool Done() const { return status == Status::Done; }
 };

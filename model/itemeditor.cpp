@@ -251,6 +251,28 @@ std::optional<int64_t> ToHundredths(double value)
     return int64_t(scaled);
 }
 
+namespace {
+
+// Whether naming the item at (kind, index) name, as CPERT::EditItem does in every company,
+// leaves every company as it is.
+bool RenameKeepsAll(const CPERT &root, int kind, int index, const std::u16string &name)
+{
+    if (name.empty())
+        return true; // an empty name is not applied
+    bool same = true;
+    root.ForEachYear([&](const CYear &year) {
+        const Item::CBaseItem *item = year.items[size_t(kind)].At(index);
+        if (item && item->name != name)
+            same = false;
+        const Item::CBaseItem *line = year.items[Item::kTotal].At(Item::kTotalBank);
+        if (kind == Item::kBank && line && line->name != name)
+            same = false;
+    });
+    return same;
+}
+
+} // namespace
+
 Outcome SaveItemFields(CPERT &root, ItemPlace &place, const ItemFields &fields, int newKind)
 {
     CYear *year = YearAt(root, place);
@@ -262,12 +284,16 @@ Outcome SaveItemFields(CPERT &root, ItemPlace &place, const ItemFields &fields, 
     const std::u16string name = TrimName(fields.name);
     out.modified = true;
 
+    const CCompany *company = CompanyAt(root, place.scenario, place.company);
     if (kind == Item::kTax) {
         if (auto *tax = Item::ItemCast<Item::CTaxSum>(item))
             tax->expectedAdjustments = fields.rows[0];
+        out.touched = {company};
         return out;
     }
     if (kind == Item::kBank || kind == Item::kInvestment || kind == Item::kLoan) {
+        if (RenameKeepsAll(root, kind, place.item.index, name))
+            out.touched = {company};
         if (root.EditItem(kind, place.item.index, name, -1, 0, -1) != 0) {
             out.status = Outcome::Status::Refused;
             out.message = "the item could not be renamed";
@@ -289,21 +315,35 @@ Outcome SaveItemFields(CPERT &root, ItemPlace &place, const ItemFields &fields, 
     auto *ordinary = Item::ItemCast<Item::CItem>(item);
     if (!ordinary)
         return out;
+    const bool move = IsOrdinaryKind(newKind) && newKind != kind;
+    std::vector<const CCompany *> touched;
+    if (!move && RenameKeepsAll(root, kind, place.item.index, name))
+        touched.push_back(company);
     // The tax code is the company's choice, the same in every scenario and year.
     if (root.WorkbookTax()) {
         const CTabView &view = root.GetTabView(0);
         for (int s = -1; s < view.ScenarioCount(); ++s) {
-            CCompany *company = CompanyAt(root, s, place.company);
-            if (!company)
+            CCompany *each = CompanyAt(root, s, place.company);
+            if (!each)
                 continue;
-            for (const auto &each : company->years)
-                each->EditItem(kind, place.item.index, u"", 0, fields.taxCode, -1);
+            bool changed = false;
+            for (const auto &year : each->years) {
+                const auto *before =
+                    Item::ItemCast<Item::CItem>(year->items[size_t(kind)].At(place.item.index));
+                const std::vector<int32_t> codes =
+                    before ? before->taxRateIndex : std::vector<int32_t>();
+                year->EditItem(kind, place.item.index, u"", 0, fields.taxCode, -1);
+                changed = changed || (before && before->taxRateIndex != codes);
+            }
+            if (changed && each != company)
+                touched.push_back(each);
         }
     }
     ordinary->SetHidden(fields.hidden);
     for (size_t m = 0; m < 12; ++m)
         WriteOrdinaryMonth(*ordinary, fields, m);
-    const bool move = IsOrdinaryKind(newKind) && newKind != kind;
+    if (!touched.empty() && touched.front() == company)
+        out.touched = std::move(touched);
     if (root.EditItem(kind, place.item.index, name, -1, 0, move ? newKind : -1) != 0) {
         out.status = Outcome::Status::Refused;
         out.message = "the item could not be changed";

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 #include <vector>
 
@@ -501,21 +502,14 @@ bool Regular(const CTabView &tab)
     return RecalculationIsSound(tab);
 }
 
-int ItemCount(const CYear &year)
-{
-    int count = 0;
-    for (int kind = 0; kind <= Item::kTotal; ++kind)
-        count += year.items[size_t(kind)].Count();
-    return count;
-}
-
 // One consolidated year computed afresh from its sources, in the order the whole computation
-// adds them.
+// adds them: the parts that can have changed.
 struct Rebuild
 {
     CYear *target;
     int k;
     std::vector<std::pair<const CYear *, Factors>> sources;
+    std::array<bool, kPartCount> parts{};
 };
 
 void RebuildPart(const Rebuild &r, int part)
@@ -534,6 +528,52 @@ void RebuildPart(const Rebuild &r, int part)
         ScaleItems(*r.target, part);
 }
 
+// What consolidation reads of each part of a year, with the share it is added by.
+std::vector<uint64_t> PartDigests(const CYear &year, double share)
+{
+    std::vector<uint64_t> digests(kPartCount);
+    for (int part = 0; part < kPartCount; ++part) {
+        Item::Digest digest;
+        digest.Add(std::bit_cast<uint64_t>(share));
+        if (part == kIncomePart) {
+            digest.Add(uint64_t(year.incomeExpected));
+            digest.Add(uint64_t(year.incomeActual));
+        } else {
+            for (const auto &item : year.items[size_t(part)])
+                item->AddToDigest(digest);
+        }
+        digests[size_t(part)] = digest.value;
+    }
+    return digests;
+}
+
+// Computes an ordinary company on its own; returns, year by year, the parts its consolidations
+// read that changed (all of them where the digests of before are unknown).
+std::vector<std::array<bool, kPartCount>> CalculateCompany(bool taxExclusive, CCompany &company)
+{
+    ResetCompany(company);
+    std::vector<std::array<bool, kPartCount>> changed(size_t(company.years.Count()));
+    for (int k = 0; k < company.years.Count(); ++k) {
+        CalculateYear(taxExclusive, company, *company.years.At(k), company.years.At(k - 1),
+                      company.years.At(k + 1));
+    }
+    for (int k = 0; k < company.years.Count(); ++k) {
+        CYear &year = *company.years.At(k);
+        std::vector<uint64_t> digests = PartDigests(year, company.share);
+        for (int part = 0; part < kPartCount; ++part) {
+            changed[size_t(k)][size_t(part)] = year.partDigests.size() != digests.size()
+                || year.partDigests[size_t(part)] != digests[size_t(part)];
+        }
+        year.partDigests = std::move(digests);
+    }
+    return changed;
+}
+
+void ForgetDigests(CTabView &tab)
+{
+    tab.ForEachYear([](CYear &year) { year.partDigests.clear(); });
+}
+
 } // namespace
 
 void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> changed, int threads)
@@ -547,46 +587,93 @@ void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> cha
     const int companyCount = consolidated.CompanyCount();
     const int years = consolidated.FindCompany(-1)->years.Count();
 
-    std::vector<CCompany *> companies;
-    bool overall = false;
-    std::vector<bool> scenarioTotals(size_t(scenarioCount), false);
-    std::vector<bool> companyTotals(size_t(companyCount), false);
+    // The ordinary companies to compute, and the consolidated ones to rebuild whole.
+    std::vector<std::array<int, 2>> companies;
+    bool overallStale = false;
+    std::vector<bool> scenarioStale(size_t(scenarioCount), false);
+    std::vector<bool> companyStale(size_t(companyCount), false);
     for (const auto &[s, c] : changed) {
         if (s < -1 || s >= scenarioCount || c < -1 || c >= companyCount) {
             RecalculateTabView(tab, threads);
             return;
         }
         if (s >= 0 && c >= 0) {
-            CCompany *company = tab.FindScenario(s)->FindCompany(c);
-            if (std::find(companies.begin(), companies.end(), company) == companies.end())
-                companies.push_back(company);
+            if (std::find(companies.begin(), companies.end(), std::array{s, c}) == companies.end())
+                companies.push_back({s, c});
+        } else if (s == -1 && c == -1) {
+            overallStale = true;
+        } else if (s == -1) {
+            companyStale[size_t(c)] = true;
+        } else {
+            scenarioStale[size_t(s)] = true;
         }
-        // A changed company changes all three of its consolidations; a changed consolidated
-        // company is only brought back to what its sources give.
-        overall = overall || (s >= 0 && c >= 0) || (s == -1 && c == -1);
-        if (s >= 0)
-            scenarioTotals[size_t(s)] = true;
-        if (c >= 0)
-            companyTotals[size_t(c)] = true;
     }
     // Past half of the companies the whole computation, spread over the companies, is faster.
     if (companies.size() * 2 > size_t(scenarioCount) * size_t(companyCount)) {
         RecalculateTabView(tab, threads);
         return;
     }
+    // A company or two take less time than starting a thread.
+    if (threads <= 0)
+        threads = companies.size() <= 2 ? 1 : HardwareThreads();
+
+    const bool taxExclusive = tab.taxMode == 1;
+    std::vector<std::vector<std::array<bool, kPartCount>>> changedParts(companies.size());
+    try {
+        ParallelFor(companies.size(), threads, [&](size_t i) {
+            const auto [s, c] = companies[i];
+            changedParts[i] = CalculateCompany(taxExclusive, *tab.FindScenario(s)->FindCompany(c));
+        });
+    } catch (const ModelError &) {
+        // Cannot happen in a regular tab view; the whole computation stops the same way.
+        RecalculateTabView(tab, threads);
+        return;
+    }
+
+    // The parts of each consolidated year to rebuild: those its changed sources changed.
+    std::array<bool, kPartCount> all;
+    all.fill(true);
+    using Parts = std::vector<std::array<bool, kPartCount>>;
+    const auto yearSlots = static_cast<size_t>(years);
+    Parts overall(yearSlots);
+    std::vector<Parts> byScenario(static_cast<size_t>(scenarioCount), Parts(yearSlots));
+    std::vector<Parts> byCompany(static_cast<size_t>(companyCount), Parts(yearSlots));
+    auto merge = [](std::array<bool, kPartCount> &into, const std::array<bool, kPartCount> &from) {
+        for (size_t p = 0; p < into.size(); ++p)
+            into[p] = into[p] || from[p];
+    };
+    for (int k = 0; k < years; ++k) {
+        if (overallStale)
+            overall[size_t(k)] = all;
+        for (int s = 0; s < scenarioCount; ++s) {
+            if (scenarioStale[size_t(s)])
+                byScenario[size_t(s)][size_t(k)] = all;
+        }
+        for (int c = 0; c < companyCount; ++c) {
+            if (companyStale[size_t(c)])
+                byCompany[size_t(c)][size_t(k)] = all;
+        }
+        for (size_t i = 0; i < companies.size(); ++i) {
+            const auto [s, c] = companies[i];
+            const auto &parts = changedParts[i][size_t(k)];
+            merge(overall[size_t(k)], parts);
+            merge(byScenario[size_t(s)][size_t(k)], parts);
+            merge(byCompany[size_t(c)][size_t(k)], parts);
+        }
+    }
 
     const std::vector<double> weights = ScenarioWeights(tab);
     std::vector<Rebuild> rebuilds;
-    int64_t work = 0;
+    auto any = [](const std::array<bool, kPartCount> &parts) {
+        return std::find(parts.begin(), parts.end(), true) != parts.end();
+    };
     for (int k = 0; k < years; ++k) {
         auto source = [&](Rebuild &r, int s, int c, const Factors &factors) {
-            const CYear *year = tab.FindScenario(s)->FindCompany(c)->years.At(k);
-            r.sources.emplace_back(year, factors);
-            work += ItemCount(*year);
+            r.sources.emplace_back(tab.FindScenario(s)->FindCompany(c)->years.At(k), factors);
         };
-        if (overall) {
-            Rebuild &r =
-                rebuilds.emplace_back(Rebuild{consolidated.FindCompany(-1)->years.At(k), k, {}});
+        if (any(overall[size_t(k)])) {
+            Rebuild &r = rebuilds.emplace_back(
+                Rebuild{consolidated.FindCompany(-1)->years.At(k), k, {}, overall[size_t(k)]});
             for (int s = 0; s < scenarioCount; ++s) {
                 for (int c = 0; c < companyCount; ++c)
                     source(r, s, c,
@@ -595,47 +682,32 @@ void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> cha
             }
         }
         for (int s = 0; s < scenarioCount; ++s) {
-            if (!scenarioTotals[size_t(s)])
+            if (!any(byScenario[size_t(s)][size_t(k)]))
                 continue;
             CScenario &scenario = *tab.FindScenario(s);
-            Rebuild &r =
-                rebuilds.emplace_back(Rebuild{scenario.FindCompany(-1)->years.At(k), k, {}});
+            Rebuild &r = rebuilds.emplace_back(Rebuild{
+                scenario.FindCompany(-1)->years.At(k), k, {}, byScenario[size_t(s)][size_t(k)]});
             for (int c = 0; c < companyCount; ++c)
                 source(r, s, c, IntoScenarioTotal(scenario.FindCompany(c)->share));
         }
         for (int c = 0; c < companyCount; ++c) {
-            if (!companyTotals[size_t(c)])
+            if (!any(byCompany[size_t(c)][size_t(k)]))
                 continue;
-            Rebuild &r =
-                rebuilds.emplace_back(Rebuild{consolidated.FindCompany(c)->years.At(k), k, {}});
+            Rebuild &r = rebuilds.emplace_back(Rebuild{
+                consolidated.FindCompany(c)->years.At(k), k, {}, byCompany[size_t(c)][size_t(k)]});
             for (int s = 0; s < scenarioCount; ++s)
                 source(r, s, c, IntoCompanyTotal(weights[size_t(s)], s == 0));
         }
     }
-    for (const CCompany *company : companies) {
-        for (const auto &year : company->years)
-            work += 3 * ItemCount(*year); // the calculation weighs about three additions
+    std::vector<std::pair<const Rebuild *, int>> units;
+    for (const Rebuild &r : rebuilds) {
+        for (int part = 0; part < kPartCount; ++part) {
+            if (r.parts[size_t(part)])
+                units.emplace_back(&r, part);
+        }
     }
-    if (threads <= 0)
-        threads = int(std::clamp<int64_t>(work / kWorkPerThread, 1, HardwareThreads()));
-
-    const bool taxExclusive = tab.taxMode == 1;
-    try {
-        ParallelFor(companies.size(), threads, [&](size_t i) {
-            CCompany &company = *companies[i];
-            ResetCompany(company);
-            for (int k = 0; k < company.years.Count(); ++k) {
-                CalculateYear(taxExclusive, company, *company.years.At(k), company.years.At(k - 1),
-                              company.years.At(k + 1));
-            }
-        });
-        ParallelFor(rebuilds.size() * kPartCount, threads, [&](size_t unit) {
-            RebuildPart(rebuilds[unit / kPartCount], int(unit % kPartCount));
-        });
-    } catch (const ModelError &) {
-        // Cannot happen in a regular tab view; the whole computation stops the same way.
-        RecalculateTabView(tab, threads);
-    }
+    ParallelFor(units.size(), threads,
+                [&](size_t u) { RebuildPart(*units[u].first, units[u].second); });
 }
 
 bool RecalculationIsSound(const CTabView &tab)
@@ -667,6 +739,8 @@ bool RecalculationIsSound(const CTabView &tab)
 
 void RecalculateTabView(CTabView &tab, int threads)
 {
+    // Figures computed for the whole tab view are no longer those the digests describe.
+    ForgetDigests(tab);
     if (threads <= 0) {
         threads =
             int(std::clamp<int64_t>(OrdinaryItemYears(tab) / kWorkPerThread, 1, HardwareThreads()));

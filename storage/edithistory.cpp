@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <unordered_map>
@@ -14,8 +16,9 @@ namespace Storage {
 
 struct EditHistory::Piece
 {
-    std::vector<uint8_t> data; // deflated
+    std::vector<uint8_t> data; // deflated, or as stored until Compact
     size_t rawSize = 0;
+    bool compressed = false;
 };
 
 namespace {
@@ -23,9 +26,19 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using CompanySlot = std::unique_ptr<Database::CCompany>;
 
+// A new piece, kept whole: compressing it would hold up the edit.
+std::shared_ptr<const EditHistory::Piece> Keep(const Bytes &raw)
+{
+    auto piece = std::make_shared<EditHistory::Piece>();
+    piece->data = raw;
+    piece->rawSize = raw.size();
+    return piece;
+}
+
 std::shared_ptr<const EditHistory::Piece> Pack(const Bytes &raw)
 {
     auto piece = std::make_shared<EditHistory::Piece>();
+    piece->compressed = true;
     uLongf size = compressBound(uLong(raw.size()));
     piece->data.resize(size);
     // The fastest level: money arrays are mostly repeats, so even it shrinks them several times.
@@ -39,6 +52,8 @@ std::shared_ptr<const EditHistory::Piece> Pack(const Bytes &raw)
 
 Bytes Unpack(const EditHistory::Piece &piece)
 {
+    if (!piece.compressed)
+        return piece.data;
     Bytes raw(piece.rawSize);
     uLongf size = uLongf(raw.size());
     if (uncompress(raw.data(), &size, piece.data.data(), uLong(piece.data.size())) != Z_OK
@@ -82,9 +97,15 @@ size_t Hash(const Bytes &bytes)
         std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
 }
 
-// The document with an empty company in every company's place.
+// The document with an empty company in every company's place, and without its modification
+// time, which each state keeps apart: a step that changes companies alone then keeps the shell,
+// and undoing it reloads only those companies.
 Bytes ShellBytes(const Document &document)
 {
+    // Put back below: storing only reads the document.
+    auto &stamp = const_cast<int64_t &>(document.lastModified);
+    const int64_t lastModified = stamp;
+    stamp = 0;
     std::vector<CompanySlot *> slots = Slots(*document.root);
     std::vector<CompanySlot> parked;
     parked.reserve(slots.size());
@@ -98,11 +119,73 @@ Bytes ShellBytes(const Document &document)
     } catch (...) {
         for (size_t i = 0; i < slots.size(); ++i)
             slots[i]->swap(parked[i]);
+        stamp = lastModified;
         throw;
     }
     for (size_t i = 0; i < slots.size(); ++i)
         slots[i]->swap(parked[i]);
+    stamp = lastModified;
     return shell;
+}
+
+// The settings that only present the figures, set to defaults while FigureShell stores the
+// shell: changing them changes no figure.
+class PresentationAside
+{
+public:
+    explicit PresentationAside(const Document &document)
+        : m_document(const_cast<Document &>(document)) // put back by the destructor
+        , m_root(*m_document.root)
+        , m_kept(Take(m_document, m_root))
+    { }
+    ~PresentationAside() { Put(m_document, m_root, m_kept); }
+    PresentationAside(const PresentationAside &) = delete;
+    PresentationAside &operator=(const PresentationAside &) = delete;
+
+private:
+    struct Settings
+    {
+        std::u16string fontName;
+        int32_t fontSize = 0;
+        int32_t zoom = 0;
+        int32_t offsetYear = 0;
+        std::array<bool, 16> graphShown{};
+        std::array<int32_t, 16> graphColour{};
+        std::array<int32_t, 8> root{}; // brackets, cents, percentage, four margins, view mode
+    };
+    static Settings Take(Document &document, Database::CPERT &root)
+    {
+        Settings kept;
+        Put(document, root, kept);
+        return kept;
+    }
+    // Exchanges the settings of the document with those of settings.
+    static void Put(Document &document, Database::CPERT &root, Settings &settings)
+    {
+        std::swap(document.fontName, settings.fontName);
+        std::swap(document.fontSize, settings.fontSize);
+        std::swap(document.zoom, settings.zoom);
+        std::swap(document.offsetYear, settings.offsetYear);
+        std::swap(document.graphShown, settings.graphShown);
+        std::swap(document.graphColour, settings.graphColour);
+        int32_t *fields[] = {&root.showBrackets, &root.showCents,  &root.showPercentage,
+                             &root.marginTop,    &root.marginLeft, &root.marginBottom,
+                             &root.marginRight,  &root.viewMode};
+        for (size_t i = 0; i < settings.root.size(); ++i)
+            std::swap(*fields[i], settings.root[i]);
+    }
+
+    Document &m_document;
+    Database::CPERT &m_root;
+    Settings m_kept;
+};
+
+// The shell with the presentation settings left out: what the figures depend on outside the
+// companies.
+Bytes FigureShell(const Document &document)
+{
+    const PresentationAside aside(document);
+    return ShellBytes(document);
 }
 
 } // namespace
@@ -111,10 +194,11 @@ void EditHistory::UpdateShell(const Document &document)
 {
     if (m_states.empty())
         return;
+    m_states[m_at].lastModified = document.lastModified;
     Bytes shell = ShellBytes(document);
     if (shell == m_shellBytes)
         return;
-    m_states[m_at].shell = Pack(shell);
+    m_states[m_at].shell = Keep(shell);
     m_shellBytes = std::move(shell);
 }
 
@@ -124,38 +208,81 @@ EditHistory::EditHistory(size_t budgetBytes)
 
 EditHistory::~EditHistory() = default;
 
-EditHistory::State EditHistory::Capture(const Document &document, const State *previous)
+EditHistory::State
+EditHistory::Capture(const Document &document, const State *previous,
+                     std::optional<std::span<const Database::CCompany *const>> touched)
 {
-    // Unchanged companies keep the piece of the state before, wherever they moved to.
-    std::unordered_multimap<size_t, size_t> known;
-    if (previous) {
-        for (size_t i = 0; i < m_companyBytes.size(); ++i)
-            known.emplace(Hash(m_companyBytes[i]), i);
-    }
     State state;
-    std::vector<Bytes> companyBytes;
     std::vector<CompanySlot *> slots = Slots(*document.root);
-    for (size_t i = 0; i < slots.size(); ++i) {
-        Bytes raw = StoreCompany(**slots[i]);
-        std::shared_ptr<const Piece> piece;
-        if (previous && i < m_companyBytes.size() && m_companyBytes[i] == raw)
-            piece = previous->companies[i];
-        const auto [first, last] = known.equal_range(piece ? 0 : Hash(raw));
-        for (auto it = first; it != last && !piece; ++it) {
-            if (m_companyBytes[it->second] == raw)
-                piece = previous->companies[it->second];
+    Change change;
+    if (previous && touched && slots.size() == m_companyBytes.size()) {
+        // Only the companies the change names are stored again; the others are as they were.
+        state.companies = previous->companies;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const Database::CCompany *company = slots[i]->get();
+            if (std::find(touched->begin(), touched->end(), company) == touched->end())
+                continue;
+            Bytes raw = StoreCompany(*company);
+            if (raw == m_companyBytes[i])
+                continue;
+            state.companies[i] = Keep(raw);
+            m_companyHashes[i] = Hash(raw);
+            m_companyBytes[i] = std::move(raw);
+            change.companies.push_back(company);
         }
-        state.companies.push_back(piece ? piece : Pack(raw));
-        companyBytes.push_back(std::move(raw));
+    } else {
+        // Unchanged companies keep the piece of the state before, wherever they moved to.
+        std::unordered_multimap<size_t, size_t> known;
+        if (previous) {
+            for (size_t i = 0; i < m_companyHashes.size(); ++i)
+                known.emplace(m_companyHashes[i], i);
+        }
+        std::vector<Bytes> companyBytes;
+        std::vector<size_t> hashes;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            Bytes raw = StoreCompany(**slots[i]);
+            std::shared_ptr<const Piece> piece;
+            size_t hash = 0;
+            if (previous && i < m_companyBytes.size() && m_companyBytes[i] == raw) {
+                piece = previous->companies[i];
+                hash = m_companyHashes[i];
+            } else {
+                hash = Hash(raw);
+                const auto [first, last] = known.equal_range(hash);
+                for (auto it = first; it != last && !piece; ++it) {
+                    if (m_companyBytes[it->second] == raw)
+                        piece = previous->companies[it->second];
+                }
+                if (!piece)
+                    piece = Keep(raw);
+            }
+            if (!previous || i >= previous->companies.size() || previous->companies[i] != piece)
+                change.companies.push_back(slots[i]->get());
+            state.companies.push_back(piece);
+            companyBytes.push_back(std::move(raw));
+            hashes.push_back(hash);
+        }
+        if (!previous || slots.size() != previous->companies.size())
+            change.everything = true;
+        m_companyBytes = std::move(companyBytes);
+        m_companyHashes = std::move(hashes);
     }
     for (const auto &tab : document.root->tabViews)
         state.taxModes.push_back(tab->taxMode);
+    state.lastModified = document.lastModified;
 
     Bytes shell = ShellBytes(document);
-    state.shell = previous && shell == m_shellBytes ? previous->shell : Pack(shell);
-
+    const bool sameShell = previous && shell == m_shellBytes;
+    state.shell = sameShell ? previous->shell : Keep(shell);
+    // Presentation settings in the shell change no figure.
+    Bytes figureShell = sameShell ? m_figureShell : FigureShell(document);
+    if (!previous || figureShell != m_figureShell || state.taxModes != previous->taxModes)
+        change.everything = true;
+    m_figureShell = std::move(figureShell);
+    if (change.everything)
+        change.companies.clear();
     m_shellBytes = std::move(shell);
-    m_companyBytes = std::move(companyBytes);
+    m_change = std::move(change);
     return state;
 }
 
@@ -163,23 +290,28 @@ void EditHistory::Reset(const Document &document)
 {
     m_states.clear();
     m_shellBytes.clear();
+    m_figureShell.clear();
     m_companyBytes.clear();
+    m_companyHashes.clear();
     m_states.push_back(Capture(document, nullptr));
     m_at = 0;
     m_clean = 0;
 }
 
-bool EditHistory::Record(const Document &document, std::string name)
+bool EditHistory::Record(const Document &document, std::string name,
+                         std::optional<std::span<const Database::CCompany *const>> touched)
 {
     if (m_states.empty()) {
         Reset(document);
         return false;
     }
     const State &current = m_states[m_at];
-    State state = Capture(document, &current);
+    State state = Capture(document, &current, touched);
     if (state.shell == current.shell && state.companies == current.companies
-        && state.taxModes == current.taxModes)
+        && state.taxModes == current.taxModes) {
+        m_change = {};
         return false;
+    }
     state.name = std::move(name);
     m_states.resize(m_at + 1);
     if (m_clean != SIZE_MAX && m_clean > m_at)
@@ -212,6 +344,7 @@ std::string EditHistory::RedoName() const
 
 bool EditHistory::Undo(Document &document)
 {
+    m_change = {};
     if (!CanUndo())
         return false;
     Restore(document, m_states[m_at], m_states[m_at - 1]);
@@ -221,6 +354,7 @@ bool EditHistory::Undo(Document &document)
 
 bool EditHistory::Redo(Document &document)
 {
+    m_change = {};
     if (!CanRedo())
         return false;
     Restore(document, m_states[m_at], m_states[m_at + 1]);
@@ -239,7 +373,9 @@ void EditHistory::Restore(Document &document, const State &from, const State &to
                 continue;
             Bytes raw = Unpack(*to.companies[i]);
             *slots[i] = LoadCompany(raw);
+            m_companyHashes[i] = Hash(raw);
             m_companyBytes[i] = std::move(raw);
+            m_change.companies.push_back(slots[i]->get());
         }
     } else {
         Bytes shell = Unpack(*to.shell);
@@ -250,18 +386,79 @@ void EditHistory::Restore(Document &document, const State &from, const State &to
         if (slots.size() != to.companies.size())
             throw std::runtime_error("the undo history does not fit the workbook");
         std::vector<Bytes> companyBytes;
+        std::vector<size_t> hashes;
         for (size_t i = 0; i < slots.size(); ++i) {
             companyBytes.push_back(Unpack(*to.companies[i]));
+            hashes.push_back(Hash(companyBytes.back()));
             *slots[i] = LoadCompany(companyBytes.back());
         }
         document = std::move(loaded);
         m_shellBytes = std::move(shell);
         m_companyBytes = std::move(companyBytes);
+        m_companyHashes = std::move(hashes);
+        m_change.everything = true;
     }
+    if (from.taxModes != to.taxModes)
+        m_change = {true, {}};
+    document.lastModified = to.lastModified;
+    m_figureShell = FigureShell(document);
     for (size_t t = 0; t < to.taxModes.size(); ++t) {
         if (Database::CTabView *tab = document.root->tabViews.At(int(t)))
             tab->taxMode = to.taxModes[t];
     }
+}
+
+bool EditHistory::Compact()
+{
+    std::unordered_map<const Piece *, std::shared_ptr<const Piece>> packed;
+    auto compact = [&](std::shared_ptr<const Piece> &piece) {
+        if (!piece || piece->compressed)
+            return;
+        auto [at, added] = packed.try_emplace(piece.get());
+        if (added)
+            at->second = Pack(piece->data);
+        piece = at->second;
+    };
+    for (State &state : m_states) {
+        compact(state.shell);
+        for (auto &piece : state.companies)
+            compact(piece);
+    }
+    return !packed.empty();
+}
+
+EditHistory::Snapshot EditHistory::CurrentSnapshot() const
+{
+    if (m_states.empty())
+        return {};
+    const State &state = m_states[m_at];
+    return {state.shell, state.companies, state.lastModified, state.taxModes};
+}
+
+Document EditHistory::LoadSnapshot(const Snapshot &snapshot)
+{
+    if (!snapshot.shell)
+        throw std::runtime_error("the undo history holds no state");
+    Document document = LoadDocument(Unpack(*snapshot.shell));
+    std::vector<CompanySlot *> slots = Slots(*document.root);
+    if (slots.size() != snapshot.companies.size())
+        throw std::runtime_error("the undo history does not fit the workbook");
+    for (size_t i = 0; i < slots.size(); ++i)
+        *slots[i] = LoadCompany(Unpack(*snapshot.companies[i]));
+    document.lastModified = snapshot.lastModified;
+    for (size_t t = 0; t < snapshot.taxModes.size(); ++t) {
+        if (Database::CTabView *tab = document.root->tabViews.At(int(t)))
+            tab->taxMode = snapshot.taxModes[t];
+    }
+    return document;
+}
+
+size_t EditHistory::StoredSize() const
+{
+    size_t total = m_shellBytes.size();
+    for (const Bytes &bytes : m_companyBytes)
+        total += bytes.size();
+    return total;
 }
 
 size_t EditHistory::MemoryUsed() const

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,16 @@ namespace Storage {
  * pieces: every company of every scenario and tab view on its own, and the rest (the shell).
  * Pieces are kept compressed and shared between snapshots while unchanged, so a step that
  * touches one company costs one company's bytes, and undoing it reloads only that company.
- * Undo and redo bring back exactly the stored bytes of the state they return to.
+ * Undo and redo bring back exactly the stored bytes of the state they return to. The one
+ * exception is a step recorded with the companies it touched: the derived figures of the other
+ * companies stay as the last recalculation left them, and the next one computes them again
+ * from the figures typed, which are exactly those of the state.
  */
 class EditHistory
 {
 public:
+    struct Piece; // the stored bytes of one piece
+
     explicit EditHistory(size_t budgetBytes = size_t(192) << 20);
     ~EditHistory();
     EditHistory(const EditHistory &) = delete;
@@ -29,9 +36,43 @@ public:
     /**
      * Records the document's state after a change named name ("Add Year"). Redo steps go;
      * the oldest steps go while the history holds more than its budget. False when the
-     * document is unchanged (nothing is recorded).
+     * document is unchanged (nothing is recorded). touched, when given, names every company the
+     * change can have altered (none for a change of the presentation): only those are stored
+     * again, which on a large workbook is what keeps an edit instant. The shell is always
+     * compared.
      */
-    bool Record(const Document &document, std::string name);
+    bool Record(const Document &document, std::string name,
+                std::optional<std::span<const Database::CCompany *const>> touched = {});
+
+    /** What the last Reset, Record, Undo or Redo changed in the document. */
+    struct Change
+    {
+        bool everything = false; // the shell, a tax mode or the set of companies
+        std::vector<const Database::CCompany *> companies; // else these, as the document has them
+        bool Any() const { return everything || !companies.empty(); }
+    };
+    const Change &LastChange() const { return m_change; }
+
+    /**
+     * Compresses the snapshots recorded since the last call. Recording leaves them whole, so
+     * that an edit does not wait for the compression; call this once the edit is on screen.
+     * True when there was something to compress.
+     */
+    bool Compact();
+
+    /**
+     * The current state's stored form, for writing elsewhere (another thread may read it:
+     * the pieces never change). LoadSnapshot turns it into a document.
+     */
+    struct Snapshot
+    {
+        std::shared_ptr<const Piece> shell;
+        std::vector<std::shared_ptr<const Piece>> companies;
+        int64_t lastModified = 0;
+        std::vector<int32_t> taxModes;
+    };
+    Snapshot CurrentSnapshot() const;
+    static Document LoadSnapshot(const Snapshot &snapshot);
 
     bool CanUndo() const { return m_at > 0; }
     bool CanRedo() const { return m_at + 1 < m_states.size(); }
@@ -55,8 +96,8 @@ public:
     size_t UndoCount() const { return m_at; }
     /** Bytes held for the snapshots. */
     size_t MemoryUsed() const;
-
-    struct Piece; // compressed bytes of one piece
+    /** The size of the current state's stored form. */
+    size_t StoredSize() const;
 
 private:
     struct State
@@ -64,9 +105,11 @@ private:
         std::shared_ptr<const Piece> shell;
         std::vector<std::shared_ptr<const Piece>> companies; // tab, scenario, company order
         std::vector<int32_t> taxModes; // not stored in the file: kept per tab view
+        int64_t lastModified = 0; // kept out of the shell
         std::string name; // of the step that led here
     };
-    State Capture(const Document &document, const State *previous);
+    State Capture(const Document &document, const State *previous,
+                  std::optional<std::span<const Database::CCompany *const>> touched = {});
     void Restore(Document &document, const State &from, const State &to);
     void Trim();
 
@@ -74,9 +117,13 @@ private:
     std::vector<State> m_states;
     size_t m_at = 0;
     size_t m_clean = 0; // SIZE_MAX when the clean state is gone
-    // The uncompressed bytes of the current state's pieces, to find what a step changed.
+    // The uncompressed bytes of the current state's pieces, to find what a step changed, and
+    // the hash of each company's.
     std::vector<uint8_t> m_shellBytes;
+    std::vector<uint8_t> m_figureShell; // the shell without the presentation settings
     std::vector<std::vector<uint8_t>> m_companyBytes;
+    std::vector<size_t> m_companyHashes;
+    Change m_change;
 };
 
 } // namespace Storage

@@ -11,6 +11,7 @@
 #include "storage/datafile.h"
 #include "storage/newdocument.h"
 #include "storage/recovery.h"
+#include "storage/synthetic.h"
 
 #include "../support/drawntext.h"
 #include "testsupport.h"
@@ -231,6 +232,58 @@ private Q_SLOTS:
         QVERIFY(d.frame.fileSave());
         QVERIFY(d.dataFiles().isEmpty());
         QCOMPARE(Load(b).zoom, 90);
+    }
+
+    void aLargeWorkbooksCopyIsWrittenBehindTheEditAndNeverOutlivesASave()
+    {
+        Desk d;
+        const QString plan = d.file(QStringLiteral("Large.cfs"));
+        Storage::Document large = Storage::SynthesizeWorkbook({2, 3, 3, 40, 4});
+        Storage::SaveDocumentFile(large, Fs(plan));
+        QVERIFY(d.frame.openDocument(plan));
+        auto typeFigure = [&](int64_t value) {
+            Database::CCompany &company =
+                d.document.root().GetTabView(0).GetScenario(1).GetCompany(2);
+            company.years.At(1)->GetBank()->expectedAdjustment[4] = value;
+            const Database::CCompany *touched[] = {&company};
+            d.document.recordCompanyStep(QStringLiteral("Edit Item"), touched);
+        };
+        const QString copyName = QStringLiteral("Large.cfs-ar");
+
+        // The copy follows by itself, and holds the workbook as the screen shows it.
+        typeFigure(123456);
+        QTRY_VERIFY_WITH_TIMEOUT(d.hasData(copyName), 10000);
+        d.document.settleRecovery();
+        d.document.root().RecalculateChanges();
+        Storage::Document copy = Load(d.data() + copyName);
+        QCOMPARE(QString::fromStdU16String(copy.dataFilePath), plan);
+        QVERIFY(Storage::StoreDocument(copy) == Storage::StoreDocument(d.document.document()));
+
+        // A save right after an edit leaves no copy behind, not even one being written then.
+        for (int64_t value : {1, 2, 3})
+            typeFigure(value);
+        QVERIFY(d.frame.fileSave());
+        QTest::qWait(1500);
+        QVERIFY(d.dataFiles().isEmpty());
+        QCOMPARE(Load(plan)
+                     .root->GetTabView(0)
+                     .GetScenario(1)
+                     .GetCompany(2)
+                     .years.At(1)
+                     ->GetBank()
+                     ->expectedAdjustment[4],
+                 int64_t(3));
+
+        // Nor does a load of another file.
+        typeFigure(4);
+        const QString other = d.file(QStringLiteral("Other.cfs"));
+        Storage::Document small = NewWorkbook(0);
+        Storage::SaveDocumentFile(small, Fs(other));
+        ModalScript script;
+        script.then(Press(QMessageBox::No)); // the changes are not to be saved
+        QVERIFY(d.frame.openDocument(other));
+        QTest::qWait(1500);
+        QVERIFY(d.dataFiles().isEmpty());
     }
 
     void aFailedSaveKeepsTheCopyTheFileAndTheModifiedState()
@@ -482,6 +535,50 @@ private Q_SLOTS:
         QVERIFY(drawn().contains(QStringLiteral("Figures are GST INCLUSIVE")));
         QVERIFY(drawn().contains(QStringLiteral("1,235")));
         QVERIFY(!drawn().contains(QStringLiteral("1,234.56")));
+    }
+
+    void onlyAChangeIsComputedAgain()
+    {
+        Desk d;
+        const QString plan = d.file(QStringLiteral("Plan.cfs"));
+        Storage::Document workbook = Storage::SynthesizeWorkbook({2, 3, 2, 6, 8});
+        Storage::SaveDocumentFile(workbook, Fs(plan));
+        QVERIFY(d.frame.openDocument(plan));
+        CFlowmereStdView *view = d.frame.view();
+        view->resize(900, 500);
+        Database::CPERT &root = d.document.root();
+        // A loaded workbook is computed once, by its first paint.
+        QVERIFY(root.ChangesPending());
+        DrawnTextRecorder::TextsOf(*view);
+        QVERIFY(!root.ChangesPending());
+        const uint64_t computed = root.ChangeSerial();
+
+        // Tabs, scrolling, zoom and repaints compute nothing.
+        view->SetSelectedCompany(1);
+        DrawnTextRecorder::TextsOf(*view);
+        view->SetSelectedScenario(-1);
+        view->SetSelectedYear(1);
+        DrawnTextRecorder::TextsOf(*view);
+        view->verticalBar()->setValue(view->verticalBar()->maximum());
+        DrawnTextRecorder::TextsOf(*view);
+        ChooseZoom(d.frame, QStringLiteral("120%"));
+        QVERIFY(d.document.isModified());
+        DrawnTextRecorder::TextsOf(*view);
+        QCOMPARE(root.ChangeSerial(), computed);
+
+        // An edit is computed by the next paint, and shows.
+        Database::CCompany &company = root.GetTabView(0).GetScenario(1).GetCompany(1);
+        company.years.At(0)->GetBank()->openingExpected = 99999999;
+        const Database::CCompany *touched[] = {&company};
+        d.document.recordCompanyStep(QStringLiteral("Edit Item"), touched);
+        QVERIFY(root.ChangesPending());
+        DrawnTextRecorder::TextsOf(*view);
+        QVERIFY(!root.ChangesPending());
+        QVERIFY(root.ChangeSerial() != computed);
+        Storage::Document full =
+            Storage::LoadDocument(Storage::StoreDocument(d.document.document()));
+        full.root->Recalculate();
+        QVERIFY(Storage::StoreDocument(full) == Storage::StoreDocument(d.document.document()));
     }
 
     void theViewsWheelAndDropsReachTheFrame()

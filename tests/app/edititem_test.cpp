@@ -202,6 +202,8 @@ private Q_SLOTS:
         Desk d;
         Ordinary(d.root(), Item::kExpense, 0).expected[5] = 4242;
         d.document.recordStep(QStringLiteral("Set up"));
+        // Undo brings back every typed figure; the derived ones are computed again from them.
+        d.root().RecalculateChanges();
         const std::vector<uint8_t> before = d.bytes();
         d.select(Statement::kExpensesSection, 0);
         QString shown;
@@ -225,6 +227,7 @@ private Q_SLOTS:
         d.frame.updateCommands();
         QCOMPARE(d.frame.undoAction()->text(), QStringLiteral("&Undo Edit Item"));
         d.frame.undoAction()->trigger();
+        d.root().RecalculateChanges();
         QVERIFY(d.bytes() == before);
         QCOMPARE(Ordinary(d.root(), Item::kExpense, 0).expected[5], int64_t(4242));
     }

@@ -9,8 +9,9 @@
 
 namespace ModelFigures {
 
-// Figures the recalculation sets but the data file does not keep.
-inline std::vector<int64_t> UnsavedFigures(const Database::CPERT &root)
+// Figures the recalculation sets but the data file does not keep; hiddenToo false leaves out
+// those of hidden items.
+inline std::vector<int64_t> UnsavedFigures(const Database::CPERT &root, bool hiddenToo = true)
 {
     std::vector<int64_t> figures;
     auto add = [&](const Item::MonthArray &values) {
@@ -21,6 +22,8 @@ inline std::vector<int64_t> UnsavedFigures(const Database::CPERT &root)
         figures.push_back(year.incomeActual);
         for (const auto &list : year.items) {
             for (const auto &item : list) {
+                if (item->hidden && !hiddenToo)
+                    continue;
                 if (const auto *t = Item::ItemCast<Item::CTaxSum>(item)) {
                     for (const auto *values :
                          {&t->expectedOnSales, &t->expectedOnExpenses, &t->expectedPayments,
