@@ -102,6 +102,8 @@ void CFlowmereStdDoc::record(const QString &name,
 
 void CFlowmereStdDoc::markChanged()
 {
+    // Whatever the step changed is shown afresh, even where no figure follows from it.
+    m_document.root->MarkShownChanged();
     const Storage::EditHistory::Change &change = m_history.LastChange();
     if (change.everything) {
         m_document.root->MarkChanged();

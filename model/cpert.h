@@ -128,6 +128,11 @@ public:
      * gives; false when nothing had changed. threads as for RecalculateTabView.
      */
     bool RecalculateChanges(int threads = 0);
+    /**
+     * Something shown changed that no figure depends on (a display option, a name): the serial
+     * moves on, so that nothing kept for the old state is shown, and nothing is computed.
+     */
+    void MarkShownChanged() { m_changeSerial = NewSerial(); }
     /** True when a change waits for the recalculation. */
     bool ChangesPending() const { return m_pending.everything || !m_pending.companies.empty(); }
     /**

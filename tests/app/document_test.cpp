@@ -542,6 +542,8 @@ private Q_SLOTS:
         Desk d;
         const QString plan = d.file(QStringLiteral("Plan.cfs"));
         Storage::Document workbook = Storage::SynthesizeWorkbook({2, 3, 2, 6, 8});
+        // Saved as the program saves: with the figures the recalculation gives.
+        workbook.root->Recalculate();
         Storage::SaveDocumentFile(workbook, Fs(plan));
         QVERIFY(d.frame.openDocument(plan));
         CFlowmereStdView *view = d.frame.view();
@@ -561,10 +563,17 @@ private Q_SLOTS:
         DrawnTextRecorder::TextsOf(*view);
         view->verticalBar()->setValue(view->verticalBar()->maximum());
         DrawnTextRecorder::TextsOf(*view);
+        QCOMPARE(root.ChangeSerial(), computed);
         ChooseZoom(d.frame, QStringLiteral("120%"));
         QVERIFY(d.document.isModified());
+        QVERIFY(!root.ChangesPending()); // shown afresh, but nothing to compute
         DrawnTextRecorder::TextsOf(*view);
-        QCOMPARE(root.ChangeSerial(), computed);
+        // A display option alone computes nothing either, and still shows at once.
+        const QString withCents = DrawnTextRecorder::TextsOf(*view).join(u'|');
+        root.showCents = 0;
+        d.document.recordStep(QStringLiteral("Display Options"));
+        QVERIFY(!root.ChangesPending());
+        QVERIFY(DrawnTextRecorder::TextsOf(*view).join(u'|') != withCents);
 
         // An edit is computed by the next paint, and shows.
         Database::CCompany &company = root.GetTabView(0).GetScenario(1).GetCompany(1);
