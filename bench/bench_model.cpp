@@ -104,6 +104,24 @@ void BM_RecalculateOneCompany(benchmark::State &state)
 }
 BENCHMARK(BM_RecalculateOneCompany)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same for the first edit after a whole recalculation, which knows nothing of the company's
+// parts yet and rebuilds all its consolidations' sums.
+void BM_RecalculateFirstEdit(benchmark::State &state)
+{
+    Database::CPERT &root = *Large().root;
+    Database::CCompany &company = root.GetTabView(0).GetScenario(1).GetCompany(3);
+    int64_t value = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        root.Recalculate();
+        company.years.At(2)->GetBank()->expectedAdjustment[5] = value++;
+        root.MarkChanged(company);
+        state.ResumeTiming();
+        root.RecalculateChanges();
+    }
+}
+BENCHMARK(BM_RecalculateFirstEdit)->Unit(benchmark::kMillisecond);
+
 // The same on the calling thread alone, for comparison with the default above.
 void BM_RecalculateSerial(benchmark::State &state)
 {

@@ -409,6 +409,8 @@ struct Contribution
 // over its sources, clearing included, so that every sum adds the same numbers in the same
 // order, and scales its figures once they are complete. Only for a tab view that
 // RecalculationIsSound accepts: this must not stop half way, where the serial order would not.
+void RememberDigests(CCompany &company);
+
 void RecalculateInParallel(CTabView &tab, int threads)
 {
     const std::vector<double> weights = ScenarioWeights(tab);
@@ -451,6 +453,7 @@ void RecalculateInParallel(CTabView &tab, int threads)
             CalculateYear(taxExclusive, company, *company.years.At(k), company.years.At(k - 1),
                           company.years.At(k + 1));
         }
+        RememberDigests(company);
     });
 
     // Each unit is one part of the targets' years at one position, scaled once complete.
@@ -569,6 +572,14 @@ std::vector<std::array<bool, kPartCount>> CalculateCompany(bool taxExclusive, CC
     return changed;
 }
 
+// What the consolidations read of each of company's years, as they are now: the next
+// computation of the company alone tells from them which parts it changed.
+void RememberDigests(CCompany &company)
+{
+    for (const auto &year : company.years)
+        year->partDigests = PartDigests(*year, company.share);
+}
+
 void ForgetDigests(CTabView &tab)
 {
     tab.ForEachYear([](CYear &year) { year.partDigests.clear(); });
@@ -613,6 +624,7 @@ void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> cha
         RecalculateTabView(tab, threads);
         return;
     }
+    const int requested = threads;
     // A company or two take less time than starting a thread.
     if (threads <= 0)
         threads = companies.size() <= 2 ? 1 : HardwareThreads();
@@ -706,7 +718,10 @@ void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> cha
                 units.emplace_back(&r, part);
         }
     }
-    ParallelFor(units.size(), threads,
+    // Each part adds up every company's: dozens of them are worth a second thread.
+    const int rebuildThreads =
+        requested > 0 ? requested : (units.size() < 64 ? 1 : HardwareThreads());
+    ParallelFor(units.size(), rebuildThreads,
                 [&](size_t u) { RebuildPart(*units[u].first, units[u].second); });
 }
 
@@ -746,10 +761,15 @@ void RecalculateTabView(CTabView &tab, int threads)
             int(std::clamp<int64_t>(OrdinaryItemYears(tab) / kWorkPerThread, 1, HardwareThreads()));
     }
     try {
-        if (threads > 1 && RecalculationIsSound(tab))
+        if (threads > 1 && RecalculationIsSound(tab)) {
             RecalculateInParallel(tab, threads);
-        else
+        } else {
             Recalculate(tab);
+            for (int s = 0; s < tab.ScenarioCount(); ++s) {
+                for (int c = 0; c < tab.FindScenario(s)->CompanyCount(); ++c)
+                    RememberDigests(*tab.FindScenario(s)->FindCompany(c));
+            }
+        }
     } catch (const ModelError &) {
         // A damaged structure ends the computation; what was computed so far stays.
     }

@@ -194,7 +194,7 @@ void EditHistory::UpdateShell(const Document &document)
 {
     if (m_states.empty())
         return;
-    m_states[m_at].lastModified = document.lastModified;
+    m_states[m_at].lastModified = document.lastModified; // kept out of the shell
     Bytes shell = ShellBytes(document);
     if (shell == m_shellBytes)
         return;
@@ -324,6 +324,9 @@ bool EditHistory::Record(const Document &document, std::string name,
 
 void EditHistory::Trim()
 {
+    // Steps not yet compressed go smaller before any step goes.
+    if (m_at > 0 && MemoryUsed() > m_budget)
+        Compact();
     while (m_at > 0 && MemoryUsed() > m_budget) {
         m_states.erase(m_states.begin());
         --m_at;
@@ -471,10 +474,18 @@ size_t EditHistory::MemoryUsed() const
         if (piece && counted.insert(piece.get()).second)
             total += piece->data.size();
     };
+    // A state shares most pieces with the one before it, in the same places: those are passed
+    // over without a look-up, which keeps this quick with hundreds of steps.
+    const State *before = nullptr;
     for (const State &state : m_states) {
-        add(state.shell);
-        for (const auto &piece : state.companies)
-            add(piece);
+        if (!before || before->shell != state.shell)
+            add(state.shell);
+        for (size_t i = 0; i < state.companies.size(); ++i) {
+            if (!before || i >= before->companies.size()
+                || before->companies[i] != state.companies[i])
+                add(state.companies[i]);
+        }
+        before = &state;
     }
     return total;
 }

@@ -100,6 +100,7 @@ TEST(EditHistory, TheOldestStepsGoFirstBeyondTheBudget)
     Document document = Storage::SynthesizeWorkbook({2, 2, 2, 3, 1});
     EditHistory unbounded;
     unbounded.Reset(document);
+    unbounded.Compact(); // as the history holds a state for long
     const size_t base = unbounded.MemoryUsed();
     // Room for the current state and a few company-sized steps.
     EditHistory history(base + base / 8);
