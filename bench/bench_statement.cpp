@@ -1,4 +1,4 @@
-// The statement of the "large" workbook's biggest year, as every paint of the view builds it.
+// The statement of the "large" workbook's biggest year, as the view builds it after a change.
 #include <benchmark/benchmark.h>
 
 #include "model/workbook.h"

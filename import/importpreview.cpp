@@ -167,7 +167,7 @@ std::optional<ImportPreview> PreviewImport(const Database::CPERT &root, int comp
     preview.monthPosition = outcome.monthPosition;
     preview.calendarMonth = (((year0->startMonth + outcome.monthPosition) % 12) + 12) % 12;
 
-    // The figures now are those the statement shows: recalculated, as on every paint.
+    // The figures now are those the statement shows: recalculated, as the view has them.
     std::unique_ptr<Database::CPERT> copy = CopyWorkbook(root);
     copy->Recalculate();
     const std::vector<Snapshot> before = Take(*copy, company, outcome.year, preview.calendarMonth);
