@@ -62,8 +62,9 @@ void BM_PaintUnchanged(benchmark::State &state)
 }
 BENCHMARK(BM_PaintUnchanged)->Unit(benchmark::kMillisecond);
 
-// The paint after an edit of the shown company: that company and the consolidations it feeds
-// are computed again, and its statement and lowest balance are built anew.
+// The paint after the shown company is marked changed with nothing in it changed: the company is
+// computed again (its consolidations' sums are found unchanged and kept), and its statement and
+// lowest balance are built anew. BM_EditToPaint times a real edit.
 void BM_PaintAfterEdit(benchmark::State &state)
 {
     Storage::Document document = LargeWorkbook();
