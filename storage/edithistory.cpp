@@ -298,9 +298,11 @@ void EditHistory::Reset(const Document &document)
     m_clean = 0;
 }
 
-bool EditHistory::Record(const Document &document, std::string name,
-                         std::optional<std::span<const Database::CCompany *const>> touched)
+bool EditHistory::Record(const Document &document, std::string name, const Edit::Scope &scope)
 {
+    std::optional<std::span<const Database::CCompany *const>> touched;
+    if (scope.kind() != Edit::Scope::Kind::Everything)
+        touched = scope.companies(); // none for the presentation
     if (m_states.empty()) {
         Reset(document);
         return false;
@@ -320,6 +322,17 @@ bool EditHistory::Record(const Document &document, std::string name,
     ++m_at;
     Trim();
     return true;
+}
+
+void EditHistory::Revert(Document &document)
+{
+    m_change = {};
+    if (m_states.empty())
+        return;
+    // A state unlike the current one in its shell makes Restore load every piece.
+    State whole = m_states[m_at];
+    whole.shell = nullptr;
+    Restore(document, whole, m_states[m_at]);
 }
 
 void EditHistory::Trim()

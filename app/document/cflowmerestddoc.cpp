@@ -1,5 +1,8 @@
 #include "app/document/cflowmerestddoc.h"
 
+#include "app/document/edittransaction.h"
+
+#include "model/edit/scope.h"
 #include "model/tax.h"
 #include "model/workbook.h"
 #include "storage/datafile.h"
@@ -72,20 +75,13 @@ void CFlowmereStdDoc::setModified(bool modified)
 
 void CFlowmereStdDoc::recordStep(const QString &name)
 {
-    record(name, std::nullopt);
+    commitEdit(name, Edit::Scope::Everything());
 }
 
-void CFlowmereStdDoc::recordCompanyStep(const QString &name,
-                                        std::span<const Database::CCompany *const> touched)
-{
-    record(name, touched);
-}
-
-void CFlowmereStdDoc::record(const QString &name,
-                             std::optional<std::span<const Database::CCompany *const>> touched)
+void CFlowmereStdDoc::commitEdit(const QString &name, const Edit::Scope &scope)
 {
     try {
-        if (m_history.Record(m_document, name.toStdString(), touched)) {
+        if (m_history.Record(m_document, name.toStdString(), scope)) {
             // The stamp belongs to the step, so that redo brings it back too.
             m_document.lastModified = QDateTime::currentSecsSinceEpoch();
             m_history.UpdateShell(m_document);
@@ -98,6 +94,18 @@ void CFlowmereStdDoc::record(const QString &name,
     }
     m_modified = true;
     changed();
+}
+
+void CFlowmereStdDoc::revertEdit()
+{
+    try {
+        m_history.Revert(m_document);
+        markChanged();
+    } catch (const std::exception &) {
+        // The history cannot give the state back: the workbook as it is becomes the state.
+        resetHistory();
+    }
+    notifyChanged();
 }
 
 void CFlowmereStdDoc::markChanged()
@@ -270,7 +278,23 @@ QString CFlowmereStdDoc::fontName() const
 
 void CFlowmereStdDoc::setFontName(const QString &name)
 {
-    m_document.fontName = name.toStdU16String();
+    EditTransaction edit(*this, QStringLiteral("Font"));
+    edit.document().fontName = name.toStdU16String();
+    edit.commit(Edit::Scope::Presentation());
+}
+
+void CFlowmereStdDoc::setFontSize(int tenths)
+{
+    EditTransaction edit(*this, QStringLiteral("Font Size"));
+    edit.document().fontSize = tenths;
+    edit.commit(Edit::Scope::Presentation());
+}
+
+void CFlowmereStdDoc::setZoom(int percent)
+{
+    EditTransaction edit(*this, QStringLiteral("Zoom"));
+    edit.document().zoom = percent;
+    edit.commit(Edit::Scope::Presentation());
 }
 
 DisplayOptions CFlowmereStdDoc::displayOptions() const
@@ -288,11 +312,14 @@ DisplayOptions CFlowmereStdDoc::displayOptions() const
 
 void CFlowmereStdDoc::setDisplayOptions(const DisplayOptions &options)
 {
-    Database::CPERT &root = *m_document.root;
+    EditTransaction edit(*this, QStringLiteral("Display Options"));
+    Database::CPERT &root = edit.root();
     root.SetTaxMode(options.taxMode);
     root.showBrackets = options.showBrackets ? 1 : 0;
     root.showCents = options.showCents ? 1 : 0;
     root.showPercentage = options.showPercentage ? 1 : 0;
+    // The tax mode converts the figures.
+    edit.commit(Edit::Scope::Everything());
 }
 
 PageMargins CFlowmereStdDoc::margins() const
@@ -303,9 +330,11 @@ PageMargins CFlowmereStdDoc::margins() const
 
 void CFlowmereStdDoc::setMargins(const PageMargins &margins)
 {
-    Database::CPERT &root = *m_document.root;
+    EditTransaction edit(*this, QStringLiteral("Page Setup"));
+    Database::CPERT &root = edit.root();
     root.marginTop = margins.top;
     root.marginLeft = margins.left;
     root.marginBottom = margins.bottom;
     root.marginRight = margins.right;
+    edit.commit(Edit::Scope::Presentation());
 }

@@ -31,8 +31,6 @@ public:
     void setModified(bool modified) override;
 
     void recordStep(const QString &name) override;
-    void recordCompanyStep(const QString &name,
-                           std::span<const Database::CCompany *const> touched) override;
     bool canUndo() const override { return m_history.CanUndo(); }
     bool canRedo() const override { return m_history.CanRedo(); }
     QString undoName() const override { return QString::fromStdString(m_history.UndoName()); }
@@ -48,9 +46,9 @@ public:
     QString fontName() const override;
     void setFontName(const QString &name) override;
     int fontSize() const override { return m_document.fontSize; }
-    void setFontSize(int tenths) override { m_document.fontSize = tenths; }
+    void setFontSize(int tenths) override;
     int zoom() const override { return m_document.zoom; }
-    void setZoom(int percent) override { m_document.zoom = percent; }
+    void setZoom(int percent) override;
 
     DisplayOptions displayOptions() const override;
     void setDisplayOptions(const DisplayOptions &options) override;
@@ -71,9 +69,8 @@ private:
     // From this stored size on, recovery copies are written behind the edit.
     static constexpr size_t kWriteBehindFrom = size_t(1) << 20;
 
-    // One step; touched as EditHistory::Record takes it.
-    void record(const QString &name,
-                std::optional<std::span<const Database::CCompany *const>> touched);
+    void commitEdit(const QString &name, const Edit::Scope &scope) override;
+    void revertEdit() override;
     // Refreshes the recovery copy and tells the frame to redraw.
     void changed();
     // Tells the workbook what the last step, undo or redo changed, for its recalculation.

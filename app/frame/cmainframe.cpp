@@ -375,8 +375,6 @@ void CMainFrame::applyFontChoice()
 {
     // Another font moves every column and row, and the scroll bars with them.
     m_view->Relayout();
-    // Redraws through the change handler; no figure changes.
-    m_document.recordCompanyStep(QStringLiteral("Change"), {});
 }
 
 void CMainFrame::stepZoom(bool up)

@@ -1,5 +1,6 @@
 #include "app/dialogs/cregional_settings_dlg.h"
 #include "app/document/cflowmerestddoc.h"
+#include "app/document/edittransaction.h"
 #include "app/frame/cflowmereapp.h"
 #include "app/frame/cflowmerestdframe.h"
 #include "app/frame/fonttoolbar.h"
@@ -242,11 +243,10 @@ private Q_SLOTS:
         Storage::SaveDocumentFile(large, Fs(plan));
         QVERIFY(d.frame.openDocument(plan));
         auto typeFigure = [&](int64_t value) {
-            Database::CCompany &company =
-                d.document.root().GetTabView(0).GetScenario(1).GetCompany(2);
+            EditTransaction edit(d.document, QStringLiteral("Edit Item"));
+            Database::CCompany &company = edit.root().GetTabView(0).GetScenario(1).GetCompany(2);
             company.years.At(1)->GetBank()->expectedAdjustment[4] = value;
-            const Database::CCompany *touched[] = {&company};
-            d.document.recordCompanyStep(QStringLiteral("Edit Item"), touched);
+            edit.commit(Edit::Scope::Companies({&company}));
         };
         const QString copyName = QStringLiteral("Large.cfs-ar");
 
@@ -578,8 +578,11 @@ private Q_SLOTS:
         // An edit is computed by the next paint, and shows.
         Database::CCompany &company = root.GetTabView(0).GetScenario(1).GetCompany(1);
         company.years.At(0)->GetBank()->openingExpected = 99999999;
-        const Database::CCompany *touched[] = {&company};
-        d.document.recordCompanyStep(QStringLiteral("Edit Item"), touched);
+        {
+            EditTransaction edit(d.document, QStringLiteral("Edit Item"));
+            (void)edit.root(); // the change above is this edit's
+            edit.commit(Edit::Scope::Companies({&company}));
+        }
         QVERIFY(root.ChangesPending());
         DrawnTextRecorder::TextsOf(*view);
         QVERIFY(!root.ChangesPending());
