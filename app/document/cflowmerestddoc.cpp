@@ -90,7 +90,6 @@ void CFlowmereStdDoc::commitEdit(const QString &name, const Edit::Scope &scope)
     } catch (const std::exception &) {
         // Without a snapshot the history cannot follow the workbook any more.
         resetHistory();
-        m_document.root->MarkChanged();
     }
     m_modified = true;
     changed();
@@ -115,10 +114,19 @@ void CFlowmereStdDoc::markChanged()
     const Storage::EditHistory::Change &change = m_history.LastChange();
     if (change.everything) {
         m_document.root->MarkChanged();
+        recalculate();
         return;
     }
     for (const Database::CCompany *company : change.companies)
         m_document.root->MarkChanged(*company);
+    recalculate();
+}
+
+void CFlowmereStdDoc::recalculate()
+{
+    // The one place the figures are computed: whatever draws, prints or exports them reads a
+    // workbook that is up to date.
+    m_document.root->RecalculateChanges();
 }
 
 bool CFlowmereStdDoc::undo()
@@ -139,7 +147,6 @@ bool CFlowmereStdDoc::travel(bool (Storage::EditHistory::*move)(Storage::Documen
         markChanged();
     } catch (const std::exception &) {
         resetHistory();
-        m_document.root->MarkChanged();
         return false;
     }
     m_modified = !m_history.IsClean();
@@ -153,6 +160,7 @@ void CFlowmereStdDoc::resetHistory()
         m_history.Reset(m_document);
     } catch (const std::exception &) { }
     m_document.root->MarkChanged();
+    recalculate();
 }
 
 void CFlowmereStdDoc::changed()

@@ -73,8 +73,9 @@ private:
     void revertEdit() override;
     // Refreshes the recovery copy and tells the frame to redraw.
     void changed();
-    // Tells the workbook what the last step, undo or redo changed, for its recalculation.
+    // Tells the workbook what the last step, undo or redo changed, and recalculates that.
     void markChanged();
+    void recalculate();
     // After a new document or a load: its state is the only one in the history.
     void resetHistory();
     // One step back or forward; the document follows the history's clean state.

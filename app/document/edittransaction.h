@@ -55,6 +55,9 @@ public:
      */
     bool commit(const Edit::Outcome &outcome);
 
+    /** Takes the edit back now rather than when the transaction goes. */
+    void cancel() { revert(); }
+
 private:
     void revert();
 

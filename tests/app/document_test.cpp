@@ -549,10 +549,9 @@ private Q_SLOTS:
         CFlowmereStdView *view = d.frame.view();
         view->resize(900, 500);
         Database::CPERT &root = d.document.root();
-        // A loaded workbook is computed once, by its first paint.
-        QVERIFY(root.ChangesPending());
-        DrawnTextRecorder::TextsOf(*view);
+        // A loaded workbook is computed once, as it is loaded.
         QVERIFY(!root.ChangesPending());
+        DrawnTextRecorder::TextsOf(*view);
         const uint64_t computed = root.ChangeSerial();
 
         // Tabs, scrolling, zoom and repaints compute nothing.
@@ -570,22 +569,26 @@ private Q_SLOTS:
         DrawnTextRecorder::TextsOf(*view);
         // A display option alone computes nothing either, and still shows at once.
         const QString withCents = DrawnTextRecorder::TextsOf(*view).join(u'|');
-        root.showCents = 0;
-        d.document.recordStep(QStringLiteral("Display Options"));
+        {
+            EditTransaction edit(d.document, QStringLiteral("Display Options"));
+            edit.root().showCents = 0;
+            edit.commit(Edit::Scope::Everything());
+        }
         QVERIFY(!root.ChangesPending());
         QVERIFY(DrawnTextRecorder::TextsOf(*view).join(u'|') != withCents);
 
-        // An edit is computed by the next paint, and shows.
-        Database::CCompany &company = root.GetTabView(0).GetScenario(1).GetCompany(1);
-        company.years.At(0)->GetBank()->openingExpected = 99999999;
+        // An edit is computed as it is committed, and shows.
+        const QString before = DrawnTextRecorder::TextsOf(*view).join(u'|');
         {
             EditTransaction edit(d.document, QStringLiteral("Edit Item"));
-            (void)edit.root(); // the change above is this edit's
+            Database::CCompany &company = edit.root().GetTabView(0).GetScenario(1).GetCompany(1);
+            company.years.At(0)->GetBank()->openingExpected = 99999999;
             edit.commit(Edit::Scope::Companies({&company}));
         }
-        QVERIFY(root.ChangesPending());
-        DrawnTextRecorder::TextsOf(*view);
         QVERIFY(!root.ChangesPending());
+        view->SetSelectedScenario(1);
+        view->SetSelectedYear(0);
+        QVERIFY(DrawnTextRecorder::TextsOf(*view).join(u'|') != before);
         QVERIFY(root.ChangeSerial() != computed);
         Storage::Document full =
             Storage::LoadDocument(Storage::StoreDocument(d.document.document()));
@@ -611,9 +614,12 @@ private Q_SLOTS:
         QCOMPARE(d.document.zoom(), 110);
         QVERIFY(d.document.isModified());
 
+        // What the view asks for is an edit of the document, named like it.
         d.document.setModified(false);
-        Q_EMIT view->documentModified();
+        Q_EMIT view->offsetYearToggled(true);
         QVERIFY(d.document.isModified());
+        QCOMPARE(d.document.undoName(), QStringLiteral("Offset Year"));
+        QCOMPARE(d.document.document().offsetYear, 1);
         QVERIFY(d.frame.isWindowModified());
     }
 
