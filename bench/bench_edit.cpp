@@ -32,7 +32,7 @@ void BM_EditToPaint(benchmark::State &state)
         state.SkipWithError("the large workbook could not be opened");
         return;
     }
-    Database::CPERT &root = document.root();
+    const Database::CPERT &root = *document.workbook()->root;
     const Edit::ItemPlace place{1, 3, 2, {Item::kExpense, 0}};
     CFlowmereStdView view(document.workbook());
     view.SetSelectedScenario(place.scenario);

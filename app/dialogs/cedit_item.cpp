@@ -247,7 +247,7 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
 
 const Database::CPERT *CEdit_Item::root() const
 {
-    const Storage::Document *workbook = m_document.constWorkbook();
+    const Storage::Document *workbook = m_document.workbook();
     return workbook && workbook->root ? workbook->root.get() : nullptr;
 }
 

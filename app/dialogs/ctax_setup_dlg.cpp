@@ -381,7 +381,7 @@ void CTax_Setup_Dlg::accept()
 
 const Database::CPERT &CTax_Setup_Dlg::root() const
 {
-    return *m_document.constWorkbook()->root;
+    return *m_document.workbook()->root;
 }
 
 } // namespace Dialog

@@ -66,16 +66,10 @@ QString CFlowmereStdDoc::title() const
 
 void CFlowmereStdDoc::setModified(bool modified)
 {
-    if (modified) {
-        recordStep(QStringLiteral("Change"));
-        return;
-    }
-    m_modified = false;
-}
-
-void CFlowmereStdDoc::recordStep(const QString &name)
-{
-    commitEdit(name, Edit::Scope::Everything());
+    m_modified = modified;
+    // Unsaved work keeps a recovery copy.
+    if (modified)
+        changed();
 }
 
 void CFlowmereStdDoc::commitEdit(const QString &name, const Edit::Scope &scope)

@@ -30,7 +30,6 @@ public:
     bool isModified() const override { return m_modified; }
     void setModified(bool modified) override;
 
-    void recordStep(const QString &name) override;
     bool canUndo() const override { return m_history.CanUndo(); }
     bool canRedo() const override { return m_history.CanRedo(); }
     QString undoName() const override { return QString::fromStdString(m_history.UndoName()); }
@@ -56,21 +55,23 @@ public:
     PageMargins margins() const override;
     void setMargins(const PageMargins &margins) override;
 
-    Storage::Document *workbook() override { return &m_document; }
+    const Storage::Document *workbook() const override { return &m_document; }
 
     const Storage::Document &document() const { return m_document; }
-    // For edits outside the frame's own commands; mark the document modified afterwards.
-    Database::CPERT &root() { return *m_document.root; }
 
     // Waits until the recovery copy being written in the background is on disk.
     void settleRecovery();
+
+protected:
+    // The edit transaction's side.
+    Storage::Document *editableWorkbook() override { return &m_document; }
+    void commitEdit(const QString &name, const Edit::Scope &scope) override;
+    void revertEdit() override;
 
 private:
     // From this stored size on, recovery copies are written behind the edit.
     static constexpr size_t kWriteBehindFrom = size_t(1) << 20;
 
-    void commitEdit(const QString &name, const Edit::Scope &scope) override;
-    void revertEdit() override;
     // Refreshes the recovery copy and tells the frame to redraw.
     void changed();
     // Tells the workbook what the last step, undo or redo changed, and recalculates that.

@@ -47,13 +47,11 @@ public:
     virtual QString path() const = 0; // the data file's full path; empty when never saved
 
     virtual bool isModified() const = 0;
-    // True also stamps the modification time, refreshes the recovery copy and notifies the
-    // change handler.
+    // Only the flag: every change of the workbook is an EditTransaction, whose commit marks
+    // the document modified. True is for a document that is unsaved work without an edit (a
+    // restored recovery copy); it refreshes the recovery copy and notifies the change handler.
     virtual void setModified(bool modified) = 0;
 
-    // A change recorded as a step named name, after the change was made; outside an
-    // EditTransaction only for the edits not yet converted to one.
-    virtual void recordStep(const QString &name) = 0;
     virtual bool canUndo() const = 0;
     virtual bool canRedo() const = 0;
     // The step an undo (redo) takes back (again).
@@ -91,12 +89,10 @@ public:
     // Stores all four together.
     virtual void setMargins(const PageMargins &margins) = 0;
 
-    // The workbook the statement view draws; null when there is none to draw. It stays the
-    // same object for the document's life, while new documents and loads replace its contents.
-    virtual Storage::Document *workbook() = 0;
-
-    // The workbook for reading; null when there is none.
-    const Storage::Document *constWorkbook() { return workbook(); }
+    // The workbook the statement view draws, recalculated; null when there is none to draw. It
+    // stays the same object for the document's life, while new documents and loads replace its
+    // contents. Only an EditTransaction changes it.
+    virtual const Storage::Document *workbook() const = 0;
 
     // Called once for every change the view must show (each marking as modified); the frame
     // redraws on it.
@@ -106,7 +102,7 @@ protected:
     // The edit transaction's side: the workbook to change (null when there is none), the
     // commit of its change as one step, and the taking back of a change never committed.
     friend class EditTransaction;
-    virtual Storage::Document *editableWorkbook() { return workbook(); }
+    virtual Storage::Document *editableWorkbook() = 0;
     virtual void commitEdit(const QString &name, const Edit::Scope &scope) = 0;
     virtual void revertEdit() = 0;
 

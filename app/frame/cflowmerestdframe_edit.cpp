@@ -37,7 +37,7 @@ bool Ask(QWidget *parent, const QString &title, const QString &question)
 
 const Database::CPERT *RootOf(DocumentInterface &document)
 {
-    const Storage::Document *workbook = document.constWorkbook();
+    const Storage::Document *workbook = document.workbook();
     return workbook && workbook->root ? workbook->root.get() : nullptr;
 }
 

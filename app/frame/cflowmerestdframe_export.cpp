@@ -32,7 +32,7 @@ bool CFlowmereStdFrame::exportToExcel()
 bool CFlowmereStdFrame::exportWorkbook(const QString &path)
 {
     // The document keeps the derived figures the sheets show up to date; the worker only reads.
-    const Storage::Document *workbook = document().constWorkbook();
+    const Storage::Document *workbook = document().workbook();
     if (!workbook || !workbook->root)
         return false;
     Dialog::CExcel_Export_Dlg dialog(*workbook->root, workbook->lastModified,

@@ -26,7 +26,7 @@ QString Text(std::u16string_view text)
 
 bool CFlowmereStdFrame::importData()
 {
-    const Storage::Document *workbook = document().constWorkbook();
+    const Storage::Document *workbook = document().workbook();
     if (!workbook || !workbook->root || !hasActiveDocument())
         return false;
     const Edit::Position at = position();
@@ -50,7 +50,7 @@ bool CFlowmereStdFrame::importData()
         addItem();
         // The item list is made again from the company as it is now.
         std::vector<Import::FlowmereLedger> items;
-        const Storage::Document *now = document().constWorkbook();
+        const Storage::Document *now = document().workbook();
         try {
             if (now && now->root) {
                 items = Import::ImportSession::ItemsOf(
@@ -75,7 +75,7 @@ bool CFlowmereStdFrame::importData()
     hooks.preview =
         [this,
          company](const Import::ImportSession &current) -> std::optional<Import::ImportPreview> {
-        const Storage::Document *now = document().constWorkbook();
+        const Storage::Document *now = document().workbook();
         if (!now || !now->root)
             return std::nullopt;
         try {

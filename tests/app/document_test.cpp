@@ -15,6 +15,7 @@
 #include "storage/synthetic.h"
 
 #include "../support/drawntext.h"
+#include "framedesk.h"
 #include "testsupport.h"
 #include "view/cflowmerestdview.h"
 
@@ -105,10 +106,10 @@ struct Desk : Folders
 
     // Set to make every save fail as a full disk does, once the file is written.
     bool diskFull = false;
-    CFlowmereStdDoc document{data(), [this](const std::filesystem::path &) {
-                                 if (diskFull)
-                                     throw Storage::FileError("disk full");
-                             }};
+    TestDocument document{data(), [this](const std::filesystem::path &) {
+                              if (diskFull)
+                                  throw Storage::FileError("disk full");
+                          }};
     RecentFileList recent;
     CFlowmereStdFrame frame{*store.settings, document, recent};
 };
@@ -516,13 +517,13 @@ private Q_SLOTS:
         QVERIFY(drawn().contains(QStringLiteral("|Last Modified: |")));
         QVERIFY(!drawn().contains(QStringLiteral("Rent")));
 
-        // An edit from outside the frame shows once the document is marked modified.
+        // An edit from outside the frame shows once it is committed.
         Database::CPERT &root = d.document.root();
         QCOMPARE(root.AddItem(u"Rent", Item::kExpense), 0);
         Database::CYear &year = *root.GetTabView(0).GetScenario(0).GetCompany(0).years.At(0);
         auto &rent = dynamic_cast<Item::CItem &>(*year.items[Item::kExpense].At(0));
         rent.expected[size_t(year.startMonth % 12)] = 123456;
-        d.document.setModified(true);
+        d.document.record(QStringLiteral("Add Item"));
         QVERIFY(drawn().contains(QStringLiteral("Rent")));
         QVERIFY(drawn().contains(QStringLiteral("1,234.56")));
 

@@ -30,7 +30,8 @@ public:
             notifyChanged();
     }
 
-    void recordStep(const QString &name) override
+    // An edit's commit.
+    void recordStep(const QString &name)
     {
         steps << name;
         setModified(true);
@@ -75,7 +76,7 @@ public:
         pageMargins = value;
         recordStep(QStringLiteral("Page Setup"));
     }
-    Storage::Document *workbook() override { return nullptr; }
+    const Storage::Document *workbook() const override { return nullptr; }
 
     // What the test sets up.
     QMap<QString, DocumentError> openErrors; // by file name, without folder
@@ -96,6 +97,7 @@ public:
     PageMargins pageMargins;
 
 protected:
+    Storage::Document *editableWorkbook() override { return nullptr; }
     void commitEdit(const QString &name, const Edit::Scope &) override { recordStep(name); }
     void revertEdit() override { ++reverts; }
 
