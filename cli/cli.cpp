@@ -161,6 +161,15 @@ std::string UsageText()
     return text;
 }
 
+std::string CommandUsageText(const std::string &name)
+{
+    for (const auto &command : Commands()) {
+        if (name == command.name)
+            return std::string("usage: flowmere-cli ") + command.synopsis + "\n";
+    }
+    return UsageText();
+}
+
 int Run(const std::vector<std::string> &args, Streams io)
 {
     if (args.empty()) {
@@ -179,6 +188,10 @@ int Run(const std::vector<std::string> &args, Streams io)
     for (const auto &command : Commands()) {
         if (name != command.name)
             continue;
+        if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+            io.out << CommandUsageText(command.name);
+            return ExitOk;
+        }
         try {
             // Output is held back until the command has succeeded: no partial documents.
             std::ostringstream buffer;

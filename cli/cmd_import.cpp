@@ -3,6 +3,7 @@
 #include "fileutil.h"
 #include "importpreviewout.h"
 
+#include "archive/archive.h"
 #include "import/importpreview.h"
 #include "import/importsession.h"
 #include "import/posting.h"
@@ -187,6 +188,8 @@ int RunImport(const std::vector<std::string> &args, Streams io)
         root, int(company), session.Outcome(), [&](const std::u16string &message) {
             io.err << "flowmere-cli: warning: " << Database::ToUtf8(message) << "\n";
         });
+    if (status == Import::kPostingBeyondLimit)
+        throw CommandError(in, Archive::kMoneyLimitMessage);
     if (status != 0)
         throw CommandError(in, "the month cannot be posted");
     SaveOrFail(document, out);

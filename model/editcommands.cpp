@@ -93,6 +93,7 @@ struct MonthRef
 {
     CYear *year;
     int month; // calendar month
+    int date; // 12 x calendar year + calendar month
 };
 
 std::vector<MonthRef> Walk(CCompany &company, int first, int end)
@@ -101,16 +102,9 @@ std::vector<MonthRef> Walk(CCompany &company, int first, int end)
     for (int y = first; y < end; ++y) {
         CYear *year = company.years.At(y);
         for (int p = year->FirstPosition(); p <= year->LastPosition(); ++p)
-            months.push_back({year, p % 12});
+            months.push_back({year, p % 12, 12 * year->CalendarYearOf(p) + p % 12});
     }
     return months;
-}
-
-// A year's first month as a month count; a year reaching into the next calendar year is
-// dated from the one before.
-int AbsoluteFirst(const CYear &year)
-{
-    return 12 * year.yearNumber + year.startMonth - 12 * ((year.startMonth + year.monthCount) / 12);
 }
 
 // The month's display flags and graph month flags, without figures, into a month of the year.
@@ -189,16 +183,19 @@ int CarryYears(CCompany &company, int n)
     if (old.empty() || fresh.empty())
         return 0;
     int failed = 0;
-    const int oldStart = AbsoluteFirst(*company.years.At(0));
-    const int newStart = AbsoluteFirst(*company.years.At(n));
+    // The dates only decide where copying starts; after that the months pair one by one, so
+    // a timeline that skips or repeats calendar months still carries every month in its turn.
+    // A year reaching into the next calendar year is dated from the one before, as everywhere.
+    const int oldStart = old.front().date;
+    const int newStart = fresh.front().date;
     size_t o = 0;
     size_t f = 0;
     if (newStart > oldStart) {
-        o = std::min(size_t(newStart - oldStart), old.size());
+        while (o < old.size() && old[o].date < newStart)
+            ++o;
     } else if (newStart < oldStart) {
         failed |= TakeStoredOpenings(*company.years.At(n), *company.years.At(0));
-        const size_t before = std::min(size_t(oldStart - newStart), fresh.size());
-        for (; f < before; ++f) {
+        for (; f < fresh.size() && fresh[f].date < oldStart; ++f) {
             failed |= fresh[f].year->ClearMonthAll(fresh[f].month);
             failed |= CopyMonthSettings(*fresh[f].year, fresh[f].month, *old[0].year, old[0].month);
         }
@@ -272,7 +269,8 @@ Outcome AddScenario(CPERT &root, std::u16string_view name, int weighting, int co
     if (!InRange(weighting, 0, 100))
         return Refused(RangeText(0, 100));
     if (!InRange(copyFrom, 0, root.ScenarioCount()))
-        return Refused("there is no scenario " + std::to_string(copyFrom - 1) + " to copy");
+        return Refused("there is no scenario " + std::to_string(int64_t(copyFrom) - 1)
+                       + " to copy");
     if (root.AddScenario(Database::TrimName(name), weighting, copyFrom) != 0)
         return Refused("the scenario could not be added");
     if (root.ScenarioCount() == 2)
@@ -309,7 +307,7 @@ Outcome RemoveScenario(CPERT &root, int index)
 Outcome AddCompany(CPERT &root, std::u16string_view name, int copyFrom)
 {
     if (!InRange(copyFrom, 0, root.CompanyCount()))
-        return Refused("there is no company " + std::to_string(copyFrom - 1) + " to copy");
+        return Refused("there is no company " + std::to_string(int64_t(copyFrom) - 1) + " to copy");
     if (root.AddCompany(Database::TrimName(name), 1.0, copyFrom) != 0)
         return Refused("the company could not be added");
     if (root.CompanyCount() == 2)
