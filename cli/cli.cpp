@@ -148,7 +148,8 @@ long long CommandLine::IntValue(const std::string &option, long long fallback, l
 std::string UsageText()
 {
     std::string text = "usage: flowmere-cli COMMAND [ARGUMENTS]\n"
-                       "       flowmere-cli --help | --version\n\n"
+                       "       flowmere-cli --help | --version\n"
+                       "       flowmere-cli COMMAND --help\n\n"
                        "Headless companion of Flowmere Standard.\n\n";
     if (Commands().empty()) {
         text += "No commands are available in this build yet.\n";
