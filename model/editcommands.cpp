@@ -1,7 +1,10 @@
 #include "editcommands.h"
 
 #include "items.h"
+#include "money.h"
 #include "workbook.h"
+
+#include "archive/archive.h"
 
 #include <algorithm>
 
@@ -223,6 +226,57 @@ int CarryYears(CCompany &company, int n)
         }
     }
     return failed;
+}
+
+// Whether every figure a merge stores stays within the amount limit: each sum of two stored
+// figures, and (withRate, once recalculated) an investment's or loan's rate from its merged
+// interest and opening. Adding nothing keeps a figure as it is, however large.
+bool MergeFits(const CPERT &root, int kind, int from, int into, bool withRate)
+{
+    auto sumFits = [](int64_t a, int64_t b) {
+        return b == 0 || Archive::MoneyWithinLimit(Money::SaturateAdd(a, b));
+    };
+    auto monthsFit = [&](const Item::MonthArray &a, const Item::MonthArray &b) {
+        for (size_t m = 0; m < 12; ++m) {
+            if (!sumFits(a[m], b[m]))
+                return false;
+        }
+        return true;
+    };
+    bool fits = true;
+    root.ForEachYear([&](const CYear &year) {
+        const auto &list = year.items[size_t(kind)];
+        if (const auto *a = Item::ItemCast<Item::CItem>(list.At(into))) {
+            const auto *b = Item::ItemCast<Item::CItem>(list.At(from));
+            fits = fits
+                && (!b
+                    || (monthsFit(a->expected, b->expected) && monthsFit(a->actual, b->actual)
+                        && monthsFit(a->percentage, b->percentage)));
+            return;
+        }
+        const auto *a = Item::ItemCast<Item::CLoan>(list.At(into));
+        const auto *b = Item::ItemCast<Item::CLoan>(list.At(from));
+        if (!a || !b)
+            return;
+        fits = fits && sumFits(a->openingExpected, b->openingExpected)
+            && sumFits(a->openingActual, b->openingActual)
+            && monthsFit(a->expectedAdvance, b->expectedAdvance)
+            && monthsFit(a->expectedPayment, b->expectedPayment)
+            && monthsFit(a->expectedAdjustment, b->expectedAdjustment)
+            && monthsFit(a->actualAdvance, b->actualAdvance)
+            && monthsFit(a->actualInterest, b->actualInterest)
+            && monthsFit(a->actualPayment, b->actualPayment)
+            && monthsFit(a->actualAdjustment, b->actualAdjustment);
+        for (size_t m = 0; withRate && fits && m < 12; ++m) {
+            const int64_t opening =
+                Money::WrapAdd(a->expectedOpeningMonth[m], b->expectedOpeningMonth[m]);
+            const int64_t interest = Money::WrapAdd(a->expectedInterest[m], b->expectedInterest[m]);
+            fits = opening == 0
+                || Archive::MoneyWithinLimit(
+                       Money::Truncate(double(interest) / double(opening) * 120000.0));
+        }
+    });
+    return fits;
 }
 
 } // namespace
@@ -493,8 +547,13 @@ Outcome MergeItem(CPERT &root, int kind, int from, int into)
     if (!InRange(from, 0, count - 1) || !InRange(into, 0, count - 1) || from == into)
         return Refused("merging needs two different items of the kind");
     // An investment's or loan's merged rate is read from its computed interest and opening.
-    if (kind == Item::kInvestment || kind == Item::kLoan)
+    if (!MergeFits(root, kind, from, into, false))
+        return Refused(Archive::kMoneyLimitMessage);
+    if (kind == Item::kInvestment || kind == Item::kLoan) {
         root.Recalculate();
+        if (!MergeFits(root, kind, from, into, true))
+            return Refused(Archive::kMoneyLimitMessage);
+    }
     Outcome out = Modified();
     out.clearLine = true;
     if (root.MergeItems(kind, from, into) != 0) {

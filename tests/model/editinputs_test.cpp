@@ -333,3 +333,65 @@ TEST(EditInputs, AFigureAFileAlreadyHoldsCanBeSavedAgain)
     EXPECT_EQ(sales.expected[3], 9'000'000'000'000'000'000);
     EXPECT_EQ(sales.expected[4], 100);
 }
+
+TEST(EditInputs, AMergeWhoseSumsPassTheLimitIsRefused)
+{
+    struct Case
+    {
+        const char *what;
+        int kind;
+        std::function<void(Item::CBaseItem &from, Item::CBaseItem &into)> set;
+        bool merged;
+    };
+    constexpr int64_t half = Archive::kMoneyLimit / 2 + 1;
+    auto ordinary = [](Item::CBaseItem &item) -> Item::CItem & {
+        return dynamic_cast<Item::CItem &>(item);
+    };
+    auto loan = [](Item::CBaseItem &item) -> Item::CLoan & {
+        return dynamic_cast<Item::CLoan &>(item);
+    };
+    const std::vector<Case> cases = {
+        {"two expected figures over the limit", Item::kExpense,
+         [&](Item::CBaseItem &f, Item::CBaseItem &i) {
+             ordinary(f).expected[3] = half;
+             ordinary(i).expected[3] = half;
+         },
+         false},
+        {"two percentages under the negative limit", Item::kExpense,
+         [&](Item::CBaseItem &f, Item::CBaseItem &i) {
+             ordinary(f).percentage[0] = -half;
+             ordinary(i).percentage[0] = -half;
+         },
+         false},
+        {"two loan openings", Item::kLoan,
+         [&](Item::CBaseItem &f, Item::CBaseItem &i) {
+             loan(f).openingActual = half;
+             loan(i).openingActual = half;
+         },
+         false},
+        {"two figures at half the limit", Item::kExpense,
+         [&](Item::CBaseItem &f, Item::CBaseItem &i) {
+             ordinary(f).actual[3] = half - 1;
+             ordinary(i).actual[3] = half - 1;
+         },
+         true},
+        {"nothing added to a figure beyond the limit", Item::kIncome,
+         [&](Item::CBaseItem &, Item::CBaseItem &i) { ordinary(i).expected[3] = INT64_MAX; }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto root = Fixture::Workbook(1, 1, 1);
+        ASSERT_TRUE(Edit::AddItem(*root, u"From", c.kind).Done());
+        ASSERT_TRUE(Edit::AddItem(*root, u"Into", c.kind).Done());
+        root->ForEachYear([&](CYear &year) {
+            c.set(*year.items[size_t(c.kind)].At(0), *year.items[size_t(c.kind)].At(1));
+        });
+        const auto before = Fixture::Bytes(*root);
+        const Edit::Outcome out = Edit::MergeItem(*root, c.kind, 0, 1);
+        EXPECT_EQ(out.Done(), c.merged) << out.message;
+        if (!c.merged) {
+            EXPECT_EQ(out.message, Archive::kMoneyLimitMessage);
+            EXPECT_EQ(Fixture::Bytes(*root), before);
+        }
+    }
+}
