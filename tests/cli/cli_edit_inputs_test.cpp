@@ -137,6 +137,20 @@ TEST_F(CliInputs, AnImportBeyondTheLimitIsRefusedWithTheLimit)
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find(Archive::kMoneyLimitMessage), std::string::npos) << r.err;
     EXPECT_EQ(Bytes(file), before);
+    const auto dry =
+        RunCli({"import", file, "--company", "0", "--year", "0", "--month", "0", "--package",
+                "Generic", "--ledger-file", ledgers, "--match", "Sales=0:0", "--dry-run"});
+    EXPECT_EQ(dry.code, 1);
+    EXPECT_NE(dry.err.find(Archive::kMoneyLimitMessage), std::string::npos) << dry.err;
+    EXPECT_TRUE(dry.out.empty()) << dry.out;
+    // Within the limit the same ledger posts.
+    const std::string fits = Path("fits.csv");
+    std::ofstream(fits) << "Ledger,Amount\nSales,2000000000000.00\n";
+    const auto posted =
+        RunCli({"import", file, "--company", "0", "--year", "0", "--month", "0", "--package",
+                "Generic", "--ledger-file", fits, "--match", "Sales=0:0"});
+    EXPECT_EQ(posted.code, 0) << posted.err;
+    EXPECT_NO_THROW(Storage::LoadDocumentFile(file));
 }
 
 TEST_F(CliInputs, TheHighestIndexFindsNothingAndChangesNothing)
