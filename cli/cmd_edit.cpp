@@ -3,7 +3,7 @@
 #include "fileutil.h"
 
 #include "archive/archive.h"
-#include "model/editcommands.h"
+#include "model/edit/editcommands.h"
 #include "model/items.h"
 #include "model/workbook.h"
 

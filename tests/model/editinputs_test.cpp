@@ -3,8 +3,8 @@
 #include "fixture.h"
 
 #include "archive/archive.h"
-#include "model/editcommands.h"
-#include "model/itemeditor.h"
+#include "model/edit/editcommands.h"
+#include "model/edit/itemeditor.h"
 
 #include <gtest/gtest.h>
 
