@@ -38,6 +38,22 @@ struct LowestBalance
     std::vector<CalendarMonth> beyondLimit; // in calendar order
 };
 
+/** One month's closing bank balance as the statement shows it, with that month's limit. */
+struct MonthBalance
+{
+    CalendarMonth month;
+    int64_t closing = 0;
+    int64_t limit = 0; // the overdraft limit, a positive amount
+    bool beyondLimit = false; // the statement's warning: below minus the limit
+};
+
+/** Every month's closing bank balance of a recalculated company, in calendar order. */
+std::vector<MonthBalance> ClosingBankBalances(const Database::CCompany &company,
+                                              const StatementOptions &options);
+
+/** The lowest balance of closing bank balances in calendar order. */
+LowestBalance FindLowestBalance(const std::vector<MonthBalance> &balances);
+
 /** The lowest balance of a recalculated company, its statements built with options. */
 LowestBalance FindLowestBalance(const Database::CCompany &company, const StatementOptions &options);
 
