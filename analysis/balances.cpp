@@ -70,16 +70,55 @@ std::vector<ScenarioGlance> ScenariosAtAGlance(const Database::CPERT &root, int 
     return glance;
 }
 
-std::unique_ptr<Database::CPERT> CopyWorkbook(const Database::CPERT &root, bool recalculate)
+namespace {
+
+template<class T>
+std::unique_ptr<T> CopyOf(const T &object)
 {
     // The stored form is the one deep copy every class already knows how to make; storing
-    // changes nothing in the workbook.
+    // changes nothing in the object.
     Archive::Archive out;
-    const_cast<Database::CPERT &>(root).Serialize(out);
+    const_cast<T &>(object).Serialize(out);
     const std::vector<uint8_t> bytes = out.TakeBuffer();
     Archive::Archive in(bytes, Database::ModelClassTable());
-    auto copy = std::make_unique<Database::CPERT>();
+    auto copy = std::make_unique<T>();
     copy->Serialize(in);
+    return copy;
+}
+
+} // namespace
+
+std::unique_ptr<Database::CPERT> CompanyWorkbook(const Database::CPERT &root, int scenario,
+                                                 int company)
+{
+    const Database::CTabView *tab = root.tabViews.At(0);
+    const Database::CScenario *consolidated = tab ? tab->FindScenario(-1) : nullptr;
+    const Database::CScenario *own = tab && scenario >= 0 ? tab->FindScenario(scenario) : nullptr;
+    if (!consolidated || !own || company < 0 || !own->FindCompany(company) || !own->FindCompany(-1)
+        || !consolidated->FindCompany(-1) || !consolidated->FindCompany(company))
+        return nullptr;
+    auto copy = std::make_unique<Database::CPERT>();
+    copy->showBrackets = root.showBrackets;
+    copy->showCents = root.showCents;
+    copy->showPercentage = root.showPercentage;
+    auto view = std::make_unique<Database::CTabView>();
+    view->taxMode = tab->taxMode;
+    for (const Database::CScenario *source : {consolidated, own}) {
+        auto s = std::make_unique<Database::CScenario>();
+        s->name = source->name;
+        s->weighting = source->weighting;
+        s->companies.Append(CopyOf(*source->FindCompany(-1)));
+        s->companies.Append(CopyOf(*source->FindCompany(company)));
+        view->scenarios.Append(std::move(s));
+    }
+    copy->tabViews.Append(std::move(view));
+    copy->MarkChanged();
+    return copy;
+}
+
+std::unique_ptr<Database::CPERT> CopyWorkbook(const Database::CPERT &root, bool recalculate)
+{
+    auto copy = CopyOf(root);
     // The stored form derives each tab view's tax mode from its years; keep the original's.
     for (int t = 0; t < root.TabViewCount() && t < copy->TabViewCount(); ++t)
         copy->GetTabView(t).taxMode = root.GetTabView(t).taxMode;

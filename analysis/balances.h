@@ -63,6 +63,17 @@ struct ScenarioGlance
  */
 std::vector<ScenarioGlance> ScenariosAtAGlance(const Database::CPERT &root, int company);
 
+/**
+ * A workbook of one ordinary company of tab view 0: the company, its scenario's consolidated
+ * company, and the consolidated scenario's company and consolidated company (which holds the
+ * workbook's tax), as scenario 0 and company 0. An ordinary company's figures depend on
+ * nothing outside it, so they come out the same as in the whole workbook, at a fraction of
+ * the cost of copying and computing it. Nothing is recalculated; null when the company is
+ * absent.
+ */
+std::unique_ptr<Database::CPERT> CompanyWorkbook(const Database::CPERT &root, int scenario,
+                                                 int company);
+
 /** A deep copy of a workbook, every figure recalculated unless recalculate is false. */
 std::unique_ptr<Database::CPERT> CopyWorkbook(const Database::CPERT &root, bool recalculate = true);
 

@@ -162,8 +162,10 @@ LeverTrial::LeverTrial(const Database::CPERT &root, int scenario, int company, c
         CheckLever(original, lever);
     }
     m_from = from;
-    m_copy = CopyWorkbook(root, false);
-    m_company = &OrdinaryCompany(*m_copy, scenario, company);
+    m_copy = CompanyWorkbook(root, scenario, company);
+    if (!m_copy)
+        throw AnalysisError("the workbook lacks a consolidated company of the company");
+    m_company = &OrdinaryCompany(*m_copy, 0, 0);
     if (lever.type == Lever::Type::Receipt) {
         const auto [year, m] = YearOf(*m_company, lever.month);
         const int index = AddReceipt(*m_copy);
@@ -179,7 +181,7 @@ LeverTrial::LeverTrial(const Database::CPERT &root, int scenario, int company, c
                                       [](const LeverFigures &f) { return f.MovesAnything(); });
     }
     m_copy->MarkChanged();
-    m_copy->RecalculateChanges();
+    m_copy->RecalculateChanges(1);
     m_balances = CompanyBalances(*m_copy, *m_company);
 
     for (const Database::CYear *year : m_company->years) {
@@ -220,7 +222,7 @@ const std::vector<MonthBalance> &LeverTrial::Try(int64_t value)
     for (const LeverFigures &figures : m_figures)
         figures.Set(value);
     m_copy->MarkChanged(*m_company);
-    m_copy->RecalculateChanges();
+    m_copy->RecalculateChanges(1); // one company: no thread would pay for itself
     m_balances = CompanyBalances(*m_copy, *m_company);
     return m_balances;
 }
