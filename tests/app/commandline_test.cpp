@@ -1,5 +1,5 @@
 // The desktop program started as a process without a display: --help, --version and --pdf.
-#include "app/cmainframe.h"
+#include "app/frame/cmainframe.h"
 
 #include "storage/datafile.h"
 #include "storage/document.h"

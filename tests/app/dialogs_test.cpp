@@ -1,8 +1,8 @@
-#include "app/cdisplay_options_dlg.h"
-#include "app/cflowmerestdframe.h"
-#include "app/cregional_settings_dlg.h"
-#include "app/recentfilelist.h"
-#include "app/usersettings.h"
+#include "app/dialogs/cdisplay_options_dlg.h"
+#include "app/dialogs/cregional_settings_dlg.h"
+#include "app/frame/cflowmerestdframe.h"
+#include "app/frame/recentfilelist.h"
+#include "app/frame/usersettings.h"
 
 #include "testsupport.h"
 

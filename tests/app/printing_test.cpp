@@ -1,10 +1,10 @@
 // The printing commands of the frame and their two dialogs: Printing Options and Page Setup.
-#include "app/cflowmerestdframe.h"
-#include "app/cmy_preview.h"
-#include "app/cpage_setup_dlg.h"
-#include "app/cprinting_options_dlg.h"
-#include "app/recentfilelist.h"
-#include "app/usersettings.h"
+#include "app/dialogs/cmy_preview.h"
+#include "app/dialogs/cpage_setup_dlg.h"
+#include "app/dialogs/cprinting_options_dlg.h"
+#include "app/frame/cflowmerestdframe.h"
+#include "app/frame/recentfilelist.h"
+#include "app/frame/usersettings.h"
 #include "storage/synthetic.h"
 #include "view/cflowmerestdview.h"
 
