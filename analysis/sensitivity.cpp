@@ -5,6 +5,7 @@
 #include "balances.h"
 #include "model/kinds.h"
 #include "model/money.h"
+#include "model/parallelfor.h"
 #include "model/workbook.h"
 
 namespace Analysis {
@@ -40,34 +41,62 @@ Sensitivity FindSensitivity(const Database::CPERT &root, const SensitivityReques
 {
     if (request.percent <= 0)
         throw AnalysisError("the percentage must be above zero");
-    // One copy serves every item: each is set in turn and put back before the next.
-    LeverTrial trial(root, request.scenario, request.company, {Lever::Type::Income, 0, 0, {}},
+    // Checks the request, and gives the base.
+    LeverTrial first(root, request.scenario, request.company, {Lever::Type::Income, 0, 0, {}},
                      request.from);
     Sensitivity result;
     result.percent = request.percent;
-    const Outcome base = OutcomeOf(trial.Balances());
+    const Outcome base = OutcomeOf(first.Balances());
     result.baseLowest = base.lowest;
     result.baseLast = base.last;
-    const Database::CYear &first =
+
+    const Database::CYear &year =
         *FindCompany(root, request.scenario, request.company)->years.At(0);
+    std::vector<std::pair<int, int>> items;
     for (int kind = Item::kIncome; kind <= Item::kCapitalPayment; ++kind) {
-        for (int index = 0; index < first.ItemCount(kind); ++index) {
+        for (int index = 0; index < year.ItemCount(kind); ++index)
+            items.emplace_back(kind, index);
+    }
+    // Each thread has a working copy of its own and takes a share of the items, each set in
+    // turn and put back before the next; every row is independent of the others, so the rows
+    // are the same however they are shared out.
+    constexpr size_t kItemsPerThread = 16;
+    const size_t threads = std::clamp<size_t>(items.size() / kItemsPerThread, 1,
+                                              size_t(std::min(Database::HardwareThreads(), 8)));
+    std::vector<std::vector<SensitivityRow>> shares(threads);
+    // The copies are made here, one after the other: only this thread reads the workbook.
+    std::vector<std::unique_ptr<LeverTrial>> others;
+    for (size_t t = 1; t < threads; ++t)
+        others.push_back(std::make_unique<LeverTrial>(root, request.scenario, request.company,
+                                                      Lever{Lever::Type::Income, 0, 0, {}},
+                                                      request.from));
+    Database::ParallelFor(threads, int(threads), [&](size_t t) {
+        LeverTrial &trial = t > 0 ? *others[t - 1] : first;
+        for (size_t i = t; i < items.size(); i += threads) {
+            const auto [kind, index] = items[i];
             trial.Switch({Lever::Type::Item, kind, index, {}});
             if (!trial.MovesAnything())
                 continue;
             SensitivityRow row;
             row.kind = kind;
             row.index = index;
-            row.name = first.items[size_t(kind)].At(index)->GetName();
+            row.name = year.items[size_t(kind)].At(index)->GetName();
             const Outcome down = OutcomeOf(trial.Try(-request.percent));
             const Outcome up = OutcomeOf(trial.Try(request.percent));
             row.lowestDown = Money::WrapSub(down.lowest, result.baseLowest);
             row.lowestUp = Money::WrapSub(up.lowest, result.baseLowest);
             row.lastDown = Money::WrapSub(down.last, result.baseLast);
             row.lastUp = Money::WrapSub(up.last, result.baseLast);
-            result.rows.push_back(row);
+            shares[t].push_back(row);
         }
-    }
+    });
+    for (const auto &share : shares)
+        result.rows.insert(result.rows.end(), share.begin(), share.end());
+    // Kind and item order first, so that equal effects keep it whatever the threads did.
+    std::sort(result.rows.begin(), result.rows.end(),
+              [](const SensitivityRow &a, const SensitivityRow &b) {
+                  return std::pair(a.kind, a.index) < std::pair(b.kind, b.index);
+              });
     std::stable_sort(result.rows.begin(), result.rows.end(),
                      [](const SensitivityRow &a, const SensitivityRow &b) {
                          return a.LowestEffect() > b.LowestEffect();
