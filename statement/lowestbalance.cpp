@@ -6,6 +6,7 @@
 #include "model/cscenario.h"
 #include "model/ctabview.h"
 #include "model/cyear.h"
+#include "model/money.h"
 #include "model/months.h"
 #include "model/workbook.h"
 
@@ -65,6 +66,12 @@ LowestBalance FindLowestBalance(const std::vector<MonthBalance> &balances)
         }
         if (balance.beyondLimit)
             lowest.beyondLimit.push_back(balance.month);
+        const int64_t floor = balance.limit == Money::kMin ? Money::kMax : -balance.limit;
+        const int64_t by = Money::SaturateSub(floor, balance.closing);
+        if (balance.beyondLimit && by > lowest.beyondLimitBy) {
+            lowest.beyondLimitBy = by;
+            lowest.deepestBeyondLimit = balance.month;
+        }
     }
     return lowest;
 }
@@ -98,8 +105,14 @@ std::string LowestBalanceText(const LowestBalance &lowest, bool cents, bool brac
     if (beyond == 0)
         return text + "; within the overdraft limit in every month";
     text += "; beyond the overdraft limit in " + std::to_string(beyond)
-        + (beyond == 1 ? " month, " : " months from ");
-    return text + CalendarMonthText(lowest.beyondLimit.front());
+        + (beyond == 1 ? " month, " : " months from ")
+        + CalendarMonthText(lowest.beyondLimit.front());
+    if (lowest.beyondLimitBy <= 0)
+        return text;
+    std::string by = FormatAmount(lowest.beyondLimitBy, cents, brackets);
+    while (!by.empty() && by.back() == ' ')
+        by.pop_back();
+    return text + ", by up to " + by + " in " + CalendarMonthText(lowest.deepestBeyondLimit);
 }
 
 } // namespace Statement

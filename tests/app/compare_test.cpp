@@ -199,7 +199,7 @@ private Q_SLOTS:
         Fixture f;
         const QString line = QStringLiteral(
             "Lowest bank balance: (300.00) in Nov 2025; beyond the overdraft limit in 11 months "
-            "from Nov 2025");
+            "from Nov 2025, by up to 300.00 in Nov 2025");
         const std::vector<DrawnText> drawn = DrawnTextRecorder::Of(*f.frame.view());
         const DrawnText *summary = Find(drawn, line);
         QVERIFY(summary);
