@@ -138,14 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {0, 0, kZero, {}, Receipt(2027, 11)},
                  Expect::NothingKeepsIt},
-        SeekCase{"SyntheticIncome", false, {1, 2, kZero, {}, kIncome}, Expect::Any},
-        SeekCase{"SyntheticCost", false, {0, 1, kLimit, {}, ItemLever(1, 2)}, Expect::Any},
+        SeekCase{"SyntheticIncome", false, {1, 2, Amount(7000000), {}, kIncome}, Expect::Change},
         SeekCase{
-            "SyntheticReceipt", false, {1, 0, Amount(500000), {}, Receipt(2026, 0)}, Expect::Any},
-        SeekCase{"SyntheticFromAMonth",
+            "SyntheticSales", false, {0, 1, Amount(2500000), {}, ItemLever(0, 1)}, Expect::Change},
+        SeekCase{"SyntheticCostCannotReachIt",
                  false,
-                 {0, 2, Amount(2000000), CalendarMonth{2027, 6}, ItemLever(2, 3)},
-                 Expect::Any}),
+                 {0, 1, Amount(2500000), {}, ItemLever(1, 2)},
+                 Expect::NothingKeepsIt},
+        SeekCase{"SyntheticReceiptFromAMonth",
+                 false,
+                 {1, 0, Amount(40000000), CalendarMonth{2026, 0}, Receipt(2026, 0)},
+                 Expect::Change},
+        SeekCase{"SyntheticExpenseFromAMonth",
+                 false,
+                 {0, 2, Amount(60000000), CalendarMonth{2026, 6}, ItemLever(2, 3)},
+                 Expect::NothingKeepsIt}),
     [](const testing::TestParamInfo<SeekCase> &info) { return std::string(info.param.name); });
 
 TEST(GoalSeek, RefusesWhatTheWorkbookCannotAnswer)
