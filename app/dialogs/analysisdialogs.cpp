@@ -166,13 +166,13 @@ GoalSeekDialog::GoalSeekDialog(const Database::CPERT &root, int scenario, int co
                        QStringLiteral("A one-off capital receipt")});
     m_item = new QComboBox(this);
     m_item->setObjectName(QStringLiteral("item"));
-    const Database::CYear &first = *target.years.At(0);
-    for (int kind = Item::kIncome; kind <= Item::kCapitalPayment; ++kind) {
-        for (int i = 0; i < first.ItemCount(kind); ++i) {
+    const Database::CYear *first = target.years.At(0);
+    for (int kind = Item::kIncome; first && kind <= Item::kCapitalPayment; ++kind) {
+        for (int i = 0; i < first->ItemCount(kind); ++i) {
             m_items.emplace_back(kind, i);
             m_item->addItem(QStringLiteral("%1: %2").arg(
                 QString::fromStdU16String(Item::kKindNames[size_t(kind)]),
-                QString::fromStdU16String(first.items[size_t(kind)].At(i)->GetName())));
+                QString::fromStdU16String(first->items[size_t(kind)].At(i)->GetName())));
         }
     }
     m_receiptMonth = MonthList(m_months, "receiptMonth", this);
