@@ -162,6 +162,13 @@ private Q_SLOTS:
         QVERIFY(!pages.isEmpty());
         QVERIFY(pages.constFirst().contains(QStringLiteral("Compared with budget.cfs")));
         QVERIFY(pages.constFirst().contains(QStringLiteral("(25.00)")));
+        // The compared year's sheets are followed by its Bridge page.
+        const QString &bridge = pages.constLast();
+        QVERIFY2(bridge.startsWith(QStringLiteral("Bridge: Scenario 1 / Company 1 / 2026, closing "
+                                                  "bank balance of Sep 2026")),
+                 qPrintable(bridge));
+        QVERIFY(bridge.contains(QStringLiteral("Opening Balance")));
+        QVERIFY(bridge.contains(QStringLiteral("(25.00)")));
 
         stop->trigger();
         QVERIFY(!view.comparing());
