@@ -35,8 +35,17 @@ const std::vector<Command> &Commands()
          RunStatement},
         {"compare",
          "compare CURRENT.cfs BASELINE.cfs [--scenario S] [--company C] [--year Y]\n"
-         "            [--format text|csv|json]",
+         "            [--bridge [--month M]] [--format text|csv|json]",
          RunCompare},
+        {"solve",
+         "solve IN.cfs [--scenario S] [--company C] --floor limit|zero|AMOUNT\n"
+         "            [--from YEAR MONTH] --lever item KIND INDEX|income|receipt YEAR MONTH\n"
+         "            [--format text|json] [-o OUT.cfs]",
+         RunSolve},
+        {"sensitivity",
+         "sensitivity IN.cfs [--scenario S] [--company C] [--percent P] [--from YEAR MONTH]\n"
+         "            [--format text|csv|json]",
+         RunSensitivity},
         {"import",
          "import IN.cfs --company C --year Y --month P --package NAME --ledger-file F\n"
          "         [--tax-inclusive|--tax-exclusive] [--match \"LEDGER=KIND:INDEX\"]...\n"
