@@ -161,10 +161,12 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
                               SaturateMul(SaturateNeg(sign), amount), importExclusive);
             int64_t &percentage = ordinary->percentage[size_t(m)];
             percentage = PercentageOfIncome(expected, income);
-            // The import is the month's amount: a forecast from last year's figures, or a
-            // percentage of no income, would replace it at the next recalculation.
+            // A month that receives a ledger becomes an amount month: a percentage (of income
+            // or of last year) would be worked out again at the next recalculation and move
+            // the figure off the ledger's by its rounding. A month without one keeps its kind.
             int32_t &basis = ordinary->basis[size_t(m)];
-            if (basis == Item::kBasisPreviousForecast || basis == Item::kBasisPreviousActual
+            if (amount != 0 || basis == Item::kBasisPreviousForecast
+                || basis == Item::kBasisPreviousActual
                 || (basis == Item::kBasisIncome && income == 0))
                 basis = Item::kBasisEntered;
             // The cash the item moves is the figure the recalculation leaves in the month: an

@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
     libxlsxwriter-dev libssl-dev zlib1g-dev
+    libzip-dev libexpat1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation xvfb xauth
     poppler-utils
