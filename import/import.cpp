@@ -45,7 +45,8 @@ std::optional<LedgerList> ReadLedgers(Source &source, ImportFormat format)
     return reader->BuildLedgers();
 }
 
-std::optional<LedgerList> ReadSheet(const std::vector<SheetRow> &rows, ImportFormat format)
+// The rows are taken (moved) only when `take` is set: detection reads them with several readers.
+std::optional<LedgerList> ReadSheet(std::vector<SheetRow> &rows, ImportFormat format, bool take)
 {
     std::unique_ptr<LedgerReader> reader = MakeLineReader(format);
     auto *delimited = dynamic_cast<DelimitedReader *>(reader.get());
@@ -54,20 +55,23 @@ std::optional<LedgerList> ReadSheet(const std::vector<SheetRow> &rows, ImportFor
     // The generic layout's header is the sheet's first row with values, and every row reaches
     // as far as the header does, as a CSV line with its empty fields would.
     const bool generic = format == ImportFormat::Spreadsheet;
+    delimited->ReserveRows(rows.size());
     size_t width = 0;
     bool started = !generic;
-    for (const SheetRow &row : rows) {
+    for (SheetRow &row : rows) {
         if (!started) {
             if (row.cells.empty())
                 continue;
             started = true;
             width = row.cells.size();
         }
-        Row cells = row.cells;
+        Row cells = take ? std::move(row.cells) : row.cells;
         if (cells.size() < width)
             cells.resize(width);
         delimited->AddRow(std::move(cells), row.line);
     }
+    if (take)
+        std::vector<SheetRow>().swap(rows);
     return delimited->BuildLedgers();
 }
 
@@ -149,10 +153,10 @@ bool Import::Read(std::string_view bytes, ImportFormat format, std::string_view 
     if (LooksLikeZip(bytes)) {
         if (!ReadsWorkbooks(format))
             return false;
-        const std::optional<std::vector<SheetRow>> rows = ReadXlsxSheet(bytes, sheet);
+        std::optional<std::vector<SheetRow>> rows = ReadXlsxSheet(bytes, sheet);
         if (!rows)
             return false;
-        m_ledgers = Attempt([&] { return ReadSheet(*rows, format); }, m_error);
+        m_ledgers = Attempt([&] { return ReadSheet(*rows, format, true); }, m_error);
         return m_ledgers.has_value();
     }
     if (!ReadsText(format))
@@ -177,12 +181,12 @@ std::vector<ImportFormat> DetectFormats(std::string_view bytes, std::string_view
     };
 
     if (LooksLikeZip(bytes)) {
-        const std::optional<std::vector<SheetRow>> rows = ReadXlsxSheet(bytes, sheet);
+        std::optional<std::vector<SheetRow>> rows = ReadXlsxSheet(bytes, sheet);
         for (const ImportFormat format : AllImportFormats()) {
             if (!rows || !ReadsWorkbooks(format))
                 continue;
             std::u16string why;
-            accept(format, Attempt([&] { return ReadSheet(*rows, format); }, why), why);
+            accept(format, Attempt([&] { return ReadSheet(*rows, format, false); }, why), why);
         }
     } else {
         std::string converted;

@@ -25,6 +25,12 @@ public:
     void AddLine(const BaseStruct::String &line) override;
     /** A row read from elsewhere, such as a worksheet; line numbers it for messages. */
     void AddRow(Row row, size_t line);
+    /** Room for this many rows, when their number is known before they are added. */
+    void ReserveRows(size_t rows)
+    {
+        m_rows.reserve(rows);
+        m_lines.reserve(rows);
+    }
 
 protected:
     DelimitedReader(Separator separator, bool keepEmptyLast)

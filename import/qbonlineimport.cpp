@@ -15,7 +15,7 @@ constexpr size_t kNone = size_t(-1);
 struct Node
 {
     size_t row;
-    std::string name;
+    std::string_view name; // in the reader's rows
     bool hasAmount;
     bool group = false;
     size_t parent = kNone;
@@ -66,6 +66,7 @@ std::optional<LedgerList> QBOnlineImport::BuildLedgers()
     const bool debitCredit = debit && credit;
 
     std::vector<Node> nodes;
+    nodes.reserve(m_rows.size() - header);
     std::vector<size_t> open; // nodes not yet known to be leaves or groups, innermost last
     for (size_t r = header + 1; r < m_rows.size(); ++r) {
         const Row &row = m_rows[r];
@@ -110,7 +111,7 @@ std::optional<LedgerList> QBOnlineImport::BuildLedgers()
         }
         if (folded == "total")
             continue;
-        nodes.push_back({r, std::string(name), hasAmount});
+        nodes.push_back({r, name, hasAmount});
         open.push_back(nodes.size() - 1);
     }
     // Without groups a debit and credit report lists its accounts at the top level.
@@ -120,12 +121,17 @@ std::optional<LedgerList> QBOnlineImport::BuildLedgers()
     }
 
     std::vector<PathLedger> ledgers;
-    for (const Node &node : nodes) {
+    std::vector<size_t> ledgerNodes;
+    ledgers.reserve(nodes.size());
+    ledgerNodes.reserve(nodes.size());
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        const Node &node = nodes[n];
         if (!node.hasAmount || (node.parent == kNone && !node.top) || IsComputedLine(node.name))
             continue;
-        PathLedger ledger{{}, node.name, {}};
-        for (size_t p = node.parent; p < nodes.size(); p = nodes[p].parent)
-            ledger.path.insert(ledger.path.begin(), nodes[p].name);
+        PathLedger ledger{node.name, {}};
+        size_t section = node.parent;
+        while (section < nodes.size() && nodes[section].parent < nodes.size())
+            section = nodes[section].parent;
         const Row &row = m_rows[node.row];
         if (debitCredit) {
             const Cell &d = CellAt(row, *debit);
@@ -137,12 +143,18 @@ std::optional<LedgerList> QBOnlineImport::BuildLedgers()
                 return std::nullopt;
         } else {
             ledger.amount = AmountAt(node.row, CellAt(row, *amount));
-            if (!ledger.path.empty() && IsCreditSection(ledger.path.front()))
+            if (section < nodes.size() && IsCreditSection(nodes[section].name))
                 ledger.amount = Negated(ledger.amount);
         }
-        ledgers.push_back(std::move(ledger));
+        ledgers.push_back(ledger);
+        ledgerNodes.push_back(n);
     }
-    return UniqueByPath(ledgers);
+    return UniqueByPath(ledgers, [&](size_t i) {
+        std::vector<std::string_view> path;
+        for (size_t p = nodes[ledgerNodes[i]].parent; p < nodes.size(); p = nodes[p].parent)
+            path.insert(path.begin(), nodes[p].name);
+        return path;
+    });
 }
 
 } // namespace FlowmereImportLib

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <unordered_map>
 
 namespace FlowmereImportLib::ReportLayout {
 
@@ -61,38 +62,58 @@ bool IsComputedLine(std::string_view name)
         || folded.starts_with("net profit") || folded.starts_with("gross profit");
 }
 
-LedgerList UniqueByPath(const std::vector<PathLedger> &ledgers)
+LedgerList UniqueByPath(const std::vector<PathLedger> &ledgers, const PathOf &pathOf)
 {
-    // Groups taken in per ledger: 0 is the name alone. Raised for every ledger of a name that
-    // is still shared, until the names differ or a ledger has no group left to give.
-    std::vector<size_t> depth(ledgers.size(), 0);
-    const auto nameOf = [&](size_t i) {
-        const PathLedger &ledger = ledgers[i];
+    std::unordered_map<std::string_view, size_t> counts;
+    counts.reserve(ledgers.size());
+    for (const PathLedger &ledger : ledgers)
+        ++counts[ledger.name];
+
+    // Only the ledgers whose plain names repeat take their groups in: one more for each of a
+    // name that is still shared, until the names differ or a ledger has no group left to give.
+    struct Shared
+    {
+        size_t ledger;
+        std::vector<std::string_view> path;
+        size_t depth = 0;
         std::string name;
-        for (size_t k = ledger.path.size() - depth[i]; k < ledger.path.size(); ++k)
-            name += ledger.path[k] + ":";
-        return name + ledger.name;
     };
-    for (bool changed = true; changed;) {
+    std::vector<Shared> shared;
+    for (size_t i = 0; i < ledgers.size(); ++i) {
+        if (counts[ledgers[i].name] > 1)
+            shared.push_back({i, pathOf(i), 0, std::string(ledgers[i].name)});
+    }
+    const auto rename = [&](Shared &entry) {
+        entry.name.clear();
+        for (size_t k = entry.path.size() - entry.depth; k < entry.path.size(); ++k)
+            entry.name.append(entry.path[k]).push_back(':');
+        entry.name.append(ledgers[entry.ledger].name);
+    };
+    for (bool changed = !shared.empty(); changed;) {
         changed = false;
-        std::map<std::string, std::vector<size_t>> byName;
-        for (size_t i = 0; i < ledgers.size(); ++i)
-            byName[nameOf(i)].push_back(i);
+        std::map<std::string_view, std::vector<size_t>> byName;
+        for (size_t s = 0; s < shared.size(); ++s)
+            byName[shared[s].name].push_back(s);
+        std::vector<size_t> raise;
         for (const auto &[name, holders] : byName) {
-            if (holders.size() < 2)
-                continue;
-            for (size_t i : holders) {
-                if (depth[i] < ledgers[i].path.size()) {
-                    ++depth[i];
-                    changed = true;
-                }
+            for (size_t s : holders) {
+                if (holders.size() > 1 && shared[s].depth < shared[s].path.size())
+                    raise.push_back(s);
             }
         }
+        for (size_t s : raise) {
+            ++shared[s].depth;
+            rename(shared[s]);
+            changed = true;
+        }
     }
+
     LedgerList result;
     result.reserve(ledgers.size());
-    for (size_t i = 0; i < ledgers.size(); ++i)
-        result.push_back({BaseStruct::String(nameOf(i)), ledgers[i].amount});
+    for (const PathLedger &ledger : ledgers)
+        result.push_back({BaseStruct::String(ledger.name), ledger.amount});
+    for (Shared &entry : shared)
+        result[entry.ledger].name = BaseStruct::String(std::move(entry.name));
     return result;
 }
 

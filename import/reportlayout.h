@@ -3,6 +3,7 @@
 #include "import/cell.h"
 #include "import/ledger.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,18 +26,20 @@ bool IsCreditSection(std::string_view section);
 /** Lines a report computes from its ledgers: "Gross Profit", "Net Income", "Total", ... */
 bool IsComputedLine(std::string_view name);
 
-/** An account as a report shows it, with the groups above it, outermost first. */
+/** An account as a report shows it; its name is a view of text the reader keeps. */
 struct PathLedger
 {
-    std::vector<std::string> path;
-    std::string name;
+    std::string_view name;
     BaseStruct::Currency amount;
 };
+
+/** The groups above ledger i, outermost first. */
+using PathOf = std::function<std::vector<std::string_view>(size_t i)>;
 
 /**
  * The ledgers under their own names, except where a name appears more than once: then each is
  * named with as many of its groups as make it unique ("Job Materials:Plants and Soil").
  */
-LedgerList UniqueByPath(const std::vector<PathLedger> &ledgers);
+LedgerList UniqueByPath(const std::vector<PathLedger> &ledgers, const PathOf &pathOf);
 
 } // namespace FlowmereImportLib::ReportLayout

@@ -33,7 +33,8 @@ std::optional<LedgerList> XeroExcelImport::BuildLedgers()
         return std::nullopt;
 
     std::vector<PathLedger> ledgers;
-    std::optional<std::string> section;
+    std::vector<std::string_view> sections; // of each ledger, in the reader's rows
+    std::optional<std::string_view> section;
     for (size_t r = header + 1; r < m_rows.size(); ++r) {
         const Row &row = m_rows[r];
         const std::string_view name = Trimmed(CellAt(row, 0).Text().Bytes());
@@ -49,7 +50,7 @@ std::optional<LedgerList> XeroExcelImport::BuildLedgers()
             continue;
         }
         if (!hasAmount) {
-            section = std::string(name);
+            section = name;
             continue;
         }
         if (!section && !debitCredit)
@@ -64,11 +65,13 @@ std::optional<LedgerList> XeroExcelImport::BuildLedgers()
             if (IsCreditSection(*section))
                 value = Negated(value);
         }
-        ledgers.push_back(
-            {section ? std::vector<std::string>{*section} : std::vector<std::string>{},
-             std::string(name), value});
+        ledgers.push_back({name, value});
+        sections.push_back(section ? *section : std::string_view());
     }
-    return UniqueByPath(ledgers);
+    return UniqueByPath(ledgers, [&](size_t i) {
+        return sections[i].empty() ? std::vector<std::string_view>()
+                                   : std::vector<std::string_view>{sections[i]};
+    });
 }
 
 } // namespace FlowmereImportLib
