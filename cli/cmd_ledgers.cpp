@@ -17,7 +17,10 @@ int RunLedgers(const std::vector<std::string> &args, Streams io)
     if (line.Positional().size() != 1)
         throw UsageError("ledgers needs exactly one FILE");
     const std::string packageName = line.Value("--package");
-    const bool detect = packageName == "auto";
+    std::string folded = packageName;
+    for (char &c : folded)
+        c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    const bool detect = folded == "auto";
     std::optional<ImportFormat> format = detect ? std::nullopt : FormatForPackage(packageName);
     if (!format && !detect) {
         std::string known;

@@ -19,6 +19,8 @@
 
 #include "fileio/safefile.h"
 
+#include <algorithm>
+
 namespace FlowmereImportLib {
 
 namespace {
@@ -170,12 +172,12 @@ bool Import::Read(std::string_view bytes, ImportFormat format, std::string_view 
 std::vector<ImportFormat> DetectFormats(std::string_view bytes, std::string_view sheet,
                                         std::u16string *error)
 {
-    std::vector<ImportFormat> accepted;
+    std::vector<std::pair<ImportFormat, size_t>> accepted; // with the number of ledgers read
     std::u16string refusal(kInvalidFileFormat);
     const auto accept = [&](ImportFormat format, const std::optional<LedgerList> &ledgers,
                             const std::u16string &why) {
         if (ledgers && !ledgers->empty())
-            accepted.push_back(format);
+            accepted.emplace_back(format, ledgers->size());
         else if (why != kInvalidFileFormat)
             refusal = why;
     };
@@ -231,7 +233,14 @@ std::vector<ImportFormat> DetectFormats(std::string_view bytes, std::string_view
     }
     if (error)
         *error = accepted.empty() ? refusal : std::u16string();
-    return accepted;
+    // Another package's reader may find a few accounts in a layout like its own; the one that
+    // reads the most of the file comes first.
+    std::stable_sort(accepted.begin(), accepted.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    std::vector<ImportFormat> formats;
+    for (const auto &[format, count] : accepted)
+        formats.push_back(format);
+    return formats;
 }
 
 } // namespace FlowmereImportLib

@@ -46,7 +46,8 @@ private:
 };
 
 /**
- * The packages whose readers accept the export, in format order: a workbook is tried with the
+ * The packages whose readers accept the export, the one that reads the most ledgers first (in
+ * format order where they read as many): a workbook is tried with the
  * readers of workbooks, an XML spreadsheet with Xero's, an RTF document with MYOB Accountants
  * Office's, anything else with every reader of text. A reader accepts a file when it finds at
  * least one ledger in it. error, when given, receives the refusal of the last reader that got

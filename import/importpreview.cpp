@@ -171,9 +171,9 @@ std::optional<ImportPreview> PreviewImport(const Database::CPERT &root, int comp
     std::unique_ptr<Database::CPERT> copy = CopyWorkbook(root);
     copy->Recalculate();
     const std::vector<Snapshot> before = Take(*copy, company, outcome.year, preview.calendarMonth);
-    const int status = ImportIntoMonth(*copy, company, outcome, [&](const std::u16string &text) {
-        preview.unhidden.push_back(text);
-    });
+    const int status = ImportIntoMonth(
+        *copy, company, outcome,
+        [&](const std::u16string &text) { preview.unhidden.push_back(text); }, &preview.bank);
     if (status != 0)
         return std::nullopt;
     const std::vector<Snapshot> after = Take(*copy, company, outcome.year, preview.calendarMonth);

@@ -262,7 +262,6 @@ std::vector<int> ImportSession::DetectEntries(std::string_view bytes)
                 entries.push_back(int(entry));
         }
     }
-    std::sort(entries.begin(), entries.end());
     return entries;
 }
 

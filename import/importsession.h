@@ -130,8 +130,8 @@ public:
     /** The same for an export already in memory. */
     bool LoadBytes(std::string_view bytes);
     /**
-     * The format entries whose readers accept the export, in list order: the first is the one
-     * to propose, and more than one means the user should be told the choice is open.
+     * The format entries whose readers accept the export, best first (DetectFormats): the
+     * first is the one to propose, and more than one means the user should be told so.
      */
     static std::vector<int> DetectEntries(std::string_view bytes);
     /** Why the last load failed, as the ledger list shows it. */

@@ -182,6 +182,15 @@ TEST(ImportPreview, TheNetCheckReconcilesToNothingWhenEveryLedgerIsMatched)
     EXPECT_EQ(Import::PreviewLedgerAmount(preview->check.Difference()), u"0.00");
     EXPECT_EQ(Lines(*preview).at({0, kWages.kind, kWages.index, Import::TypeText(kWages.kind, 0)}),
               470000);
+
+    // The bank adjustment is the cash of what was posted: 15,669.20 in, 4,700.00 and 12.34 out.
+    ASSERT_EQ(preview->bank.size(), 1u);
+    const Import::BankAdjustmentParts &bank = preview->bank[0];
+    EXPECT_EQ(bank.fromLedgers, 0);
+    EXPECT_EQ(bank.items, 1566920 - 470000 - 1234);
+    EXPECT_EQ(bank.tax, 0);
+    EXPECT_EQ(bank.loans, 0);
+    EXPECT_EQ(bank.Adjustment(), Lines(*preview).at({0, kBank.kind, 0, u"Adjustment"}));
 }
 
 TEST(ImportPreview, NamesHiddenItemsWithoutUnhidingThem)
