@@ -158,6 +158,38 @@ TEST(WorkbookReaders, EveryLayoutGivesItsLedgersFromEitherProgramsWorkbook)
               kQuickBooksOnline);
 }
 
+TEST(QuickBooksOnline, PeriodColumnsAndTheTrialBalance)
+{
+    struct Case
+    {
+        const char *name;
+        std::string csv;
+        Entries expected;
+    };
+    const std::vector<Case> cases = {
+        {"the Total column of a report by month, under a row of period labels",
+         "Profit and Loss\nCo\n\nDistribution account,Jan 2024,Feb 2024,Total\n,Actual,Actual,\n"
+         "Income\nSales,100.00,200.00,300.00\nTotal for Income,100.00,200.00,$300.00\n"
+         "Expenses\nRent,50.00,50.00,100.00\nTotal for Expenses,50.00,50.00,$100.00\n"
+         "Net Income,50.00,150.00,$200.00\n",
+         {{"Sales", -3000000}, {"Rent", 1000000}}},
+        {"older exports close a group with \"Total X\"",
+         "Account,Total\nIncome\nSales,10\nTotal Income,10\nExpenses\nRent,4\nTotal Expenses,4\n",
+         {{"Sales", -100000}, {"Rent", 40000}}},
+        {"a trial balance: debit less credit, no sections",
+         "Trial Balance\nCo\n\n,Debit,Credit\nChecking,\"1,201.00\",\nAccounts Payable (A/P),,"
+         "\"1,602.67\"\nTOTAL,\"$1,201.00\",\"$1,602.67\"\n",
+         {{"Checking", 12010000}, {"Accounts Payable (A/P)", -16026700}}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ImportTest::Read(ImportFormat::QuickBooksOnline, c.csv), c.expected) << c.name;
+        EXPECT_EQ(
+            ImportTest::Read(ImportFormat::QuickBooksOnline, WriteWithLibxlsxwriter(c.csv, false)),
+            c.expected)
+            << c.name << " (workbook)";
+    }
+}
+
 TEST(WorkbookReaders, AChosenWorksheetIsReadByNameOrNumber)
 {
     const std::string workbook =
