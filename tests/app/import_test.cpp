@@ -271,6 +271,7 @@ private Q_SLOTS:
         constexpr int kJune = 5;
         std::vector<PreviewRow> preview;
         QString check;
+        QStringList bankParts;
         DialogSteps script;
         script.then<Importer>([&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Flowmere Importer"));
@@ -311,6 +312,8 @@ private Q_SLOTS:
                 preview.push_back({row->text(0), row->text(1), row->text(2), row->text(4)});
             }
             check = Child<QLabel>(dialog, "check")->text();
+            for (const QLabel *label : dialog->findChildren<QLabel *>(QStringLiteral("bankParts")))
+                bankParts << label->text();
             auto *yes = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Yes);
             QTest::mouseClick(yes, Qt::LeftButton);
         });
@@ -319,6 +322,12 @@ private Q_SLOTS:
         QVERIFY(d.bytes() != before);
         QVERIFY(d.document.isModified());
         QVERIFY(check.contains(QStringLiteral("Report net total")));
+        // Each scenario's bank adjustment is named by where it comes from.
+        QCOMPARE(bankParts.size(), d.root().ScenarioCount());
+        for (const QString &text : bankParts)
+            QVERIFY2(text.startsWith(QStringLiteral("Bank adjustment in "))
+                         && text.contains(QStringLiteral(", less income and costs posted ")),
+                     qPrintable(text));
 
         // The statement shows the posted figures in both scenarios.
         for (const QString &figure : expected) {
