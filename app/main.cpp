@@ -1,10 +1,12 @@
 #include "app/frame/cflowmereapp.h"
 #include "app/frame/commandline.h"
+#include "app/frame/translations.h"
 #include "fileio/temporaries.h"
 #include "flowmere/version.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QSettings>
 
 int main(int argc, char *argv[])
@@ -37,6 +39,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QLatin1String(Version::kText));
     QApplication::setDesktopFileName(QStringLiteral("flowmere"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("flowmere")));
+    Translations::Install(QLocale(), Translations::Folders());
 
     QSettings settings(QStringLiteral("Flowmere Limited"), QStringLiteral("Flowmere Standard"));
     CFlowmereApp flowmere(settings);

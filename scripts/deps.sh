@@ -9,6 +9,7 @@ build_packages=(
     qt6-base-dev libgl-dev libxcb1-dev
     libxlsxwriter-dev libssl-dev zlib1g-dev
     libzip-dev libexpat1-dev
+    qt6-l10n-tools
 )
 # What the tests and benchmarks need besides.
 test_packages=(

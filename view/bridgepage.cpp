@@ -4,6 +4,7 @@
 #include "model/workbook.h"
 #include "statement/format.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -66,8 +67,8 @@ void PaintWaterfall(QPainter &painter, const QRect &area, const Analysis::Bridge
         const QString amount = Amount(to - from, cents, brackets);
         painter.drawText(QRect(x - width / 6, y1 - lineHeight, barWidth + width / 3, lineHeight),
                          Qt::AlignCenter, amount);
-        const QString label =
-            total ? QStringLiteral("Total") : QString::fromStdU16String(bars[size_t(i)].label);
+        const QString label = total ? QCoreApplication::translate("View", "Total")
+                                    : QString::fromStdU16String(bars[size_t(i)].label);
         painter.drawText(QRect(area.left() + i * width, bottom + 4, width, lineHeight * 3),
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, label);
     }
@@ -90,10 +91,10 @@ void PaintBridgePage(QPainter &painter, const QRect &content, const Database::CP
             .arg(QString::fromStdU16String(scenario.GetName()),
                  QString::fromStdU16String(company.GetName()),
                  QString::fromStdU16String(company.GetYear(selection.year).GetName()));
-    QString title = QStringLiteral("Bridge: ") + where;
+    QString title = QCoreApplication::translate("View", "Bridge: %1").arg(where);
     try {
         const Analysis::Bridge bridge = Analysis::BuildBridge(current, baseline, selection);
-        title += QStringLiteral(", closing bank balance of %1")
+        title += QCoreApplication::translate("View", ", closing bank balance of %1")
                      .arg(QString::fromStdString(Statement::CalendarMonthText(bridge.month)));
         painter.drawText(QRect(content.left(), content.top(), content.width(), line), Qt::AlignLeft,
                          title);

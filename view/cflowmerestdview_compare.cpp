@@ -80,19 +80,19 @@ QString CFlowmereStdView::CompareTip(QPoint point) const
 
     const bool cents = m_document->root->showCents != 0;
     const bool brackets = m_document->root->showBrackets != 0;
-    const QString current = QStringLiteral("Current: ") + Amount(cell->current, cents, brackets);
-    const QString baseline = QStringLiteral("Baseline: ") + Amount(cell->baseline, cents, brackets);
+    const QString current = tr("Current: ") + Amount(cell->current, cents, brackets);
+    const QString baseline = tr("Baseline: ") + Amount(cell->baseline, cents, brackets);
     switch (cell->state) {
     case Compare::CellState::Missing:
-        return current + QStringLiteral("\nThe baseline has no figures for this month");
+        return current + tr("\nThe baseline has no figures for this month");
     case Compare::CellState::Added:
-        return current + QStringLiteral("\nNot in the baseline");
+        return current + tr("\nNot in the baseline");
     case Compare::CellState::Removed:
-        return baseline + QStringLiteral("\nNot in this workbook");
+        return baseline + tr("\nNot in this workbook");
     case Compare::CellState::Compared:
         break;
     }
-    QString difference = QStringLiteral("Difference: ")
+    QString difference = tr("Difference: ")
         + QString::fromStdString(Compare::DifferenceText(*cell, cents, brackets));
     const std::string percent = Compare::PercentText(*cell);
     if (!percent.empty())

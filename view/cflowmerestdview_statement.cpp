@@ -166,9 +166,8 @@ CFlowmereStdView::StatementOf(const View::Selection &selection, const Database::
 
     // With a baseline the statement shows its differences under a header that names it.
     if (m_baseline) {
-        shown->header =
-            QStringLiteral("Compared with %1 (%2): differences, this workbook less the baseline")
-                .arg(m_baselineName, View::LastModifiedText(m_baseline->lastModified));
+        shown->header = tr("Compared with %1 (%2): differences, this workbook less the baseline")
+                            .arg(m_baselineName, View::LastModifiedText(m_baseline->lastModified));
         try {
             shown->comparison = Compare::CompareStatements(
                 root, *m_baseline->root, {selection.scenario, selection.company, selection.year});
@@ -176,7 +175,7 @@ CFlowmereStdView::StatementOf(const View::Selection &selection, const Database::
             if (!coverage.empty())
                 shown->header += QStringLiteral(". ") + QString::fromStdString(coverage);
         } catch (const Compare::CompareError &error) {
-            shown->header = QStringLiteral("Cannot compare with %1: %2")
+            shown->header = tr("Cannot compare with %1: %2")
                                 .arg(m_baselineName, QString::fromUtf8(error.what()));
         }
     }
@@ -336,14 +335,14 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
     if (!header.isEmpty())
         DrawText(painter, pass, QRect(area.left(), area.top(), area.width(), headingHeight),
                  Qt::AlignLeft | Qt::AlignTop, header);
-    heading(columns.description, Qt::AlignLeft, QStringLiteral("Description"));
+    heading(columns.description, Qt::AlignLeft, tr("Description"));
     if (taxCodes)
         heading(columns.taxCode, Qt::AlignHCenter, taxName);
     painter.setClipRect(monthClip);
     for (int m = 0; m < 12; ++m)
         monthHeading(columns.months[size_t(m)],
                      QString::fromLatin1(Database::kMonthAbbreviations[size_t(m)]));
-    monthHeading(columns.total, QStringLiteral("Total"));
+    monthHeading(columns.total, tr("Total"));
     if (options.percentage)
         monthHeading(columns.percentage, QStringLiteral("%"));
 

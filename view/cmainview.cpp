@@ -8,7 +8,7 @@ CMainView::CMainView(QWidget *parent)
     : QWidget(parent)
     , m_horizontal(new QScrollBar(Qt::Horizontal, this))
     , m_vertical(new QScrollBar(Qt::Vertical, this))
-    , m_offsetYear(new QCheckBox(QStringLiteral("Offset Year"), this))
+    , m_offsetYear(new QCheckBox(tr("Offset Year"), this))
 {
     // The bars are placed by the first paint, once the layout is known.
     m_horizontal->hide();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -27,7 +28,8 @@ PdfResult WritePdf(CFlowmereStdView &view, const QPageLayout &layout, const QStr
 {
     const QFileInfo target(path);
     const QString shownPath = QDir::toNativeSeparators(target.absoluteFilePath());
-    const QString cannotWrite = QStringLiteral("Cannot write %1.").arg(shownPath);
+    const QString cannotWrite =
+        QCoreApplication::translate("View", "Cannot write %1.").arg(shownPath);
     // Beside the target, so that the rename cannot cross file systems.
     QTemporaryFile partial(
         target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.part")));
@@ -45,8 +47,10 @@ PdfResult WritePdf(CFlowmereStdView &view, const QPageLayout &layout, const QStr
     const int pages = PrintSheets(view, printer);
     if (pages == 0)
         return {0,
-                QStringLiteral("Nothing to print: neither a statement nor a Graphs page was "
-                               "chosen.")};
+                QCoreApplication::translate(
+                    "View",
+                    "Nothing to print: neither a statement nor a Graphs page was "
+                    "chosen.")};
     if (pages < 0 || printer.printerState() == QPrinter::Error)
         return {0, cannotWrite};
 

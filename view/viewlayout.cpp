@@ -1,5 +1,7 @@
 #include "viewlayout.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -94,7 +96,7 @@ TabRows LayoutTabs(const Database::CPERT &root, const QRect &content, int captio
     for (int s = scenarioCount > 1 ? -1 : 0; s < scenarioCount; ++s) {
         const Database::CScenario &scenario = view.GetScenario(s);
         labels.emplace_back(s,
-                            QStringLiteral("%1 (Wt = %2)")
+                            QCoreApplication::translate("View", "%1 (Wt = %2)")
                                 .arg(FromU16(scenario.GetName()))
                                 .arg(scenario.weighting));
     }
@@ -116,7 +118,7 @@ TabRows LayoutTabs(const Database::CPERT &root, const QRect &content, int captio
         for (const auto &year : first.GetCompany(0).years)
             labels.emplace_back(years++, QString::number(year->yearNumber));
     }
-    labels.emplace_back(years, QStringLiteral("Graphs"));
+    labels.emplace_back(years, QCoreApplication::translate("View", "Graphs"));
     top = RowBottom(rows.companies, top);
     rows.years = TabRow(labels, left, top, sizes, measure);
 
@@ -359,7 +361,7 @@ int WheelScroll(int position, int delta, int wheelLines, int rowHeight, int maxi
 
 QString LastModifiedText(int64_t time)
 {
-    QString text = QStringLiteral("Last Modified: ");
+    QString text = QCoreApplication::translate("View", "Last Modified: ");
     if (time <= 0)
         return text;
     const std::time_t t = std::time_t(time);

@@ -10,6 +10,7 @@
 #include "statement/format.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -43,8 +44,8 @@ QString Amount(const Database::CPERT &root, int64_t amount)
 QString ShortfallText(const Database::CPERT &root, const Analysis::Shortfall &shortfall)
 {
     if (!shortfall.Any())
-        return QStringLiteral("none");
-    return QStringLiteral("%1 in %2")
+        return QCoreApplication::translate("AnalysisDialogs", "none");
+    return QCoreApplication::translate("AnalysisDialogs", "%1 in %2")
         .arg(Amount(root, shortfall.amount), MonthText(shortfall.month));
 }
 
@@ -52,7 +53,8 @@ QString LowestText(const Database::CPERT &root, const Statement::LowestBalance &
 {
     if (!lowest.found)
         return QString();
-    return QStringLiteral("%1 in %2").arg(Amount(root, lowest.amount), MonthText(lowest.month));
+    return QCoreApplication::translate("AnalysisDialogs", "%1 in %2")
+        .arg(Amount(root, lowest.amount), MonthText(lowest.month));
 }
 
 QString CompanyTitle(const Database::CPERT &root, int scenario, int company)
@@ -75,8 +77,8 @@ QComboBox *MonthList(const std::vector<Analysis::CalendarMonth> &months, const c
 
 QPushButton *PrintButton(QDialogButtonBox *buttons)
 {
-    QPushButton *print =
-        buttons->addButton(QStringLiteral("&Print..."), QDialogButtonBox::ActionRole);
+    QPushButton *print = buttons->addButton(
+        QCoreApplication::translate("AnalysisDialogs", "&Print..."), QDialogButtonBox::ActionRole);
     print->setObjectName(QStringLiteral("print"));
     return print;
 }
@@ -114,7 +116,7 @@ FundingNeedDialog::FundingNeedDialog(const Database::CPERT &root, int scenario, 
                                      QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Funding Need"));
+    setWindowTitle(QCoreApplication::translate("AnalysisDialogs", "Funding Need"));
     const Database::CCompany *found = Analysis::FindCompany(root, scenario, company);
     const auto balances =
         found ? Analysis::CompanyBalances(root, *found) : std::vector<Statement::MonthBalance>{};
@@ -126,9 +128,12 @@ FundingNeedDialog::FundingNeedDialog(const Database::CPERT &root, int scenario, 
     belowZero->setObjectName(QStringLiteral("belowZero"));
     auto *beyondLimit = new QLabel(ShortfallText(root, need.beyondLimit), this);
     beyondLimit->setObjectName(QStringLiteral("beyondLimit"));
-    form->addRow(QStringLiteral("Lowest bank balance:"), lowest);
-    form->addRow(QStringLiteral("Needed to stay above zero:"), belowZero);
-    form->addRow(QStringLiteral("Needed to stay within the overdraft limit:"), beyondLimit);
+    form->addRow(QCoreApplication::translate("AnalysisDialogs", "Lowest bank balance:"), lowest);
+    form->addRow(QCoreApplication::translate("AnalysisDialogs", "Needed to stay above zero:"),
+                 belowZero);
+    form->addRow(QCoreApplication::translate("AnalysisDialogs",
+                                             "Needed to stay within the overdraft limit:"),
+                 beyondLimit);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
@@ -145,25 +150,29 @@ GoalSeekDialog::GoalSeekDialog(const Database::CPERT &root, int scenario, int co
     , m_company(company)
     , m_apply(std::move(apply))
 {
-    setWindowTitle(QStringLiteral("Goal Seek"));
+    setWindowTitle(QCoreApplication::translate("AnalysisDialogs", "Goal Seek"));
     const Database::CCompany &target = root.GetTabView(0).GetScenario(scenario).GetCompany(company);
     m_months = CompanyMonths(target);
 
     m_floor = new QComboBox(this);
     m_floor->setObjectName(QStringLiteral("floor"));
-    m_floor->addItems({QStringLiteral("The overdraft limit"), QStringLiteral("Zero"),
-                       QStringLiteral("An amount")});
+    m_floor->addItems({QCoreApplication::translate("AnalysisDialogs", "The overdraft limit"),
+                       QCoreApplication::translate("AnalysisDialogs", "Zero"),
+                       QCoreApplication::translate("AnalysisDialogs", "An amount")});
     m_amount = new CNumberEdit(this);
     m_amount->setObjectName(QStringLiteral("amount"));
     m_from = new QComboBox(this);
     m_from->setObjectName(QStringLiteral("from"));
-    m_from->addItem(QStringLiteral("All months"));
+    m_from->addItem(QCoreApplication::translate("AnalysisDialogs", "All months"));
     for (const Analysis::CalendarMonth &month : m_months)
-        m_from->addItem(QStringLiteral("From %1").arg(MonthText(month)));
+        m_from->addItem(
+            QCoreApplication::translate("AnalysisDialogs", "From %1").arg(MonthText(month)));
     m_lever = new QComboBox(this);
     m_lever->setObjectName(QStringLiteral("lever"));
-    m_lever->addItems({QStringLiteral("One item"), QStringLiteral("The whole income section"),
-                       QStringLiteral("A one-off capital receipt")});
+    m_lever->addItems(
+        {QCoreApplication::translate("AnalysisDialogs", "One item"),
+         QCoreApplication::translate("AnalysisDialogs", "The whole income section"),
+         QCoreApplication::translate("AnalysisDialogs", "A one-off capital receipt")});
     m_item = new QComboBox(this);
     m_item->setObjectName(QStringLiteral("item"));
     const Database::CYear *first = target.years.At(0);
@@ -178,25 +187,29 @@ GoalSeekDialog::GoalSeekDialog(const Database::CPERT &root, int scenario, int co
     m_receiptMonth = MonthList(m_months, "receiptMonth", this);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Keep the closing balance at or above:"), m_floor);
-    form->addRow(QStringLiteral("Amount:"), m_amount);
-    form->addRow(QStringLiteral("Months:"), m_from);
-    form->addRow(QStringLiteral("By changing:"), m_lever);
-    form->addRow(QStringLiteral("Item:"), m_item);
-    form->addRow(QStringLiteral("Receipt in:"), m_receiptMonth);
+    form->addRow(
+        QCoreApplication::translate("AnalysisDialogs", "Keep the closing balance at or above:"),
+        m_floor);
+    form->addRow(QCoreApplication::translate("AnalysisDialogs", "Amount:"), m_amount);
+    form->addRow(QCoreApplication::translate("AnalysisDialogs", "Months:"), m_from);
+    form->addRow(QCoreApplication::translate("AnalysisDialogs", "By changing:"), m_lever);
+    form->addRow(QCoreApplication::translate("AnalysisDialogs", "Item:"), m_item);
+    form->addRow(QCoreApplication::translate("AnalysisDialogs", "Receipt in:"), m_receiptMonth);
 
     m_answer = new QLabel(this);
     m_answer->setObjectName(QStringLiteral("answer"));
     m_answer->setWordWrap(true);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton *solveButton =
-        buttons->addButton(QStringLiteral("&Solve"), QDialogButtonBox::ActionRole);
+    QPushButton *solveButton = buttons->addButton(
+        QCoreApplication::translate("AnalysisDialogs", "&Solve"), QDialogButtonBox::ActionRole);
     solveButton->setObjectName(QStringLiteral("solve"));
     solveButton->setDefault(true);
-    m_applyButton = buttons->addButton(QStringLiteral("&Apply"), QDialogButtonBox::ActionRole);
+    m_applyButton = buttons->addButton(QCoreApplication::translate("AnalysisDialogs", "&Apply"),
+                                       QDialogButtonBox::ActionRole);
     m_applyButton->setObjectName(QStringLiteral("apply"));
-    m_applyNewButton = buttons->addButton(QStringLiteral("Apply as a &New Scenario"),
-                                          QDialogButtonBox::ActionRole);
+    m_applyNewButton = buttons->addButton(
+        QCoreApplication::translate("AnalysisDialogs", "Apply as a &New Scenario"),
+        QDialogButtonBox::ActionRole);
     m_applyNewButton->setObjectName(QStringLiteral("applyNew"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(solveButton, &QPushButton::clicked, this, [this] { solve(); });
@@ -285,7 +298,7 @@ void GoalSeekDialog::solve()
     m_result.reset();
     m_solved = request();
     if (!m_solved) {
-        m_answer->setText(QStringLiteral("Enter a number."));
+        m_answer->setText(QCoreApplication::translate("AnalysisDialogs", "Enter a number."));
         updateControls();
         return;
     }
@@ -302,14 +315,16 @@ void GoalSeekDialog::solve()
         text = QString::fromUtf8(Analysis::kNoChangeText);
         text[0] = text[0].toUpper();
     } else if (r.change == 0) {
-        text = QStringLiteral("No change is needed: the balance stays at or above the floor.");
+        text = QCoreApplication::translate(
+            "AnalysisDialogs", "No change is needed: the balance stays at or above the floor.");
     } else {
         const QString change = m_solved->lever.InPercent()
             ? QStringLiteral("%1%2 %").arg(r.change > 0 ? QStringLiteral("+") : QString(),
                                            QString::number(double(r.change) / 100.0, 'f', 2))
             : Amount(m_root, r.change);
         text =
-            QStringLiteral("Smallest change: %1. New lowest bank balance: %2 (now %3).")
+            QCoreApplication::translate(
+                "AnalysisDialogs", "Smallest change: %1. New lowest bank balance: %2 (now %3).")
                 .arg(change, LowestText(m_root, r.lowestAfter), LowestText(m_root, r.lowestBefore));
     }
     m_answer->setText(text);
@@ -323,7 +338,7 @@ SensitivityDialog::SensitivityDialog(const Database::CPERT &root, int scenario, 
     , m_scenario(scenario)
     , m_company(company)
 {
-    setWindowTitle(QStringLiteral("Sensitivity"));
+    setWindowTitle(QCoreApplication::translate("AnalysisDialogs", "Sensitivity"));
     m_months = CompanyMonths(root.GetTabView(0).GetScenario(scenario).GetCompany(company));
     m_percent = new QDoubleSpinBox(this);
     m_percent->setObjectName(QStringLiteral("percent"));
@@ -333,9 +348,10 @@ SensitivityDialog::SensitivityDialog(const Database::CPERT &root, int scenario, 
     m_percent->setSuffix(QStringLiteral(" %"));
     m_from = new QComboBox(this);
     m_from->setObjectName(QStringLiteral("from"));
-    m_from->addItem(QStringLiteral("All months"));
+    m_from->addItem(QCoreApplication::translate("AnalysisDialogs", "All months"));
     for (const Analysis::CalendarMonth &month : m_months)
-        m_from->addItem(QStringLiteral("From %1").arg(MonthText(month)));
+        m_from->addItem(
+            QCoreApplication::translate("AnalysisDialogs", "From %1").arg(MonthText(month)));
     m_error = new QLabel(this);
     m_chart = new TornadoChart(this);
     m_chart->setObjectName(QStringLiteral("tornado"));
@@ -344,11 +360,11 @@ SensitivityDialog::SensitivityDialog(const Database::CPERT &root, int scenario, 
     scroll->setWidgetResizable(true);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Move each item by:"), m_percent);
-    form->addRow(QStringLiteral("Months:"), m_from);
+    form->addRow(QCoreApplication::translate("AnalysisDialogs", "Move each item by:"), m_percent);
+    form->addRow(QCoreApplication::translate("AnalysisDialogs", "Months:"), m_from);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton *run =
-        buttons->addButton(QStringLiteral("&Calculate"), QDialogButtonBox::ActionRole);
+    QPushButton *run = buttons->addButton(
+        QCoreApplication::translate("AnalysisDialogs", "&Calculate"), QDialogButtonBox::ActionRole);
     run->setObjectName(QStringLiteral("calculate"));
     connect(run, &QPushButton::clicked, this, [this] { calculate(); });
     connect(PrintButton(buttons), &QPushButton::clicked, this, [this] {
@@ -390,7 +406,7 @@ BridgeDialog::BridgeDialog(const Database::CPERT &current, const Database::CPERT
     , m_baseline(baseline)
     , m_selection(selection)
 {
-    setWindowTitle(QStringLiteral("Bridge"));
+    setWindowTitle(QCoreApplication::translate("AnalysisDialogs", "Bridge"));
     const Database::CYear &year = current.GetTabView(0)
                                       .GetScenario(selection.scenario)
                                       .GetCompany(selection.company)
@@ -407,7 +423,8 @@ BridgeDialog::BridgeDialog(const Database::CPERT &current, const Database::CPERT
     m_chart = new WaterfallChart(this);
     m_chart->setObjectName(QStringLiteral("waterfall"));
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Closing bank balance of:"), m_month);
+    form->addRow(QCoreApplication::translate("AnalysisDialogs", "Closing bank balance of:"),
+                 m_month);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(PrintButton(buttons), &QPushButton::clicked, this, [this] {
         PrintChart(this, windowTitle(),
@@ -416,10 +433,11 @@ BridgeDialog::BridgeDialog(const Database::CPERT &current, const Database::CPERT
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_month, &QComboBox::currentIndexChanged, this, [this] { calculate(); });
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(
-        new QLabel(QStringLiteral("%1: why the closing bank balance differs from the baseline's")
-                       .arg(CompanyTitle(current, selection.scenario, selection.company)),
-                   this));
+    layout->addWidget(new QLabel(
+        QCoreApplication::translate("AnalysisDialogs",
+                                    "%1: why the closing bank balance differs from the baseline's")
+            .arg(CompanyTitle(current, selection.scenario, selection.company)),
+        this));
     layout->addLayout(form);
     layout->addWidget(m_error);
     layout->addWidget(m_chart, 1);
@@ -444,20 +462,24 @@ void BridgeDialog::calculate()
 ScenariosDialog::ScenariosDialog(const Database::CPERT &root, int company, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Scenarios at a Glance"));
+    setWindowTitle(QCoreApplication::translate("AnalysisDialogs", "Scenarios at a Glance"));
     const auto glance = Analysis::ScenariosAtAGlance(root, company);
     m_table = new QTableWidget(int(glance.size()), 6, this);
     m_table->setObjectName(QStringLiteral("table"));
     m_table->setHorizontalHeaderLabels(
-        {QStringLiteral("Scenario"), QStringLiteral("Weighting"), QStringLiteral("Lowest Balance"),
-         QStringLiteral("Needed Above Zero"), QStringLiteral("Needed Within Limit"),
-         QStringLiteral("Last Closing Balance")});
+        {QCoreApplication::translate("AnalysisDialogs", "Scenario"),
+         QCoreApplication::translate("AnalysisDialogs", "Weighting"),
+         QCoreApplication::translate("AnalysisDialogs", "Lowest Balance"),
+         QCoreApplication::translate("AnalysisDialogs", "Needed Above Zero"),
+         QCoreApplication::translate("AnalysisDialogs", "Needed Within Limit"),
+         QCoreApplication::translate("AnalysisDialogs", "Last Closing Balance")});
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int r = 0; r < int(glance.size()); ++r) {
         const Analysis::ScenarioGlance &line = glance[size_t(r)];
         const QStringList cells = {QString::fromStdU16String(line.name),
-                                   line.scenario < 0 ? QStringLiteral("weighted")
-                                                     : QString::number(line.weighting),
+                                   line.scenario < 0
+                                       ? QCoreApplication::translate("AnalysisDialogs", "weighted")
+                                       : QString::number(line.weighting),
                                    LowestText(root, line.lowest),
                                    ShortfallText(root, line.need.belowZero),
                                    ShortfallText(root, line.need.beyondLimit),
@@ -474,7 +496,9 @@ ScenariosDialog::ScenariosDialog(const Database::CPERT &root, int company, QWidg
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     if (glance.empty())
-        layout->addWidget(new QLabel(QStringLiteral("The workbook has only one scenario."), this));
+        layout->addWidget(new QLabel(
+            QCoreApplication::translate("AnalysisDialogs", "The workbook has only one scenario."),
+            this));
     layout->addWidget(m_table);
     layout->addWidget(buttons);
     resize(860, 260);

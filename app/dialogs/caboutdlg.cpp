@@ -11,14 +11,14 @@ namespace SplashScreens {
 CAboutDlg::CAboutDlg(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setWindowTitle(QStringLiteral("About Flowmere Standard"));
+    setWindowTitle(tr("About Flowmere Standard"));
     // Without its own update check the program says where new versions come from.
     setFixedSize(Width, Version::kUpdateCheck ? Height : Height + UpdatesNoteHeight);
 }
 
 QString CAboutDlg::UpdatesNote()
 {
-    return QStringLiteral("Updates come from your system's package manager.");
+    return tr("Updates come from your system's package manager.");
 }
 
 void CAboutDlg::paintEvent(QPaintEvent *)

@@ -13,24 +13,22 @@ CDisplay_Options_dlg::CDisplay_Options_dlg(const DisplayOptions &options, QWidge
     : QDialog(parent)
     , m_taxName(options.taxName)
 {
-    setWindowTitle(QStringLiteral("Display Options"));
+    setWindowTitle(tr("Display Options"));
 
-    auto *formatting = new QGroupBox(QStringLiteral("Formating"), this);
-    m_brackets = new QCheckBox(QStringLiteral("&Brackets"), formatting);
-    m_cents = new QCheckBox(QStringLiteral("&Cents"), formatting);
-    m_percentage = new QCheckBox(QStringLiteral("&Percentage Column"), formatting);
+    auto *formatting = new QGroupBox(tr("Formating"), this);
+    m_brackets = new QCheckBox(tr("&Brackets"), formatting);
+    m_cents = new QCheckBox(tr("&Cents"), formatting);
+    m_percentage = new QCheckBox(tr("&Percentage Column"), formatting);
     auto *checks = new QVBoxLayout(formatting);
     for (QCheckBox *box : {m_brackets, m_cents, m_percentage})
         checks->addWidget(box);
 
-    auto *figures = new QGroupBox(QStringLiteral("Figures are"), this);
+    auto *figures = new QGroupBox(tr("Figures are"), this);
     const bool named = !options.taxName.isEmpty();
-    m_inclusive = new QRadioButton(named ? options.taxName + QStringLiteral(" Inclusive")
-                                         : QStringLiteral("Tax &Inclusive"),
-                                   figures);
-    m_exclusive = new QRadioButton(named ? options.taxName + QStringLiteral(" Exclusive")
-                                         : QStringLiteral("Tax &Exclusive"),
-                                   figures);
+    m_inclusive = new QRadioButton(
+        named ? tr("%1 Inclusive").arg(options.taxName) : tr("Tax &Inclusive"), figures);
+    m_exclusive = new QRadioButton(
+        named ? tr("%1 Exclusive").arg(options.taxName) : tr("Tax &Exclusive"), figures);
     auto *radios = new QVBoxLayout(figures);
     radios->addWidget(m_inclusive);
     radios->addWidget(m_exclusive);
@@ -47,8 +45,8 @@ CDisplay_Options_dlg::CDisplay_Options_dlg(const DisplayOptions &options, QWidge
     (options.taxMode == 0 ? m_inclusive : m_exclusive)->setChecked(true);
 
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("C&ancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(tr("C&ancel"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

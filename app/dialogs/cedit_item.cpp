@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,14 +43,20 @@ std::array<const char *, 4> RowTexts(int kind)
     case Item::kCapitalReceipt:
     case Item::kCapitalExpense:
     case Item::kCapitalPayment:
-        return {"Value", nullptr, nullptr, nullptr};
+        return {QT_TRANSLATE_NOOP("CEdit_Item", "Value"), nullptr, nullptr, nullptr};
     case Item::kTax:
-        return {"Adjustment ($)", nullptr, nullptr, nullptr};
+        return {QT_TRANSLATE_NOOP("CEdit_Item", "Adjustment ($)"), nullptr, nullptr, nullptr};
     case Item::kBank:
-        return {"OD Limit ($)", "Interest Rate (%)", "OD Rate (%)", "Adjustment ($)"};
+        return {QT_TRANSLATE_NOOP("CEdit_Item", "OD Limit ($)"),
+                QT_TRANSLATE_NOOP("CEdit_Item", "Interest Rate (%)"),
+                QT_TRANSLATE_NOOP("CEdit_Item", "OD Rate (%)"),
+                QT_TRANSLATE_NOOP("CEdit_Item", "Adjustment ($)")};
     case Item::kInvestment:
     case Item::kLoan:
-        return {"Advance ($)", "Interest Rate (%)", "Payments ($)", "Adjustment ($)"};
+        return {QT_TRANSLATE_NOOP("CEdit_Item", "Advance ($)"),
+                QT_TRANSLATE_NOOP("CEdit_Item", "Interest Rate (%)"),
+                QT_TRANSLATE_NOOP("CEdit_Item", "Payments ($)"),
+                QT_TRANSLATE_NOOP("CEdit_Item", "Adjustment ($)")};
     default:
         return {nullptr, nullptr, nullptr, nullptr};
     }
@@ -57,14 +64,14 @@ std::array<const char *, 4> RowTexts(int kind)
 
 bool Ask(QWidget *parent, const QString &question)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), question,
-                    QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("CEdit_Item", "Warning"),
+                    question, QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;
 }
 
 QPushButton *Button(QWidget *parent, const char *text)
 {
-    auto *button = new QPushButton(QString::fromUtf8(text), parent);
+    auto *button = new QPushButton(QCoreApplication::translate("CEdit_Item", text), parent);
     button->setAutoDefault(false);
     return button;
 }
@@ -81,8 +88,8 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
     , m_itemType(new QComboBox(this))
     , m_taxLabel(new QLabel(this))
     , m_taxCode(new QComboBox(this))
-    , m_hide(new QCheckBox(QStringLiteral("&Hide"), this))
-    , m_openingLabel(new QLabel(QStringLiteral("Opening Balance"), this))
+    , m_hide(new QCheckBox(tr("&Hide"), this))
+    , m_openingLabel(new QLabel(tr("Opening Balance"), this))
     , m_opening(new CNumberEdit(this))
     , m_scenario(new QLabel(this))
     , m_company(new QLabel(this))
@@ -90,7 +97,7 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
     , m_grid(new QGridLayout)
     , m_percentLabel(new QLabel(QStringLiteral("%"), this))
 {
-    setWindowTitle(QStringLiteral("Edit Item"));
+    setWindowTitle(tr("Edit Item"));
     m_name->setObjectName(QStringLiteral("name"));
     m_itemType->setObjectName(QStringLiteral("itemType"));
     m_taxLabel->setObjectName(QStringLiteral("taxLabel"));
@@ -105,9 +112,9 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
     m_percentLabel->setAlignment(Qt::AlignCenter);
 
     auto *head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("Name"), this), 0, 0);
+    head->addWidget(new QLabel(tr("Name"), this), 0, 0);
     head->addWidget(m_name, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Item Type"), this), 0, 2);
+    head->addWidget(new QLabel(tr("Item Type"), this), 0, 2);
     head->addWidget(m_itemType, 0, 3);
     head->addWidget(m_taxLabel, 1, 0);
     head->addWidget(m_taxCode, 1, 1);
@@ -115,9 +122,10 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
     head->addWidget(m_openingLabel, 2, 0);
     head->addWidget(m_opening, 2, 1);
     auto *where = new QHBoxLayout;
-    for (auto [caption, value] : {std::pair{"Scenario", m_scenario},
-                                  std::pair{"Company", m_company}, std::pair{"Year", m_year}}) {
-        where->addWidget(new QLabel(QString::fromUtf8(caption), this));
+    for (auto [caption, value] :
+         {std::pair{QT_TR_NOOP("Scenario"), m_scenario},
+          std::pair{QT_TR_NOOP("Company"), m_company}, std::pair{QT_TR_NOOP("Year"), m_year}}) {
+        where->addWidget(new QLabel(tr(caption), this));
         where->addWidget(value);
         where->addSpacing(12);
     }
@@ -170,21 +178,21 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
     connect(m_itemType, &QComboBox::activated, this, [this] { markChanged(); });
     connect(m_taxCode, &QComboBox::activated, this, [this] { markChanged(); });
 
-    m_saveClose = Button(this, "&Save && Close");
-    m_save = Button(this, "S&ave");
-    m_cancel = Button(this, "&Cancel/Close");
-    m_delete = Button(this, "&Delete Item");
-    m_previousItem = Button(this, "Previous Item");
-    m_nextItem = Button(this, "Next Item");
-    m_previousYear = Button(this, "Previous Year");
-    m_nextYear = Button(this, "Next Year");
-    m_previousCompany = Button(this, "Previous Company");
-    m_nextCompany = Button(this, "Next Company");
-    m_previousScenario = Button(this, "Previous Scenario");
-    m_nextScenario = Button(this, "Next Scenario");
-    m_copyDown = Button(this, "Copy Down");
-    m_copyToScenarios = Button(this, "Copy To Scenarios");
-    m_copyPreviousYear = Button(this, "Copy Prev Year");
+    m_saveClose = Button(this, QT_TR_NOOP("&Save && Close"));
+    m_save = Button(this, QT_TR_NOOP("S&ave"));
+    m_cancel = Button(this, QT_TR_NOOP("&Cancel/Close"));
+    m_delete = Button(this, QT_TR_NOOP("&Delete Item"));
+    m_previousItem = Button(this, QT_TR_NOOP("Previous Item"));
+    m_nextItem = Button(this, QT_TR_NOOP("Next Item"));
+    m_previousYear = Button(this, QT_TR_NOOP("Previous Year"));
+    m_nextYear = Button(this, QT_TR_NOOP("Next Year"));
+    m_previousCompany = Button(this, QT_TR_NOOP("Previous Company"));
+    m_nextCompany = Button(this, QT_TR_NOOP("Next Company"));
+    m_previousScenario = Button(this, QT_TR_NOOP("Previous Scenario"));
+    m_nextScenario = Button(this, QT_TR_NOOP("Next Scenario"));
+    m_copyDown = Button(this, QT_TR_NOOP("Copy Down"));
+    m_copyToScenarios = Button(this, QT_TR_NOOP("Copy To Scenarios"));
+    m_copyPreviousYear = Button(this, QT_TR_NOOP("Copy Prev Year"));
     m_saveClose->setDefault(true);
     connect(m_saveClose, &QPushButton::clicked, this, [this] { saveAndClose(); });
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
@@ -315,8 +323,7 @@ void CEdit_Item::load()
     const std::array<const char *, 4> rows = RowTexts(kind);
     const bool percentages = Edit::HasPercentages(kind);
     for (size_t r = 0; r < 4; ++r) {
-        m_rowLabels[r]->setText(rows[r] ? QString::fromUtf8(rows[r]).replace(u'$', m_currency)
-                                        : QString());
+        m_rowLabels[r]->setText(rows[r] ? tr(rows[r]).replace(u'$', m_currency) : QString());
         m_rowLabels[r]->setVisible(rows[r] != nullptr);
     }
     m_percentLabel->setVisible(percentages);
@@ -448,7 +455,7 @@ bool CEdit_Item::save()
     setCopyButtons(false);
     if (!readFields())
         return false;
-    EditTransaction edit(m_document, QStringLiteral("Edit Item"));
+    EditTransaction edit(m_document, tr("Edit Item"));
     if (!edit.isOpen())
         return false;
     const int index = m_itemType->currentIndex();
@@ -460,8 +467,8 @@ bool CEdit_Item::save()
     const Edit::Outcome outcome = Edit::SaveItemFields(edit.root(), m_place, m_fields, newKind);
     edit.commit(outcome);
     if (!outcome.Done()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
-                        QString::fromStdString(outcome.message), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, tr("Error"), QString::fromStdString(outcome.message),
+                        QMessageBox::Ok, this);
         box.exec();
         return false;
     }
@@ -542,15 +549,15 @@ bool CEdit_Item::deleteItem()
     setCopyButtons(false);
     if (!root() || !m_delete->isEnabled())
         return false;
-    if (!Ask(this, QStringLiteral("Are you sure you want to delete this item?")))
+    if (!Ask(this, tr("Are you sure you want to delete this item?")))
         return false;
-    EditTransaction edit(m_document, QStringLiteral("Delete Item"));
+    EditTransaction edit(m_document, tr("Delete Item"));
     const Edit::Outcome outcome =
         Edit::DeleteItem(edit.root(), m_place.item.kind, m_place.item.index);
     edit.commit(outcome);
     if (!outcome.Done()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
-                        QString::fromUtf8(Edit::kFailedToDelete), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, tr("Error"), QString::fromUtf8(Edit::kFailedToDelete),
+                        QMessageBox::Ok, this);
         box.exec();
         return false;
     }
@@ -577,7 +584,7 @@ bool CEdit_Item::copyToScenarios()
 {
     if (!root() || m_focusRow < 0 || !readFields())
         return false;
-    EditTransaction edit(m_document, QStringLiteral("Copy To Scenarios"));
+    EditTransaction edit(m_document, tr("Copy To Scenarios"));
     edit.commit(Edit::CopyToScenarios(edit.root(), m_place, m_fields, m_focusRow, m_focusMonth));
     setCopyButtons(false);
     return true;
@@ -614,7 +621,7 @@ void CEdit_Item::percentToggled(int month, bool set)
 
 void CEdit_Item::reject()
 {
-    if (m_changed && !Ask(this, QStringLiteral("Are you sure you want to lose any changes?")))
+    if (m_changed && !Ask(this, tr("Are you sure you want to lose any changes?")))
         return;
     QDialog::reject();
 }

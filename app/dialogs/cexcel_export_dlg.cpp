@@ -18,7 +18,7 @@ CExcel_Export_Dlg::CExcel_Export_Dlg(const Database::CPERT &root, int64_t lastMo
     , m_progress(new QProgressBar(this))
     , m_poll(new QTimer(this))
 {
-    setWindowTitle(QStringLiteral("Excel Export"));
+    setWindowTitle(tr("Excel Export"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
     m_progress->setRange(0, 0);
@@ -93,8 +93,8 @@ void CExcel_Export_Dlg::pollWorker()
         accept();
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                    QString::fromStdString(m_failure), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, tr("Error"), QString::fromStdString(m_failure),
+                    QMessageBox::Ok, this);
     box.exec();
     done(QDialog::Rejected);
 }

@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -166,24 +167,31 @@ const char *Filters(FlowmereImportLib::ImportFormat format)
     switch (format) {
     case F::BankLink:
     case F::ReckonOnlineCashbook:
-        return "Comma Separated Files (*.csv);;Text Files (*.txt);;All Files (*.*)";
+        return QT_TRANSLATE_NOOP(
+            "CFlowmereImporterDlg",
+            "Comma Separated Files (*.csv);;Text Files (*.txt);;All Files (*.*)");
     case F::Xero:
-        return "XML Files (*.xml);;All Files (*.*)";
+        return QT_TRANSLATE_NOOP("CFlowmereImporterDlg", "XML Files (*.xml);;All Files (*.*)");
     case F::XeroExcel:
     case F::Spreadsheet:
-        return "Excel Workbooks (*.xlsx);;All Files (*.*)";
+        return QT_TRANSLATE_NOOP("CFlowmereImporterDlg",
+                                 "Excel Workbooks (*.xlsx);;All Files (*.*)");
     case F::QuickBooksOnline:
-        return "Comma Separated Files (*.csv);;Excel Workbooks (*.xlsx);;All Files (*.*)";
+        return QT_TRANSLATE_NOOP(
+            "CFlowmereImporterDlg",
+            "Comma Separated Files (*.csv);;Excel Workbooks (*.xlsx);;All Files (*.*)");
     case F::MYOBAccountantsOffice:
-        return "Text Files (*.rtf);;All Files (*.*)";
+        return QT_TRANSLATE_NOOP("CFlowmereImporterDlg", "Text Files (*.rtf);;All Files (*.*)");
     default:
-        return "Text Files (*.txt);;Comma Separated Files (*.csv);;All Files (*.*)";
+        return QT_TRANSLATE_NOOP(
+            "CFlowmereImporterDlg",
+            "Text Files (*.txt);;Comma Separated Files (*.csv);;All Files (*.*)");
     }
 }
 
 QPushButton *Button(const char *text, const char *name)
 {
-    auto *button = new QPushButton(QString::fromUtf8(text));
+    auto *button = new QPushButton(QCoreApplication::translate("CFlowmereImporterDlg", text));
     button->setObjectName(QString::fromUtf8(name));
     button->setAutoDefault(false);
     return button;
@@ -211,7 +219,7 @@ CFlowmereImporterDlg::CFlowmereImporterDlg(Import::ImportSession session, Hooks 
     , m_session(*m_sessionPtr)
     , m_hooks(std::move(hooks))
 {
-    setWindowTitle(QStringLiteral("Flowmere Importer"));
+    setWindowTitle(tr("Flowmere Importer"));
     setWindowIcon(image(Import::kImageMatching));
     setSizeGripEnabled(true);
     buildLayout();
@@ -271,17 +279,18 @@ CFlowmereImporterDlg::~CFlowmereImporterDlg() = default;
 
 void CFlowmereImporterDlg::buildLayout()
 {
-    auto *importBox = new QGroupBox(QStringLiteral("Import"));
+    auto *importBox = new QGroupBox(tr("Import"));
     importBox->setObjectName(QStringLiteral("importBox"));
     m_package = new QComboBox;
     m_package->setObjectName(QStringLiteral("package"));
     m_path = new QLineEdit;
     m_path->setObjectName(QStringLiteral("path"));
-    QPushButton *selectButton = Button("&Select File", "selectFile");
-    QPushButton *loadButton = Button("&Load", "load");
-    m_inclusive = new QRadioButton(QStringLiteral("Tax Inclusive"));
+    QPushButton *selectButton =
+        Button(QT_TRANSLATE_NOOP("CFlowmereImporterDlg", "&Select File"), "selectFile");
+    QPushButton *loadButton = Button(QT_TRANSLATE_NOOP("CFlowmereImporterDlg", "&Load"), "load");
+    m_inclusive = new QRadioButton(tr("Tax Inclusive"));
     m_inclusive->setObjectName(QStringLiteral("taxInclusive"));
-    m_exclusive = new QRadioButton(QStringLiteral("Tax Exclusive"));
+    m_exclusive = new QRadioButton(tr("Tax Exclusive"));
     m_exclusive->setObjectName(QStringLiteral("taxExclusive"));
     auto *company = new QLineEdit(Text(m_session.CompanyName()));
     company->setObjectName(QStringLiteral("company"));
@@ -299,11 +308,11 @@ void CFlowmereImporterDlg::buildLayout()
     file->addWidget(m_exclusive, 1, 1);
     file->addWidget(loadButton, 1, 4);
     auto *where = new QHBoxLayout;
-    where->addWidget(new QLabel(QStringLiteral("Company")));
+    where->addWidget(new QLabel(tr("Company")));
     where->addWidget(company, 2);
-    where->addWidget(new QLabel(QStringLiteral("Year")));
+    where->addWidget(new QLabel(tr("Year")));
     where->addWidget(m_year, 1);
-    where->addWidget(new QLabel(QStringLiteral("Month")));
+    where->addWidget(new QLabel(tr("Month")));
     where->addWidget(m_month, 1);
     file->addLayout(where, 2, 0, 1, 5);
     m_detected = new QLabel;
@@ -313,15 +322,16 @@ void CFlowmereImporterDlg::buildLayout()
     file->setColumnStretch(1, 1);
     file->setColumnStretch(2, 1);
 
-    auto *ledgerBox = new QGroupBox(QStringLiteral("Ledgers"));
+    auto *ledgerBox = new QGroupBox(tr("Ledgers"));
     m_ledgers = List("ledgers");
     m_items = List("items");
-    m_ignore = Button("&Ignore", "ignore");
-    m_match = Button("&Match", "match");
-    QPushButton *addItemButton = Button("Add Item", "addItem");
-    m_showAll = new QCheckBox(QStringLiteral("&Show All"));
+    m_ignore = Button(QT_TRANSLATE_NOOP("CFlowmereImporterDlg", "&Ignore"), "ignore");
+    m_match = Button(QT_TRANSLATE_NOOP("CFlowmereImporterDlg", "&Match"), "match");
+    QPushButton *addItemButton =
+        Button(QT_TRANSLATE_NOOP("CFlowmereImporterDlg", "Add Item"), "addItem");
+    m_showAll = new QCheckBox(tr("&Show All"));
     m_showAll->setObjectName(QStringLiteral("showAll"));
-    m_hideZeros = new QCheckBox(QStringLiteral("&Hide Zeros"));
+    m_hideZeros = new QCheckBox(tr("&Hide Zeros"));
     m_hideZeros->setObjectName(QStringLiteral("hideZeros"));
     auto *ledgerGrid = new QGridLayout(ledgerBox);
     ledgerGrid->addWidget(m_ledgers, 0, 0, 1, 3);
@@ -332,9 +342,9 @@ void CFlowmereImporterDlg::buildLayout()
     ledgerGrid->addWidget(addItemButton, 1, 3);
     ledgerGrid->addWidget(m_match, 1, 4);
 
-    auto *matchingBox = new QGroupBox(QStringLiteral("Matching"));
+    auto *matchingBox = new QGroupBox(tr("Matching"));
     m_matchings = List("matchings");
-    m_unmatch = Button("&UnMatch", "unmatch");
+    m_unmatch = Button(QT_TRANSLATE_NOOP("CFlowmereImporterDlg", "&UnMatch"), "unmatch");
     auto *matchingLayout = new QVBoxLayout(matchingBox);
     matchingLayout->addWidget(m_matchings);
     auto *unmatchRow = new QHBoxLayout;
@@ -342,9 +352,9 @@ void CFlowmereImporterDlg::buildLayout()
     unmatchRow->addWidget(m_unmatch);
     matchingLayout->addLayout(unmatchRow);
 
-    m_import = Button("&Import", "import");
-    m_save = Button("&Save Matchings", "saveMatchings");
-    QPushButton *cancel = Button("&Cancel", "cancel");
+    m_import = Button(QT_TRANSLATE_NOOP("CFlowmereImporterDlg", "&Import"), "import");
+    m_save = Button(QT_TRANSLATE_NOOP("CFlowmereImporterDlg", "&Save Matchings"), "saveMatchings");
+    QPushButton *cancel = Button(QT_TRANSLATE_NOOP("CFlowmereImporterDlg", "&Cancel"), "cancel");
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_import);
@@ -391,8 +401,7 @@ void CFlowmereImporterDlg::selectFile()
     const FlowmereImportLib::ImportFormat format = entry
         ? Import::ImportSession::FormatEntries()[size_t(*entry)]
         : FlowmereImportLib::ImportFormat::Generic;
-    QFileDialog dialog(this, QStringLiteral("Select Import File"), m_path->text(),
-                       QString::fromUtf8(Filters(format)));
+    QFileDialog dialog(this, tr("Select Import File"), m_path->text(), tr(Filters(format)));
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
@@ -421,11 +430,10 @@ void CFlowmereImporterDlg::proposePackage()
     if (!entries.empty() && !chosenReads)
         m_package->setCurrentIndex(entries.front()); // a proposal: the list can be changed again
     if (entries.size() > 1)
-        m_detected->setText(QStringLiteral("More than one package reads this file: %1")
-                                .arg(names.join(QStringLiteral(", "))));
-    else if (entries.size() == 1 && !chosenReads)
         m_detected->setText(
-            QStringLiteral("Package proposed from the file: %1").arg(names.front()));
+            tr("More than one package reads this file: %1").arg(names.join(QStringLiteral(", "))));
+    else if (entries.size() == 1 && !chosenReads)
+        m_detected->setText(tr("Package proposed from the file: %1").arg(names.front()));
     else
         m_detected->clear();
 }
@@ -569,11 +577,11 @@ CImportPreviewDlg::CImportPreviewDlg(const Import::ImportPreview &preview, const
                                      QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Import Preview"));
+    setWindowTitle(tr("Import Preview"));
     setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(
-        QStringLiteral("%1, %2, %3: the figures the import changes")
+        tr("%1, %2, %3: the figures the import changes")
             .arg(Text(preview.companyName), QString::number(preview.yearNumber),
                  QString::fromUtf8(Database::kMonthNames[size_t(preview.calendarMonth)]))));
 
@@ -585,11 +593,10 @@ CImportPreviewDlg::CImportPreviewDlg(const Import::ImportPreview &preview, const
         return list;
     };
 
-    CMyListCtrl *changes =
-        table("changes",
-              {QStringLiteral("Scenario"), QStringLiteral("Item"), QStringLiteral("Figure"),
-               QStringLiteral("Current"), QStringLiteral("Posted"), QStringLiteral("Difference")},
-              3);
+    CMyListCtrl *changes = table(
+        "changes",
+        {tr("Scenario"), tr("Item"), tr("Figure"), tr("Current"), tr("Posted"), tr("Difference")},
+        3);
     for (const Import::PreviewLine &line : preview.lines) {
         changes->addRow({Text(line.scenarioName), Text(line.itemName), Text(line.field),
                          Text(Import::PreviewCents(line.current)),
@@ -599,36 +606,34 @@ CImportPreviewDlg::CImportPreviewDlg(const Import::ImportPreview &preview, const
     SizeColumnsToContents(changes);
     layout->addWidget(changes, 3);
 
-    CMyListCtrl *left =
-        table("notPosted",
-              {QStringLiteral("Not posted"), QStringLiteral("Why"), QStringLiteral("Amount")}, 2);
+    CMyListCtrl *left = table("notPosted", {tr("Not posted"), tr("Why"), tr("Amount")}, 2);
     for (const Import::ImportLedger &ledger : preview.unmatched) {
-        left->addRow({Text(ledger.name.WideText()), QStringLiteral("unmatched"),
+        left->addRow({Text(ledger.name.WideText()), tr("unmatched"),
                       Text(Import::PreviewLedgerAmount(ledger.amount.Get()))});
     }
     for (const Import::Matching &matching : preview.missingItems) {
-        left->addRow({Text(matching.ledgerName.WideText()),
-                      QStringLiteral("item '%1' is no longer in the forecast")
-                          .arg(Text(matching.itemName.WideText())),
-                      Text(Import::PreviewLedgerAmount(matching.amount.Get()))});
+        left->addRow(
+            {Text(matching.ledgerName.WideText()),
+             tr("item '%1' is no longer in the forecast").arg(Text(matching.itemName.WideText())),
+             Text(Import::PreviewLedgerAmount(matching.amount.Get()))});
     }
     SizeColumnsToContents(left);
     layout->addWidget(left, 1);
 
     const Import::PreviewCheck &check = preview.check;
-    QString checkText = QStringLiteral("Report net total %1; net to be posted %2; difference %3")
+    QString checkText = tr("Report net total %1; net to be posted %2; difference %3")
                             .arg(Text(Import::PreviewLedgerAmount(check.reportNet)),
                                  Text(Import::PreviewLedgerAmount(check.posted)),
                                  Text(Import::PreviewLedgerAmount(check.Difference())));
     QStringList parts;
     const std::pair<const char *, int64_t> reasons[] = {
-        {"unmatched", check.unmatched},
-        {"ignored", check.ignored},
-        {"item no longer in the forecast", check.missingItem},
-        {"Other Income, which an import does not post", check.otherIncome}};
+        {QT_TR_NOOP("unmatched"), check.unmatched},
+        {QT_TR_NOOP("ignored"), check.ignored},
+        {QT_TR_NOOP("item no longer in the forecast"), check.missingItem},
+        {QT_TR_NOOP("Other Income, which an import does not post"), check.otherIncome}};
     for (const auto &[reason, amount] : reasons) {
         if (amount != 0)
-            parts << QStringLiteral("%1 %2").arg(QString::fromUtf8(reason),
+            parts << QStringLiteral("%1 %2").arg(tr(reason),
                                                  Text(Import::PreviewLedgerAmount(amount)));
     }
     if (!parts.isEmpty())
@@ -638,8 +643,8 @@ CImportPreviewDlg::CImportPreviewDlg(const Import::ImportPreview &preview, const
             continue;
         // The adjustment is what the bank ledgers bring less the cash the other figures move.
         auto *bankLine = new QLabel(
-            QStringLiteral("Bank adjustment in %1: %2 = bank ledgers %3, less income and costs "
-                           "posted %4, tax %5, investments and loans %6")
+            tr("Bank adjustment in %1: %2 = bank ledgers %3, less income and costs "
+               "posted %4, tax %5, investments and loans %6")
                 .arg(Text(bank.scenarioName), Text(Import::PreviewCents(bank.Adjustment())),
                      Text(Import::PreviewCents(bank.fromLedgers)),
                      Text(Import::PreviewCents(bank.items)), Text(Import::PreviewCents(bank.tax)),

@@ -18,7 +18,7 @@ CMy_Preview::CMy_Preview(QPrinter *printer, int pages, QWidget *parent)
     : QDialog(parent)
     , m_widget(new QPrintPreviewWidget(printer, this))
 {
-    setWindowTitle(QStringLiteral("Print Preview"));
+    setWindowTitle(tr("Print Preview"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     const auto button = [this](const QString &text, const char *name) {
         auto *made = new QPushButton(text, this);
@@ -26,13 +26,13 @@ CMy_Preview::CMy_Preview(QPrinter *printer, int pages, QWidget *parent)
         made->setAutoDefault(false);
         return made;
     };
-    m_print = button(QStringLiteral("&Print..."), "print");
-    m_next = button(QStringLiteral("&Next Page"), "nextPage");
-    m_previous = button(QStringLiteral("Pre&v Page"), "prevPage");
+    m_print = button(tr("&Print..."), "print");
+    m_next = button(tr("&Next Page"), "nextPage");
+    m_previous = button(tr("Pre&v Page"), "prevPage");
     m_pages = button(QString(), "pages");
-    m_zoomIn = button(QStringLiteral("Zoom &In"), "zoomIn");
-    m_zoomOut = button(QStringLiteral("Zoom &Out"), "zoomOut");
-    m_close = button(QStringLiteral("&Close"), "close");
+    m_zoomIn = button(tr("Zoom &In"), "zoomIn");
+    m_zoomOut = button(tr("Zoom &Out"), "zoomOut");
+    m_close = button(tr("&Close"), "close");
 
     auto *bar = new QHBoxLayout;
     for (QPushButton *b : {m_print, m_next, m_previous, m_pages, m_zoomIn, m_zoomOut, m_close})
@@ -71,7 +71,7 @@ void CMy_Preview::showPages(int pages)
     m_zoomSteps = 0;
     m_widget->fitInView();
     // The button offers the other way of showing the pages.
-    m_pages->setText(pages == 2 ? QStringLiteral("&One Page") : QStringLiteral("&Two Page"));
+    m_pages->setText(pages == 2 ? tr("&One Page") : tr("&Two Page"));
     updateButtons();
 }
 

@@ -35,20 +35,17 @@ CPage_Setup_dlg::CPage_Setup_dlg(const PageMargins &margins, QWidget *parent)
     : QDialog(parent)
     , m_margins(margins)
 {
-    setWindowTitle(QStringLiteral("Page Setup"));
-    auto *group = new QGroupBox(QStringLiteral("Margins (mm)"), this);
+    setWindowTitle(tr("Page Setup"));
+    auto *group = new QGroupBox(tr("Margins (mm)"), this);
     auto *grid = new QGridLayout(group);
-    m_fields[Top] = addField(grid, 0, QStringLiteral("Top"), QStringLiteral("top"), margins.top);
-    m_fields[Left] =
-        addField(grid, 1, QStringLiteral("Left"), QStringLiteral("left"), margins.left);
-    m_fields[Right] =
-        addField(grid, 2, QStringLiteral("Right"), QStringLiteral("right"), margins.right);
-    m_fields[Bottom] =
-        addField(grid, 3, QStringLiteral("Bottom"), QStringLiteral("bottom"), margins.bottom);
+    m_fields[Top] = addField(grid, 0, tr("Top"), QStringLiteral("top"), margins.top);
+    m_fields[Left] = addField(grid, 1, tr("Left"), QStringLiteral("left"), margins.left);
+    m_fields[Right] = addField(grid, 2, tr("Right"), QStringLiteral("right"), margins.right);
+    m_fields[Bottom] = addField(grid, 3, tr("Bottom"), QStringLiteral("bottom"), margins.bottom);
 
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -102,7 +99,7 @@ void CPage_Setup_dlg::accept()
         const auto number = ParseWholeNumber(edit->text());
         if (!number) {
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere Standard"),
-                            QStringLiteral("Enter an integer."), QMessageBox::Ok, this);
+                            tr("Enter an integer."), QMessageBox::Ok, this);
             box.exec();
             edit->setFocus();
             edit->selectAll();

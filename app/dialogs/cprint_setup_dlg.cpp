@@ -32,10 +32,10 @@ CPrint_Setup_dlg::CPrint_Setup_dlg(const QPrinter &printer, QWidget *parent)
     : QDialog(parent)
     , m_printer(new QComboBox(this))
     , m_paper(new QComboBox(this))
-    , m_portrait(new QRadioButton(QStringLiteral("Po&rtrait"), this))
-    , m_landscape(new QRadioButton(QStringLiteral("&Landscape"), this))
+    , m_portrait(new QRadioButton(tr("Po&rtrait"), this))
+    , m_landscape(new QRadioButton(tr("&Landscape"), this))
 {
-    setWindowTitle(QStringLiteral("Print Setup"));
+    setWindowTitle(tr("Print Setup"));
     m_printer->setObjectName(QStringLiteral("printer"));
     m_paper->setObjectName(QStringLiteral("paperSize"));
     m_portrait->setObjectName(QStringLiteral("portrait"));
@@ -44,7 +44,7 @@ CPrint_Setup_dlg::CPrint_Setup_dlg(const QPrinter &printer, QWidget *parent)
     const QStringList printers = QPrinterInfo::availablePrinterNames();
     m_printer->addItems(printers);
     if (printers.isEmpty()) {
-        m_printer->addItem(QStringLiteral("(no printer installed)"));
+        m_printer->addItem(tr("(no printer installed)"));
         m_printer->setEnabled(false);
     } else {
         const int current = int(printers.indexOf(printer.printerName()));
@@ -59,13 +59,13 @@ CPrint_Setup_dlg::CPrint_Setup_dlg(const QPrinter &printer, QWidget *parent)
     });
     (layout.orientation() == QPageLayout::Portrait ? m_portrait : m_landscape)->setChecked(true);
 
-    auto *printerGroup = new QGroupBox(QStringLiteral("Printer"), this);
+    auto *printerGroup = new QGroupBox(tr("Printer"), this);
     auto *printerLayout = new QFormLayout(printerGroup);
-    printerLayout->addRow(QStringLiteral("&Name:"), m_printer);
-    auto *paperGroup = new QGroupBox(QStringLiteral("Paper"), this);
+    printerLayout->addRow(tr("&Name:"), m_printer);
+    auto *paperGroup = new QGroupBox(tr("Paper"), this);
     auto *paperLayout = new QFormLayout(paperGroup);
-    paperLayout->addRow(QStringLiteral("Si&ze:"), m_paper);
-    auto *orientationGroup = new QGroupBox(QStringLiteral("Orientation"), this);
+    paperLayout->addRow(tr("Si&ze:"), m_paper);
+    auto *orientationGroup = new QGroupBox(tr("Orientation"), this);
     auto *orientationLayout = new QVBoxLayout(orientationGroup);
     orientationLayout->addWidget(m_portrait);
     orientationLayout->addWidget(m_landscape);

@@ -15,17 +15,17 @@ CPrinting_Options_dlg::CPrinting_Options_dlg(const View::PrintSettings &settings
                                              std::function<void()> pageSetup, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Printing Options"));
+    setWindowTitle(tr("Printing Options"));
     auto *ranges = new QHBoxLayout;
-    m_scenarios = addRange(ranges, QStringLiteral("Scenarios"), QStringLiteral("scenarios"),
-                           settings.allScenarios);
-    m_companies = addRange(ranges, QStringLiteral("Companies"), QStringLiteral("companies"),
-                           settings.allCompanies);
-    m_years = addRange(ranges, QStringLiteral("Years"), QStringLiteral("years"), settings.allYears);
+    m_scenarios =
+        addRange(ranges, tr("Scenarios"), QStringLiteral("scenarios"), settings.allScenarios);
+    m_companies =
+        addRange(ranges, tr("Companies"), QStringLiteral("companies"), settings.allCompanies);
+    m_years = addRange(ranges, tr("Years"), QStringLiteral("years"), settings.allYears);
 
-    auto *print = new QGroupBox(QStringLiteral("Print"), this);
-    m_cashflow = new QCheckBox(QStringLiteral("Cashflow"), print);
-    m_graphs = new QCheckBox(QStringLiteral("Graphs"), print);
+    auto *print = new QGroupBox(tr("Print"), this);
+    m_cashflow = new QCheckBox(tr("Cashflow"), print);
+    m_graphs = new QCheckBox(tr("Graphs"), print);
     m_cashflow->setObjectName(QStringLiteral("cashflow"));
     m_graphs->setObjectName(QStringLiteral("graphs"));
     m_cashflow->setChecked(statementShown);
@@ -36,10 +36,9 @@ CPrinting_Options_dlg::CPrinting_Options_dlg(const View::PrintSettings &settings
     ranges->addWidget(print);
 
     auto *buttons = new QDialogButtonBox(Qt::Vertical, this);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    QPushButton *setup =
-        buttons->addButton(QStringLiteral("Page Setup"), QDialogButtonBox::ActionRole);
+    buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *setup = buttons->addButton(tr("Page Setup"), QDialogButtonBox::ActionRole);
     setup->setObjectName(QStringLiteral("pageSetup"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -58,8 +57,7 @@ CPrinting_Options_dlg::Range CPrinting_Options_dlg::addRange(QBoxLayout *layout,
                                                              const QString &name, bool all)
 {
     auto *group = new QGroupBox(title, this);
-    Range range{new QRadioButton(QStringLiteral("All"), group),
-                new QRadioButton(QStringLiteral("Current"), group)};
+    Range range{new QRadioButton(tr("All"), group), new QRadioButton(tr("Current"), group)};
     range.all->setObjectName(name + QStringLiteral("All"));
     range.current->setObjectName(name + QStringLiteral("Current"));
     (all ? range.all : range.current)->setChecked(true);

@@ -22,19 +22,22 @@ struct Region
 // In the order shown: the Canadian regions under "Canada:" in the order of their names, the
 // region without tax last.
 constexpr Region Regions[CRegional_Settings_dlg::RegionCount] = {
-    {0, "New Zealand", false},
-    {1, "Australia", false},
-    {2, "United Kingdom", false},
-    {3, "Alberta, Northwest Territories, Nunavut, Yukon", true},
-    {5, "British Columbia", true},
-    {11, "Manitoba", true},
-    {4, "New Brunswick, Newfoundland and Labrador", true},
-    {10, "Nova Scotia", true},
-    {6, "Ontario", true},
-    {7, "Prince Edward Island", true},
-    {8, "Quebec", true},
-    {12, "Saskatchewan", true},
-    {9, "Blank", false},
+    {0, QT_TRANSLATE_NOOP("CRegional_Settings_dlg", "New Zealand"), false},
+    {1, QT_TRANSLATE_NOOP("CRegional_Settings_dlg", "Australia"), false},
+    {2, QT_TRANSLATE_NOOP("CRegional_Settings_dlg", "United Kingdom"), false},
+    {3,
+     QT_TRANSLATE_NOOP("CRegional_Settings_dlg", "Alberta, Northwest Territories, Nunavut, Yukon"),
+     true},
+    {5, QT_TRANSLATE_NOOP("CRegional_Settings_dlg", "British Columbia"), true},
+    {11, QT_TRANSLATE_NOOP("CRegional_Settings_dlg", "Manitoba"), true},
+    {4, QT_TRANSLATE_NOOP("CRegional_Settings_dlg", "New Brunswick, Newfoundland and Labrador"),
+     true},
+    {10, QT_TRANSLATE_NOOP("CRegional_Settings_dlg", "Nova Scotia"), true},
+    {6, QT_TRANSLATE_NOOP("CRegional_Settings_dlg", "Ontario"), true},
+    {7, QT_TRANSLATE_NOOP("CRegional_Settings_dlg", "Prince Edward Island"), true},
+    {8, QT_TRANSLATE_NOOP("CRegional_Settings_dlg", "Quebec"), true},
+    {12, QT_TRANSLATE_NOOP("CRegional_Settings_dlg", "Saskatchewan"), true},
+    {9, QT_TRANSLATE_NOOP("CRegional_Settings_dlg", "Blank"), false},
 };
 
 } // namespace
@@ -44,17 +47,17 @@ CRegional_Settings_dlg::CRegional_Settings_dlg(int initialRegion, QWidget *paren
     , m_initial(initialRegion)
     , m_regions(new QButtonGroup(this))
 {
-    setWindowTitle(QStringLiteral("Regional Settings"));
+    setWindowTitle(tr("Regional Settings"));
 
-    auto *group = new QGroupBox(QStringLiteral("Please Select Your Region"), this);
+    auto *group = new QGroupBox(tr("Please Select Your Region"), this);
     auto *list = new QVBoxLayout(group);
     bool canadaShown = false;
     for (const Region &region : Regions) {
         if (region.canadian && !canadaShown) {
-            list->addWidget(new QLabel(QStringLiteral("Canada:"), group));
+            list->addWidget(new QLabel(tr("Canada:"), group));
             canadaShown = true;
         }
-        auto *button = new QRadioButton(QString::fromUtf8(region.text), group);
+        auto *button = new QRadioButton(tr(region.text), group);
         button->setObjectName(QStringLiteral("region%1").arg(region.index));
         m_regions->addButton(button, region.index);
         if (region.canadian) {
@@ -71,7 +74,7 @@ CRegional_Settings_dlg::CRegional_Settings_dlg(int initialRegion, QWidget *paren
     m_regions->button(shown)->setChecked(true);
 
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "flowmere/version.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -77,10 +78,13 @@ void PaintSplash(QPainter &painter)
     QFont font(QStringLiteral("Harlow Solid Italic"), 14);
     font.setItalic(true);
     painter.setFont(font);
-    DrawBoxedText(painter, QRect(85, 163, Width - 85, 40), Qt::AlignLeft | Qt::AlignTop,
-                  QStringLiteral("Version ") + QLatin1String(Version::kText), Qt::black, Pale);
+    DrawBoxedText(
+        painter, QRect(85, 163, Width - 85, 40), Qt::AlignLeft | Qt::AlignTop,
+        QCoreApplication::translate("CSplashWnd", "Version %1").arg(QLatin1String(Version::kText)),
+        Qt::black, Pale);
     DrawBoxedText(painter, QRect(0, 222, Width, 30), Qt::AlignHCenter | Qt::AlignTop,
-                  QStringLiteral("Copyright \u00A9 Flowmere Limited. All rights reserved."),
+                  QCoreApplication::translate(
+                      "CSplashWnd", "Copyright \u00A9 Flowmere Limited. All rights reserved."),
                   QColor(255, 255, 0), Band);
     painter.restore();
 }

@@ -6,6 +6,7 @@
 #include "model/months.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,8 +34,8 @@ QString Text(const std::u16string &text)
 
 bool Refuse(QWidget *dialog, QLineEdit *field, const QString &message)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere"), message, QMessageBox::Ok,
-                    dialog);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("CTax_Rate_dlg", "Flowmere"),
+                    message, QMessageBox::Ok, dialog);
     box.exec();
     field->setFocus();
     field->selectAll();
@@ -60,7 +61,7 @@ CTax_Rate_dlg::CTax_Rate_dlg(Database::CTaxRate *code, QWidget *parent)
     , m_month(new QComboBox(this))
     , m_list(new CMyListCtrl(this))
 {
-    setWindowTitle(QStringLiteral("Tax Rate"));
+    setWindowTitle(tr("Tax Rate"));
     m_codeEdit->setObjectName(QStringLiteral("code"));
     m_codeEdit->setMaxLength(kCodeLength);
     m_rate->setObjectName(QStringLiteral("rate"));
@@ -72,9 +73,9 @@ CTax_Rate_dlg::CTax_Rate_dlg(Database::CTaxRate *code, QWidget *parent)
     m_month->setCurrentIndex(0);
     m_list->setObjectName(QStringLiteral("rateRows"));
     m_list->setMultiSelection(true);
-    m_list->insertColumn(QStringLiteral("Month"));
-    m_list->insertColumn(QStringLiteral("Year"), Qt::AlignLeft, 40);
-    m_list->insertColumn(QStringLiteral("Rate"), Qt::AlignLeft, 50);
+    m_list->insertColumn(tr("Month"));
+    m_list->insertColumn(tr("Year"), Qt::AlignLeft, 40);
+    m_list->insertColumn(tr("Rate"), Qt::AlignLeft, 50);
 
     if (m_code) {
         m_codeEdit->setText(Text(m_code->code));
@@ -83,17 +84,17 @@ CTax_Rate_dlg::CTax_Rate_dlg(Database::CTaxRate *code, QWidget *parent)
     }
     showRows();
 
-    auto *add = Button(this, QStringLiteral("Add"), QStringLiteral("add"));
-    auto *remove = Button(this, QStringLiteral("Remove"), QStringLiteral("remove"));
+    auto *add = Button(this, tr("Add"), QStringLiteral("add"));
+    auto *remove = Button(this, tr("Remove"), QStringLiteral("remove"));
     connect(add, &QPushButton::clicked, this, &CTax_Rate_dlg::addRow);
     connect(remove, &QPushButton::clicked, this, &CTax_Rate_dlg::removeRows);
 
     auto *fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("Code"), this), 0, 0);
+    fields->addWidget(new QLabel(tr("Code"), this), 0, 0);
     fields->addWidget(m_codeEdit, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Rate"), this), 1, 0);
+    fields->addWidget(new QLabel(tr("Rate"), this), 1, 0);
     fields->addWidget(m_rate, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("From"), this), 2, 0);
+    fields->addWidget(new QLabel(tr("From"), this), 2, 0);
     auto *from = new QHBoxLayout;
     from->addWidget(m_month);
     from->addWidget(m_year);
@@ -105,9 +106,8 @@ CTax_Rate_dlg::CTax_Rate_dlg(Database::CTaxRate *code, QWidget *parent)
     fields->addLayout(rowButtons, 3, 1);
 
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)
-        ->setObjectName(QStringLiteral("ok"));
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)
+    buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("ok"));
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CTax_Rate_dlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -129,8 +129,7 @@ std::unique_ptr<Database::CTaxRate> CTax_Rate_dlg::takeCreated()
 bool CTax_Rate_dlg::readFields(Row &row)
 {
     if (m_codeEdit->text().size() > kCodeLength) {
-        return Refuse(this, m_codeEdit,
-                      QStringLiteral("Enter no more than %1 characters.").arg(kCodeLength));
+        return Refuse(this, m_codeEdit, tr("Enter no more than %1 characters.").arg(kCodeLength));
     }
     if (!m_rate->Validate(this, 0, kHighestRate))
         return false;
@@ -139,11 +138,10 @@ bool CTax_Rate_dlg::readFields(Row &row)
     bool whole = false;
     const int year = m_year->text().trimmed().toInt(&whole);
     if (!whole)
-        return Refuse(this, m_year, QStringLiteral("Enter an integer."));
+        return Refuse(this, m_year, tr("Enter an integer."));
     if (year < kFirstYear || year > kLastYear) {
-        return Refuse(
-            this, m_year,
-            QStringLiteral("Enter a number between %1 and %2.").arg(kFirstYear).arg(kLastYear));
+        return Refuse(this, m_year,
+                      tr("Enter a number between %1 and %2.").arg(kFirstYear).arg(kLastYear));
     }
     row = {year, std::max(m_month->currentIndex(), 0), rate};
     return true;

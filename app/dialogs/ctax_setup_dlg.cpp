@@ -60,21 +60,21 @@ CTax_Setup_Dlg::CTax_Setup_Dlg(DocumentInterface &document, QWidget *parent)
     : QDialog(parent)
     , m_document(document)
     , m_taxTypes(new QListWidget(this))
-    , m_add(Button(this, QStringLiteral("Add"), QStringLiteral("add")))
-    , m_remove(Button(this, QStringLiteral("Remove"), QStringLiteral("remove")))
-    , m_moveUp(Button(this, QStringLiteral("Move Up"), QStringLiteral("moveUp")))
-    , m_moveDown(Button(this, QStringLiteral("Move Down"), QStringLiteral("moveDown")))
+    , m_add(Button(this, tr("Add"), QStringLiteral("add")))
+    , m_remove(Button(this, tr("Remove"), QStringLiteral("remove")))
+    , m_moveUp(Button(this, tr("Move Up"), QStringLiteral("moveUp")))
+    , m_moveDown(Button(this, tr("Move Down"), QStringLiteral("moveDown")))
     , m_companies(new QComboBox(this))
     , m_name(new QLineEdit(this))
-    , m_compound(new QCheckBox(QStringLiteral("Compound"), this))
+    , m_compound(new QCheckBox(tr("Compound"), this))
     , m_rates(new QListWidget(this))
-    , m_addRate(Button(this, QStringLiteral("&Add Rate"), QStringLiteral("addRate")))
-    , m_editRate(Button(this, QStringLiteral("&Edit Rate"), QStringLiteral("editRate")))
-    , m_removeRate(Button(this, QStringLiteral("&Remove Rate"), QStringLiteral("removeRate")))
-    , m_revert(Button(this, QStringLiteral("Rever&t"), QStringLiteral("revert")))
-    , m_save(Button(this, QStringLiteral("Sa&ve"), QStringLiteral("save")))
+    , m_addRate(Button(this, tr("&Add Rate"), QStringLiteral("addRate")))
+    , m_editRate(Button(this, tr("&Edit Rate"), QStringLiteral("editRate")))
+    , m_removeRate(Button(this, tr("&Remove Rate"), QStringLiteral("removeRate")))
+    , m_revert(Button(this, tr("Rever&t"), QStringLiteral("revert")))
+    , m_save(Button(this, tr("Sa&ve"), QStringLiteral("save")))
 {
-    setWindowTitle(QStringLiteral("Tax Setup"));
+    setWindowTitle(tr("Tax Setup"));
     m_taxTypes->setObjectName(QStringLiteral("taxTypes"));
     m_companies->setObjectName(QStringLiteral("company"));
     m_name->setObjectName(QStringLiteral("name"));
@@ -95,7 +95,7 @@ CTax_Setup_Dlg::CTax_Setup_Dlg(DocumentInterface &document, QWidget *parent)
         delays << QString::number(delay);
     m_paymentDelay = List(this, QStringLiteral("paymentDelay"), delays);
 
-    m_companies->addItem(QStringLiteral("All Companies"));
+    m_companies->addItem(tr("All Companies"));
     if (root().tabViews.Count() > 0 && root().GetTabView(0).ScenarioCount() > 0) {
         const Database::CScenario &scenario = root().GetTabView(0).GetScenario(0);
         for (int c = 0; c < scenario.CompanyCount(); ++c)
@@ -103,9 +103,8 @@ CTax_Setup_Dlg::CTax_Setup_Dlg(DocumentInterface &document, QWidget *parent)
     }
     m_companies->setCurrentIndex(0);
 
-    auto *saveAndClose =
-        Button(this, QStringLiteral("&Save && Close"), QStringLiteral("saveAndClose"));
-    auto *close = Button(this, QStringLiteral("&Cancel/Close"), QStringLiteral("cancelClose"));
+    auto *saveAndClose = Button(this, tr("&Save && Close"), QStringLiteral("saveAndClose"));
+    auto *close = Button(this, tr("&Cancel/Close"), QStringLiteral("cancelClose"));
     saveAndClose->setDefault(true);
 
     // Tax types on the left, the selected one's settings on the right.
@@ -114,21 +113,21 @@ CTax_Setup_Dlg::CTax_Setup_Dlg(DocumentInterface &document, QWidget *parent)
         typeButtons->addWidget(button);
     typeButtons->addStretch();
     auto *types = new QGridLayout;
-    types->addWidget(new QLabel(QStringLiteral("Select Tax Type"), this), 0, 0);
+    types->addWidget(new QLabel(tr("Select Tax Type"), this), 0, 0);
     types->addWidget(m_taxTypes, 1, 0);
     types->addLayout(typeButtons, 1, 1);
 
-    auto *taxBox = new QGroupBox(QStringLiteral("Tax Setup"), this);
+    auto *taxBox = new QGroupBox(tr("Tax Setup"), this);
     auto *taxForm = new QFormLayout(taxBox);
-    taxForm->addRow(QStringLiteral("Company"), m_companies);
-    taxForm->addRow(QStringLiteral("Name:"), m_name);
+    taxForm->addRow(tr("Company"), m_companies);
+    taxForm->addRow(tr("Name:"), m_name);
     taxForm->addRow(m_compound);
-    auto *periodBox = new QGroupBox(QStringLiteral("Period Setup"), this);
+    auto *periodBox = new QGroupBox(tr("Period Setup"), this);
     auto *periodForm = new QFormLayout(periodBox);
-    periodForm->addRow(QStringLiteral("Period Start:"), m_periodStart);
-    periodForm->addRow(QStringLiteral("Period Length:"), m_periodLength);
-    periodForm->addRow(QStringLiteral("Payment Delay:"), m_paymentDelay);
-    auto *ratesBox = new QGroupBox(QStringLiteral("Rates"), this);
+    periodForm->addRow(tr("Period Start:"), m_periodStart);
+    periodForm->addRow(tr("Period Length:"), m_periodLength);
+    periodForm->addRow(tr("Payment Delay:"), m_paymentDelay);
+    auto *ratesBox = new QGroupBox(tr("Rates"), this);
     auto *ratesLayout = new QHBoxLayout(ratesBox);
     auto *rateButtons = new QVBoxLayout;
     for (QPushButton *button : {m_addRate, m_editRate, m_removeRate})
@@ -253,7 +252,7 @@ void CTax_Setup_Dlg::setChanged()
 
 void CTax_Setup_Dlg::offerToSave()
 {
-    if (m_changed && AskYesNo(this, QStringLiteral("Do You Wish To Save Changes?")))
+    if (m_changed && AskYesNo(this, tr("Do You Wish To Save Changes?")))
         save();
     m_changed = false;
 }
@@ -279,7 +278,7 @@ void CTax_Setup_Dlg::chooseTaxType(int row)
 void CTax_Setup_Dlg::addTaxType()
 {
     offerToSave();
-    EditTransaction edit(m_document, QStringLiteral("Add Tax Type"));
+    EditTransaction edit(m_document, tr("Add Tax Type"));
     const Edit::Outcome outcome = Edit::AddTaxType(edit.root());
     m_recorded |= edit.commit(outcome);
     if (outcome.Done())
@@ -290,8 +289,8 @@ void CTax_Setup_Dlg::addTaxType()
 void CTax_Setup_Dlg::removeTaxType()
 {
     // No leaves the workbook as it is, so there is no step to record (nor to mark modified).
-    if (AskYesNo(this, QStringLiteral("Are You Sure You Wish To Remove The Selected Tax Type?"))) {
-        EditTransaction edit(m_document, QStringLiteral("Remove Tax Type"));
+    if (AskYesNo(this, tr("Are You Sure You Wish To Remove The Selected Tax Type?"))) {
+        EditTransaction edit(m_document, tr("Remove Tax Type"));
         const Edit::Outcome outcome = Edit::RemoveTaxType(edit.root(), m_tax);
         m_recorded |= edit.commit(outcome);
         if (outcome.Done())
@@ -303,7 +302,7 @@ void CTax_Setup_Dlg::removeTaxType()
 void CTax_Setup_Dlg::moveTaxType(int step)
 {
     offerToSave();
-    EditTransaction edit(m_document, QStringLiteral("Move Tax Type"));
+    EditTransaction edit(m_document, tr("Move Tax Type"));
     const Edit::Outcome outcome = Edit::MoveTaxType(edit.root(), m_tax, step);
     m_recorded |= edit.commit(outcome);
     if (outcome.Done())
@@ -353,7 +352,7 @@ void CTax_Setup_Dlg::save()
     m_changed = false;
     m_revert->setEnabled(false);
     m_save->setEnabled(false);
-    EditTransaction edit(m_document, QStringLiteral("Tax Setup"));
+    EditTransaction edit(m_document, tr("Tax Setup"));
     if (m_tax >= 0 && m_tax < int(Edit::TaxTypeNames(root()).size())) {
         const Edit::Outcome outcome =
             Edit::SaveTaxSetup(edit.root(), m_tax, m_company - 1, settings, m_codes);

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -25,8 +26,10 @@ namespace {
 QDialogButtonBox *OkCancel(QDialog *dialog)
 {
     auto *buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QCoreApplication::translate("EditDialogs", "&OK"),
+                       QDialogButtonBox::AcceptRole);
+    buttons->addButton(QCoreApplication::translate("EditDialogs", "&Cancel"),
+                       QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
@@ -56,10 +59,12 @@ QGroupBox *ScopeGroup(QDialog *dialog, const QString &title, const QString &name
     box->setObjectName(name);
     auto *layout = new QVBoxLayout(box);
     group = new QButtonGroup(box);
-    const QString texts[] = {QStringLiteral("All"), QStringLiteral("Current")};
+    const char *const texts[] = {QT_TRANSLATE_NOOP("EditDialogs", "All"),
+                                 QT_TRANSLATE_NOOP("EditDialogs", "Current")};
     for (int id = 0; id < 2; ++id) {
-        auto *button = new QRadioButton(texts[id], box);
-        button->setObjectName(name + texts[id]);
+        auto *button = new QRadioButton(QCoreApplication::translate("EditDialogs", texts[id]), box);
+        // The object name stays English whatever the language: tests and settings find it.
+        button->setObjectName(name + QString::fromLatin1(texts[id]));
         group->addButton(button, id);
         layout->addWidget(button);
     }
@@ -80,13 +85,15 @@ std::optional<int> ReadInteger(QWidget *dialog, QLineEdit *edit, int low, int hi
     const int value = edit->text().trimmed().toInt(&ok);
     QString message;
     if (!ok)
-        message = QStringLiteral("Enter an integer.");
+        message = QCoreApplication::translate("EditDialogs", "Enter an integer.");
     else if (value < low || value > high)
-        message = QStringLiteral("Enter an integer between %1 and %2.").arg(low).arg(high);
+        message = QCoreApplication::translate("EditDialogs", "Enter an integer between %1 and %2.")
+                      .arg(low)
+                      .arg(high);
     if (message.isEmpty())
         return value;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere"), message, QMessageBox::Ok,
-                    dialog);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("EditDialogs", "Flowmere"),
+                    message, QMessageBox::Ok, dialog);
     box.exec();
     edit->setFocus();
     edit->selectAll();
@@ -99,13 +106,13 @@ CScenarioDlg::CScenarioDlg(const QString &name, int weighting, std::optional<QSt
     , m_name(Edit(this, QStringLiteral("name"), name))
     , m_weighting(Edit(this, QStringLiteral("weighting"), QString::number(weighting)))
 {
-    setWindowTitle(copyFrom ? QStringLiteral("Add Scenario") : QStringLiteral("Edit Scenario"));
+    setWindowTitle(copyFrom ? tr("Add Scenario") : tr("Edit Scenario"));
     auto *form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Scenario Name"), m_name);
-    form->addRow(QStringLiteral("Weighting"), m_weighting);
+    form->addRow(tr("Scenario Name"), m_name);
+    form->addRow(tr("Weighting"), m_weighting);
     if (copyFrom) {
-        m_copyFrom = CopyFromList(this, QStringList{QStringLiteral("Blank")} + *copyFrom);
-        form->addRow(QStringLiteral("Copy From"), m_copyFrom);
+        m_copyFrom = CopyFromList(this, QStringList{tr("Blank")} + *copyFrom);
+        form->addRow(tr("Copy From"), m_copyFrom);
     }
     form->addRow(OkCancel(this));
 }
@@ -133,12 +140,12 @@ CCompanyDlg::CCompanyDlg(const QString &name, std::optional<QStringList> copyFro
     : QDialog(parent)
     , m_name(Edit(this, QStringLiteral("name"), name))
 {
-    setWindowTitle(copyFrom ? QStringLiteral("Add Company") : QStringLiteral("Edit Company"));
+    setWindowTitle(copyFrom ? tr("Add Company") : tr("Edit Company"));
     auto *form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Company Name"), m_name);
+    form->addRow(tr("Company Name"), m_name);
     if (copyFrom) {
-        m_copyFrom = CopyFromList(this, QStringList{QStringLiteral("Blank")} + *copyFrom);
-        form->addRow(QStringLiteral("Copy From"), m_copyFrom);
+        m_copyFrom = CopyFromList(this, QStringList{tr("Blank")} + *copyFrom);
+        form->addRow(tr("Copy From"), m_copyFrom);
     }
     form->addRow(OkCancel(this));
 }
@@ -160,7 +167,7 @@ CYearDlg::CYearDlg(int year, int startMonth, int months, bool yearAndStartEnable
     , m_startMonth(new QComboBox(this))
     , m_months(Edit(this, QStringLiteral("months"), QString::number(months)))
 {
-    setWindowTitle(QStringLiteral("Year"));
+    setWindowTitle(tr("Year"));
     m_startMonth->setObjectName(QStringLiteral("startMonth"));
     for (const char *month : Database::kMonthAbbreviations)
         m_startMonth->addItem(QString::fromLatin1(month));
@@ -168,12 +175,12 @@ CYearDlg::CYearDlg(int year, int startMonth, int months, bool yearAndStartEnable
     m_year->setEnabled(yearAndStartEnabled);
     m_startMonth->setEnabled(yearAndStartEnabled);
     auto *form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Year"), m_year);
-    form->addRow(QStringLiteral("Start Month"), m_startMonth);
-    form->addRow(QStringLiteral("Number of Months"), m_months);
+    form->addRow(tr("Year"), m_year);
+    form->addRow(tr("Start Month"), m_startMonth);
+    form->addRow(tr("Number of Months"), m_months);
     if (withCopy) {
-        m_copy = CopyFromList(this, {QStringLiteral("Blank"), QStringLiteral("Prior Year")});
-        form->addRow(QStringLiteral("Copy From"), m_copy);
+        m_copy = CopyFromList(this, {tr("Blank"), tr("Prior Year")});
+        form->addRow(tr("Copy From"), m_copy);
     }
     form->addRow(OkCancel(this));
 }
@@ -208,20 +215,21 @@ CAddItemDlg::CAddItemDlg(std::function<void(const QString &name, int kind)> inse
     , m_kinds(new QButtonGroup(this))
     , m_insert(std::move(insert))
 {
-    setWindowTitle(QStringLiteral("Add Item"));
+    setWindowTitle(tr("Add Item"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Name"), m_name);
+    form->addRow(tr("Name"), m_name);
     layout->addLayout(form);
-    auto *type = new QGroupBox(QStringLiteral("Type"), this);
+    auto *type = new QGroupBox(tr("Type"), this);
     auto *typeLayout = new QVBoxLayout(type);
     const std::pair<const char *, int> kinds[] = {
-        {"&Income", 0},          {"&Direct Cost", 1},     {"&Expense", 2},
-        {"Capital &Receipt", 4}, {"Capital E&xpense", 5}, {"Capital &Payment", 6},
-        {"In&vestment", 9},      {"&Loan", 10},
+        {QT_TR_NOOP("&Income"), 0},          {QT_TR_NOOP("&Direct Cost"), 1},
+        {QT_TR_NOOP("&Expense"), 2},         {QT_TR_NOOP("Capital &Receipt"), 4},
+        {QT_TR_NOOP("Capital E&xpense"), 5}, {QT_TR_NOOP("Capital &Payment"), 6},
+        {QT_TR_NOOP("In&vestment"), 9},      {QT_TR_NOOP("&Loan"), 10},
     };
     for (const auto &[text, kind] : kinds) {
-        auto *button = new QRadioButton(QString::fromUtf8(text), type);
+        auto *button = new QRadioButton(tr(text), type);
         button->setObjectName(QStringLiteral("kind%1").arg(kind));
         m_kinds->addButton(button, kind);
         typeLayout->addWidget(button);
@@ -230,11 +238,10 @@ CAddItemDlg::CAddItemDlg(std::function<void(const QString &name, int kind)> inse
     m_kinds->button(0)->setChecked(true);
     layout->addWidget(type);
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *insertButton =
-        buttons->addButton(QStringLiteral("I&nsert"), QDialogButtonBox::ActionRole);
+    QPushButton *insertButton = buttons->addButton(tr("I&nsert"), QDialogButtonBox::ActionRole);
     insertButton->setObjectName(QStringLiteral("insert"));
     insertButton->setDefault(true);
-    QPushButton *close = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+    QPushButton *close = buttons->addButton(tr("&Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("close"));
     connect(insertButton, &QPushButton::clicked, this, &CAddItemDlg::insert);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -254,20 +261,17 @@ void CAddItemDlg::insert()
 CHideForDlg::CHideForDlg(QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Hide For"));
+    setWindowTitle(tr("Hide For"));
     auto *layout = new QVBoxLayout(this);
     auto *groups = new QHBoxLayout;
-    groups->addWidget(
-        ScopeGroup(this, QStringLiteral("Scenarios"), QStringLiteral("scenarios"), m_groups[0]));
-    groups->addWidget(
-        ScopeGroup(this, QStringLiteral("Companies"), QStringLiteral("companies"), m_groups[1]));
-    groups->addWidget(
-        ScopeGroup(this, QStringLiteral("Years"), QStringLiteral("years"), m_groups[2]));
+    groups->addWidget(ScopeGroup(this, tr("Scenarios"), QStringLiteral("scenarios"), m_groups[0]));
+    groups->addWidget(ScopeGroup(this, tr("Companies"), QStringLiteral("companies"), m_groups[1]));
+    groups->addWidget(ScopeGroup(this, tr("Years"), QStringLiteral("years"), m_groups[2]));
     layout->addLayout(groups);
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *hide = buttons->addButton(QStringLiteral("&Hide"), QDialogButtonBox::AcceptRole);
+    QPushButton *hide = buttons->addButton(tr("&Hide"), QDialogButtonBox::AcceptRole);
     hide->setObjectName(QStringLiteral("hide"));
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -282,12 +286,12 @@ CMergeItemDlg::CMergeItemDlg(const QStringList &names, QWidget *parent)
     : QDialog(parent)
     , m_list(new QListWidget(this))
 {
-    setWindowTitle(QStringLiteral("Merge Item"));
+    setWindowTitle(tr("Merge Item"));
     m_list->setObjectName(QStringLiteral("list"));
     m_list->addItems(names);
     m_list->setCurrentRow(-1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Merge with"), this));
+    layout->addWidget(new QLabel(tr("Merge with"), this));
     layout->addWidget(m_list);
     layout->addWidget(OkCancel(this));
 }
@@ -304,28 +308,24 @@ CUnhideDlg::CUnhideDlg(const QList<Row> &rows,
     , m_list(new QTreeWidget(this))
     , m_unhide(std::move(unhide))
 {
-    setWindowTitle(QStringLiteral("Unhide"));
+    setWindowTitle(tr("Unhide"));
     m_list->setObjectName(QStringLiteral("list"));
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Type")});
+    m_list->setHeaderLabels({tr("Item"), tr("Type")});
     for (const Row &row : rows)
         m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{row.item, row.type}));
     m_list->resizeColumnToContents(1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     auto *groups = new QHBoxLayout;
-    groups->addWidget(
-        ScopeGroup(this, QStringLiteral("Scenarios"), QStringLiteral("scenarios"), m_groups[0]));
-    groups->addWidget(
-        ScopeGroup(this, QStringLiteral("Companies"), QStringLiteral("companies"), m_groups[1]));
-    groups->addWidget(
-        ScopeGroup(this, QStringLiteral("Years"), QStringLiteral("years"), m_groups[2]));
+    groups->addWidget(ScopeGroup(this, tr("Scenarios"), QStringLiteral("scenarios"), m_groups[0]));
+    groups->addWidget(ScopeGroup(this, tr("Companies"), QStringLiteral("companies"), m_groups[1]));
+    groups->addWidget(ScopeGroup(this, tr("Years"), QStringLiteral("years"), m_groups[2]));
     layout->addLayout(groups);
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *unhideButton =
-        buttons->addButton(QStringLiteral("&Unhide"), QDialogButtonBox::ActionRole);
+    QPushButton *unhideButton = buttons->addButton(tr("&Unhide"), QDialogButtonBox::ActionRole);
     unhideButton->setObjectName(QStringLiteral("unhide"));
-    buttons->addButton(QStringLiteral("E&xit"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("E&xit"), QDialogButtonBox::RejectRole);
     connect(unhideButton, &QPushButton::clicked, this, &CUnhideDlg::unhideSelected);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -9,7 +9,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     , m_browser(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("helpWindow"));
-    setWindowTitle(QStringLiteral("Flowmere Standard Help"));
+    setWindowTitle(tr("Flowmere Standard Help"));
     m_browser->setOpenExternalLinks(true);
     m_browser->setMarkdown(GuideText());
     auto *layout = new QVBoxLayout(this);
@@ -22,6 +22,6 @@ QString HelpWindow::GuideText()
 {
     QFile guide(QStringLiteral(":/help/user-guide.md"));
     if (!guide.open(QIODevice::ReadOnly))
-        return QStringLiteral("The user's guide is missing from this build.");
+        return tr("The user's guide is missing from this build.");
     return QString::fromUtf8(guide.readAll());
 }

@@ -9,6 +9,7 @@
 #include "storage/newdocument.h"
 #include "storage/recovery.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -193,7 +194,9 @@ std::optional<DocumentError> CFlowmereStdDoc::newDocument(int region)
         Storage::NewDocument(m_document, region, {today.year(), today.month(), today.day()});
     } catch (const std::exception &e) {
         return DocumentError{
-            {}, QStringLiteral("Cannot make a new workbook.\n%1").arg(QString::fromUtf8(e.what()))};
+            {},
+            QCoreApplication::translate("CFlowmereStdDoc", "Cannot make a new workbook.\n%1")
+                .arg(QString::fromUtf8(e.what()))};
     }
     m_path.clear();
     m_restoredUntitled = false;
@@ -217,7 +220,8 @@ std::optional<DocumentError> ReadDataFile(const QString &path, Storage::Document
         return DocumentError{
             {},
             QDir::toNativeSeparators(absolute)
-                + QStringLiteral("\nUnexpected file format (%1).").arg(Text(e.what()))};
+                + QCoreApplication::translate("CFlowmereStdDoc", "\nUnexpected file format (%1).")
+                      .arg(Text(e.what()))};
     }
     return std::nullopt;
 }
@@ -251,7 +255,7 @@ std::optional<DocumentError> CFlowmereStdDoc::save(const QString &path)
     } catch (const std::exception &e) {
         m_recovery.Adopt(m_document.recoveryFile);
         return DocumentError{{},
-                             QStringLiteral("Cannot save %1.\n%2")
+                             QCoreApplication::translate("CFlowmereStdDoc", "Cannot save %1.\n%2")
                                  .arg(QDir::toNativeSeparators(absolute), Text(e.what()))};
     }
     m_path = absolute;
@@ -280,21 +284,21 @@ QString CFlowmereStdDoc::fontName() const
 
 void CFlowmereStdDoc::setFontName(const QString &name)
 {
-    EditTransaction edit(*this, QStringLiteral("Font"));
+    EditTransaction edit(*this, QCoreApplication::translate("CFlowmereStdDoc", "Font"));
     edit.document().fontName = name.toStdU16String();
     edit.commit(Edit::Scope::Presentation());
 }
 
 void CFlowmereStdDoc::setFontSize(int tenths)
 {
-    EditTransaction edit(*this, QStringLiteral("Font Size"));
+    EditTransaction edit(*this, QCoreApplication::translate("CFlowmereStdDoc", "Font Size"));
     edit.document().fontSize = tenths;
     edit.commit(Edit::Scope::Presentation());
 }
 
 void CFlowmereStdDoc::setZoom(int percent)
 {
-    EditTransaction edit(*this, QStringLiteral("Zoom"));
+    EditTransaction edit(*this, QCoreApplication::translate("CFlowmereStdDoc", "Zoom"));
     edit.document().zoom = percent;
     edit.commit(Edit::Scope::Presentation());
 }
@@ -314,7 +318,7 @@ DisplayOptions CFlowmereStdDoc::displayOptions() const
 
 void CFlowmereStdDoc::setDisplayOptions(const DisplayOptions &options)
 {
-    EditTransaction edit(*this, QStringLiteral("Display Options"));
+    EditTransaction edit(*this, QCoreApplication::translate("CFlowmereStdDoc", "Display Options"));
     Database::CPERT &root = edit.root();
     root.SetTaxMode(options.taxMode);
     root.showBrackets = options.showBrackets ? 1 : 0;
@@ -332,7 +336,7 @@ PageMargins CFlowmereStdDoc::margins() const
 
 void CFlowmereStdDoc::setMargins(const PageMargins &margins)
 {
-    EditTransaction edit(*this, QStringLiteral("Page Setup"));
+    EditTransaction edit(*this, QCoreApplication::translate("CFlowmereStdDoc", "Page Setup"));
     Database::CPERT &root = edit.root();
     root.marginTop = margins.top;
     root.marginLeft = margins.left;

@@ -3,6 +3,7 @@
 #include "flowmere/version.h"
 #include "update/signature.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
@@ -79,19 +80,22 @@ CAutoUpdate::CAutoUpdate(QSettings &settings, QString dataFolder, Update::Versio
     m_network->setCache(nullptr);
 
     setWindowTitle(QString());
-    m_checking = new QLabel(QStringLiteral("Checking for Updates..."), this);
-    m_found = new QLabel(QStringLiteral("Newer Version Found: "), this);
+    m_checking =
+        new QLabel(QCoreApplication::translate("CAutoUpdate", "Checking for Updates..."), this);
+    m_found = new QLabel(QCoreApplication::translate("CAutoUpdate", "Newer Version Found: "), this);
     m_version = new QLabel(this);
     m_version->setObjectName(QStringLiteral("version"));
-    m_question = new QLabel(QStringLiteral("Do you wish to download and install?"), this);
-    m_yes = new QPushButton(QStringLiteral("&Yes"), this);
-    m_no = new QPushButton(QStringLiteral("&No"), this);
-    m_progressLabel = new QLabel(QStringLiteral("Download Progress"), this);
+    m_question = new QLabel(
+        QCoreApplication::translate("CAutoUpdate", "Do you wish to download and install?"), this);
+    m_yes = new QPushButton(QCoreApplication::translate("CAutoUpdate", "&Yes"), this);
+    m_no = new QPushButton(QCoreApplication::translate("CAutoUpdate", "&No"), this);
+    m_progressLabel =
+        new QLabel(QCoreApplication::translate("CAutoUpdate", "Download Progress"), this);
     m_progress = new QProgressBar(this);
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancel = new QPushButton(QCoreApplication::translate("CAutoUpdate", "&Cancel"), this);
     for (QPushButton *button : {m_yes, m_no, m_cancel})
         button->setAutoDefault(false);
 

@@ -33,9 +33,8 @@ QToolBar *MakeBar(QMainWindow *frame, const QString &title, const QString &name)
 CFlowmereStdFrame::CFlowmereStdFrame(QSettings &settings, DocumentInterface &document,
                                      RecentFileList &recentFiles, QWidget *parent)
     : CMainFrame(settings, document, recentFiles, parent)
-    , m_cashflowBar(
-          MakeBar(this, QStringLiteral("Cashflow Toolbar"), QStringLiteral("CashflowToolBar")))
-    , m_itemBar(MakeBar(this, QStringLiteral("Item Toolbar"), QStringLiteral("ItemToolBar")))
+    , m_cashflowBar(MakeBar(this, tr("Cashflow Toolbar"), QStringLiteral("CashflowToolBar")))
+    , m_itemBar(MakeBar(this, tr("Item Toolbar"), QStringLiteral("ItemToolBar")))
 {
     QAction *options = MakeAction(this, Command::DisplayOptionsDialog);
     options->setIcon(QIcon::fromTheme(QStringLiteral("preferences-desktop"),

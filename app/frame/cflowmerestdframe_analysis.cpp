@@ -12,6 +12,7 @@
 #include "view/cflowmerestdview.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -20,8 +21,9 @@ namespace {
 
 void Tell(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Analysis"), text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Information,
+                    QCoreApplication::translate("CFlowmereStdFrame", "Analysis"), text,
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -29,7 +31,7 @@ void Tell(QWidget *parent, const QString &text)
 
 void CFlowmereStdFrame::createAnalysisMenu()
 {
-    m_analysisMenu = new QMenu(QStringLiteral("&Analysis"), this);
+    m_analysisMenu = new QMenu(tr("&Analysis"), this);
     const auto add = [this](const QString &text, const QString &tip, auto slot) {
         QAction *action = m_analysisMenu->addAction(text);
         action->setStatusTip(tip);
@@ -37,23 +39,23 @@ void CFlowmereStdFrame::createAnalysisMenu()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    add(QStringLiteral("&Funding Need..."),
-        QStringLiteral("Show how much money the selected company needs to stay above zero and "
-                       "within its overdraft limit"),
+    add(tr("&Funding Need..."),
+        tr("Show how much money the selected company needs to stay above zero and "
+           "within its overdraft limit"),
         [this] { fundingNeed(); });
-    add(QStringLiteral("&Goal Seek..."),
-        QStringLiteral("Find the smallest change that keeps the bank balance at or above a floor"),
+    add(tr("&Goal Seek..."),
+        tr("Find the smallest change that keeps the bank balance at or above a floor"),
         [this] { goalSeek(); });
-    add(QStringLiteral("&Sensitivity..."),
-        QStringLiteral("Show how much each item moves the lowest and the last bank balance"),
+    add(tr("&Sensitivity..."),
+        tr("Show how much each item moves the lowest and the last bank balance"),
         [this] { sensitivity(); });
-    m_bridgeAction = add(QStringLiteral("&Bridge..."),
-                         QStringLiteral("Explain, line by line, why the closing bank balance "
-                                        "differs from the baseline's"),
+    m_bridgeAction = add(tr("&Bridge..."),
+                         tr("Explain, line by line, why the closing bank balance "
+                            "differs from the baseline's"),
                          [this] { bridge(); });
-    add(QStringLiteral("Scenarios at a &Glance..."),
-        QStringLiteral("Compare the lowest balance, funding need and last balance of every "
-                       "scenario"),
+    add(tr("Scenarios at a &Glance..."),
+        tr("Compare the lowest balance, funding need and last balance of every "
+           "scenario"),
         [this] { scenariosAtAGlance(); });
     connect(m_analysisMenu, &QMenu::aboutToShow, this,
             [this] { m_bridgeAction->setEnabled(view()->comparing()); });
@@ -87,14 +89,14 @@ bool CFlowmereStdFrame::goalSeek()
     const int company = view()->SelectedCompany();
     if (scenario < 0 || company < 0) {
         Tell(this,
-             QStringLiteral("Goal Seek changes the figures of one company: choose an "
-                            "ordinary scenario and company."));
+             tr("Goal Seek changes the figures of one company: choose an "
+                "ordinary scenario and company."));
         return false;
     }
     bool changed = false;
     const auto apply = [&](const Analysis::GoalSeekRequest &request,
                            const Analysis::GoalSeekResult &result, bool asNewScenario) {
-        EditTransaction edit(document(), QStringLiteral("Goal Seek"));
+        EditTransaction edit(document(), tr("Goal Seek"));
         if (!edit.isOpen())
             return;
         Database::CPERT &workbook = edit.root();
@@ -137,8 +139,8 @@ void CFlowmereStdFrame::sensitivity()
         return;
     if (view()->SelectedScenario() < 0 || view()->SelectedCompany() < 0) {
         Tell(this,
-             QStringLiteral("Sensitivity moves the figures of one company: choose an "
-                            "ordinary scenario and company."));
+             tr("Sensitivity moves the figures of one company: choose an "
+                "ordinary scenario and company."));
         return;
     }
     SensitivityDialog dialog(*root, view()->SelectedScenario(), view()->SelectedCompany(), this);
@@ -151,8 +153,8 @@ void CFlowmereStdFrame::bridge()
     const Storage::Document *baseline = view()->baseline();
     if (!root || !baseline) {
         Tell(this,
-             QStringLiteral("The bridge explains a comparison: choose View > Compare With... "
-                            "first."));
+             tr("The bridge explains a comparison: choose View > Compare With... "
+                "first."));
         return;
     }
     const_cast<Database::CPERT &>(*baseline->root).RecalculateChanges();

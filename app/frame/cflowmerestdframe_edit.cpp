@@ -15,6 +15,7 @@
 #include "view/cflowmerestdview.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -44,7 +45,8 @@ const Database::CPERT *RootOf(DocumentInterface &document)
 
 void ShowError(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("CFlowmereStdFrame", "Error"),
+                    text, QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -82,7 +84,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     QAction *hide = command(C::HideItem, Command::HideItem, [this] { hideItem(); });
     QAction *unhide = command(C::UnhideItem, Command::UnhideItem, [this] { unhideItem(); });
 
-    m_cashflowMenu = new QMenu(QStringLiteral("&Cashflow"), this);
+    m_cashflowMenu = new QMenu(tr("&Cashflow"), this);
     m_cashflowMenu->addActions({taxSetupAction, displayOptions});
     m_cashflowMenu->addSeparator();
     m_cashflowMenu->addActions({import, exportToExcel});
@@ -94,7 +96,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     }
     menuBar()->insertMenu(helpMenu()->menuAction(), m_cashflowMenu);
 
-    m_itemMenu = new QMenu(QStringLiteral("&Item"), this);
+    m_itemMenu = new QMenu(tr("&Item"), this);
     m_itemMenu->addAction(editItemAction);
     m_itemMenu->addSeparator();
     m_itemMenu->addActions({addItemAction, merge, remove});
@@ -120,7 +122,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     connect(m_redoAction, &QAction::triggered, this, [this] { redo(); });
     // No mnemonic: its letters are the accelerators of Edit Item, Delete Item, Import and
     // Tax Setup.
-    auto *editMenu = new QMenu(QStringLiteral("Edit"), this);
+    auto *editMenu = new QMenu(tr("Edit"), this);
     editMenu->addActions({m_undoAction, m_redoAction});
     menuBar()->insertMenu(viewMenu()->menuAction(), editMenu);
 
@@ -180,10 +182,10 @@ void CFlowmereStdFrame::updateCommands()
         action->setEnabled(open && Edit::IsEnabled(*root, at, id));
     m_undoAction->setEnabled(document().canUndo());
     m_redoAction->setEnabled(document().canRedo());
-    m_undoAction->setText(document().canUndo() ? QStringLiteral("&Undo ") + document().undoName()
-                                               : QStringLiteral("&Undo"));
-    m_redoAction->setText(document().canRedo() ? QStringLiteral("&Redo ") + document().redoName()
-                                               : QStringLiteral("&Redo"));
+    m_undoAction->setText(document().canUndo() ? tr("&Undo %1").arg(document().undoName())
+                                               : tr("&Undo"));
+    m_redoAction->setText(document().canRedo() ? tr("&Redo %1").arg(document().redoName())
+                                               : tr("&Redo"));
 }
 
 QMenu *CFlowmereStdFrame::contextMenuAt(const QPoint &point)
@@ -235,8 +237,7 @@ bool CFlowmereStdFrame::finish(EditTransaction &edit, const Edit::Outcome &outco
 
 bool CFlowmereStdFrame::confirmDelete(const Database::ModelAddress &address)
 {
-    return Ask(this, QStringLiteral("Confirmation"),
-               QString::fromStdString(Edit::DeleteQuestion(address)));
+    return Ask(this, tr("Confirmation"), QString::fromStdString(Edit::DeleteQuestion(address)));
 }
 
 bool CFlowmereStdFrame::addScenario()
@@ -251,7 +252,7 @@ bool CFlowmereStdFrame::addScenario()
     Dialog::CScenarioDlg dialog({}, 0, names, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    EditTransaction edit(document(), QStringLiteral("Add Scenario"));
+    EditTransaction edit(document(), tr("Add Scenario"));
     return finish(edit,
                   Edit::AddScenario(edit.root(), dialog.name().toStdU16String(), dialog.weighting(),
                                     dialog.copyFrom()));
@@ -269,7 +270,7 @@ bool CFlowmereStdFrame::editScenario(int scenario)
     Dialog::CScenarioDlg dialog(Text(current.name), current.weighting, std::nullopt, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    EditTransaction edit(document(), QStringLiteral("Edit Scenario"));
+    EditTransaction edit(document(), tr("Edit Scenario"));
     return finish(edit,
                   Edit::EditScenario(edit.root(), scenario, dialog.name().toStdU16String(),
                                      dialog.weighting()));
@@ -286,7 +287,7 @@ bool CFlowmereStdFrame::removeScenario()
     if (!Edit::IsEnabled(root, position(), Edit::Command::RemoveScenario)
         || !confirmDelete(address))
         return false;
-    EditTransaction edit(document(), QStringLiteral("Remove Scenario"));
+    EditTransaction edit(document(), tr("Remove Scenario"));
     return finish(edit, Edit::RemoveScenario(edit.root(), address.scenario));
 }
 
@@ -302,7 +303,7 @@ bool CFlowmereStdFrame::addCompany()
     Dialog::CCompanyDlg dialog({}, names, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    EditTransaction edit(document(), QStringLiteral("Add Company"));
+    EditTransaction edit(document(), tr("Add Company"));
     return finish(edit,
                   Edit::AddCompany(edit.root(), dialog.name().toStdU16String(), dialog.copyFrom()));
 }
@@ -321,7 +322,7 @@ bool CFlowmereStdFrame::editCompany(int company)
     Dialog::CCompanyDlg dialog(Text(current.name), std::nullopt, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    EditTransaction edit(document(), QStringLiteral("Edit Company"));
+    EditTransaction edit(document(), tr("Edit Company"));
     return finish(edit, Edit::EditCompany(edit.root(), company, dialog.name().toStdU16String()));
 }
 
@@ -335,7 +336,7 @@ bool CFlowmereStdFrame::removeCompany()
     address.company = view()->SelectedCompany();
     if (!Edit::IsEnabled(root, position(), Edit::Command::RemoveCompany) || !confirmDelete(address))
         return false;
-    EditTransaction edit(document(), QStringLiteral("Remove Company"));
+    EditTransaction edit(document(), tr("Remove Company"));
     return finish(edit, Edit::RemoveCompany(edit.root(), address.company));
 }
 
@@ -352,7 +353,7 @@ bool CFlowmereStdFrame::addYear()
                             this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    EditTransaction edit(document(), QStringLiteral("Add Year"));
+    EditTransaction edit(document(), tr("Add Year"));
     return finish(edit, Edit::AddYear(edit.root(), dialog.months(), dialog.copyMode()));
 }
 
@@ -372,7 +373,7 @@ bool CFlowmereStdFrame::editYear(int year)
                             year == 0, false, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (!Ask(this, QStringLiteral("Warning"), QString::fromUtf8(Edit::kDataLossQuestion)))
+    if (!Ask(this, tr("Warning"), QString::fromUtf8(Edit::kDataLossQuestion)))
         return false;
     std::optional<int> number;
     std::optional<int> start;
@@ -380,7 +381,7 @@ bool CFlowmereStdFrame::editYear(int year)
         number = dialog.year();
         start = dialog.startMonth();
     }
-    EditTransaction edit(document(), QStringLiteral("Edit Year"));
+    EditTransaction edit(document(), tr("Edit Year"));
     return finish(edit, Edit::EditYear(edit.root(), year, number, start, dialog.months()));
 }
 
@@ -394,7 +395,7 @@ bool CFlowmereStdFrame::removeYear()
     address.year = view()->SelectedYear();
     if (!Edit::IsEnabled(root, position(), Edit::Command::RemoveYear) || !confirmDelete(address))
         return false;
-    EditTransaction edit(document(), QStringLiteral("Remove Year"));
+    EditTransaction edit(document(), tr("Remove Year"));
     return finish(edit, Edit::RemoveYear(edit.root(), address.year));
 }
 
@@ -403,7 +404,7 @@ bool CFlowmereStdFrame::addItem()
     bool added = false;
     Dialog::CAddItemDlg dialog(
         [this, &added](const QString &name, int kind) {
-            EditTransaction edit(document(), QStringLiteral("Add Item"));
+            EditTransaction edit(document(), tr("Add Item"));
             if (edit.isOpen())
                 added |= finish(edit, Edit::AddItem(edit.root(), name.toStdU16String(), kind));
         },
@@ -463,7 +464,7 @@ bool CFlowmereStdFrame::deleteItem()
     address.item = at.item;
     if (!confirmDelete(address))
         return false;
-    EditTransaction edit(document(), QStringLiteral("Delete Item"));
+    EditTransaction edit(document(), tr("Delete Item"));
     return finish(edit, Edit::DeleteItem(edit.root(), at.kind, at.item));
 }
 
@@ -480,7 +481,7 @@ bool CFlowmereStdFrame::hideItem()
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const Dialog::ScopeChoice scopes = dialog.scopes();
-    EditTransaction edit(document(), QStringLiteral("Hide Item"));
+    EditTransaction edit(document(), tr("Hide Item"));
     return finish(edit,
                   Edit::HideItem(edit.root(), at,
                                  {scopes.allScenarios, scopes.allCompanies, scopes.allYears}));
@@ -500,14 +501,14 @@ bool CFlowmereStdFrame::unhideItem()
     Dialog::CUnhideDlg dialog(
         rows,
         [&](int row, Dialog::ScopeChoice scopes) {
-            EditTransaction edit(document(), QStringLiteral("Unhide Item"));
+            EditTransaction edit(document(), tr("Unhide Item"));
             if (!edit.isOpen())
                 return false;
             // The row's item, found again: the list was made from the same walk.
             const auto hidden =
                 Edit::HiddenItems(*RootOf(document()), at.scenario, at.company, at.year);
             if (row < 0 || row >= int(hidden.size())) {
-                ShowError(this, QStringLiteral("Failed to Unhide"));
+                ShowError(this, tr("Failed to Unhide"));
                 return false;
             }
             const Edit::Position item{at.scenario, at.company, at.year, hidden[size_t(row)].kind,
@@ -537,7 +538,7 @@ bool CFlowmereStdFrame::mergeItem()
     Dialog::CMergeItemDlg dialog(names, this);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedPosition() < 0)
         return false;
-    EditTransaction edit(document(), QStringLiteral("Merge Item"));
+    EditTransaction edit(document(), tr("Merge Item"));
     return finish(edit,
                   Edit::MergeItem(edit.root(), at.kind, at.item,
                                   Edit::MergeTarget(at.item, dialog.selectedPosition())));

@@ -20,8 +20,8 @@ bool CFlowmereStdFrame::exportToExcel()
         ? QDir::homePath()
         : QFileInfo(document().path()).absolutePath();
     const QString name = QFileInfo(document().title()).completeBaseName() + QStringLiteral(".xlsx");
-    QFileDialog dialog(this, QStringLiteral("Export To Excel"), QDir(folder).filePath(name),
-                       QStringLiteral("Excel Workbook (*.xlsx)"));
+    QFileDialog dialog(this, tr("Export To Excel"), QDir(folder).filePath(name),
+                       tr("Excel Workbook (*.xlsx)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -45,9 +45,9 @@ bool CFlowmereStdFrame::exportWorkbook(const QString &path)
                                        : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     if (!opened) {
         // The export itself succeeded; only handing the file over did not.
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Export To Excel"),
-                        QStringLiteral("The spreadsheet was saved as\n%1\n\nNo spreadsheet "
-                                       "program on this computer could open it.")
+        QMessageBox box(QMessageBox::Information, tr("Export To Excel"),
+                        tr("The spreadsheet was saved as\n%1\n\nNo spreadsheet "
+                           "program on this computer could open it.")
                             .arg(QDir::toNativeSeparators(path)),
                         QMessageBox::Ok, this);
         box.exec();

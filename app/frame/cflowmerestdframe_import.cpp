@@ -64,7 +64,7 @@ bool CFlowmereStdFrame::importData()
     };
     hooks.saveMatchings = [this, company](const Import::ImportSession &current) {
         // Remembered with the company for the next import, so the file keeps them.
-        EditTransaction edit(document(), QStringLiteral("Save Matchings"));
+        EditTransaction edit(document(), tr("Save Matchings"));
         if (!edit.isOpen())
             return;
         current.SaveMatchings(edit.root(), company);
@@ -92,15 +92,14 @@ bool CFlowmereStdFrame::importData()
         return false;
     // All or nothing: a posting that does not go through whole is never committed, and the
     // transaction takes back what it posted.
-    EditTransaction edit(document(), QStringLiteral("Import"));
+    EditTransaction edit(document(), tr("Import"));
     if (!edit.isOpen())
         return false;
     int status = 1;
     try {
         status = Import::ImportIntoMonth(edit.root(), company, dialog.session().Outcome(),
                                          [this](const std::u16string &message) {
-                                             QMessageBox box(QMessageBox::Warning,
-                                                             QStringLiteral("Warning"),
+                                             QMessageBox box(QMessageBox::Warning, tr("Warning"),
                                                              Text(message), QMessageBox::Ok, this);
                                              box.exec();
                                          });
@@ -112,10 +111,9 @@ bool CFlowmereStdFrame::importData()
         const QString why = status == Import::kPostingBeyondLimit
             ? QString::fromUtf8(Archive::kMoneyLimitMessage) + QStringLiteral(". ")
             : QString();
-        QMessageBox box(
-            QMessageBox::Warning, QStringLiteral("Error"),
-            why + QStringLiteral("The import could not be posted; the forecast is unchanged."),
-            QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, tr("Error"),
+                        why + tr("The import could not be posted; the forecast is unchanged."),
+                        QMessageBox::Ok, this);
         box.exec();
         return false;
     }

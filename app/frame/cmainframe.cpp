@@ -20,6 +20,7 @@
 #include "storage/document.h"
 #include "view/cflowmerestdview.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -39,7 +40,11 @@
 namespace {
 
 const QString ProgramName = QStringLiteral("Flowmere Standard");
-const QString FileFilter = QStringLiteral("Flowmere Standard Files (*.cfs)");
+// A function, not a constant: the text is translated, after the translations are loaded.
+QString FileFilter()
+{
+    return QCoreApplication::translate("CMainFrame", "Flowmere Standard Files (*.cfs)");
+}
 
 // The local ".cfs" files among dropped ones.
 QStringList DroppedDataFiles(const QMimeData *data)
@@ -135,7 +140,7 @@ void CMainFrame::createActions()
         m_updateAction = MakeAction(this, Command::CheckForUpdates);
         // No status prompt, like Page Setup; Shift+F1 still has something to say.
         m_updateAction->setWhatsThis(
-            QStringLiteral("Look for a newer version of the program and offer to install it"));
+            tr("Look for a newer version of the program and offer to install it"));
         connect(m_updateAction, &QAction::triggered, this, [this] {
             // A started installer replaces the program: end it as the user would, asking to save.
             if (Dialog::RunUpdateCheck(m_settings, GetUserDataFolder(), this))
@@ -164,7 +169,7 @@ void CMainFrame::showHelp()
 
 void CMainFrame::createFileToolBar()
 {
-    m_fileBar = new QToolBar(QStringLiteral("File ToolBar"), this);
+    m_fileBar = new QToolBar(tr("File ToolBar"), this);
     m_fileBar->setObjectName(QStringLiteral("FileToolBar"));
     m_fileBar->addActions({m_newAction, m_openAction, m_saveAction});
     m_fileBar->addSeparator();
@@ -178,7 +183,7 @@ void CMainFrame::createStatusBar()
 {
     QStatusBar *bar = statusBar();
     // Prompts replace this text while a command is highlighted.
-    bar->addWidget(new QLabel(QStringLiteral("For Help, press F1"), bar), 1);
+    bar->addWidget(new QLabel(tr("For Help, press F1"), bar), 1);
     // The tightest month of the bank account stays in sight while the prompts come and go.
     m_lowestBalance = new QLabel(bar);
     m_lowestBalance->setObjectName(QStringLiteral("LowestBalance"));
@@ -189,7 +194,7 @@ void CMainFrame::createStatusBar()
 
 void CMainFrame::createMenus()
 {
-    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    m_fileMenu = menuBar()->addMenu(tr("&File"));
     m_fileMenu->addActions({m_newAction, m_openAction, m_saveAction, m_saveAsAction});
     m_fileMenu->addSeparator();
     m_fileMenu->addActions(
@@ -201,7 +206,7 @@ void CMainFrame::createMenus()
     connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::updateRecentFileMenu);
     updateRecentFileMenu();
 
-    m_viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    m_viewMenu = menuBar()->addMenu(tr("&View"));
     QAction *fileBar = m_fileBar->toggleViewAction();
     ApplyTexts(fileBar, Command::ViewFileToolbar);
     QAction *fontBar = m_fontBar->toggleViewAction();
@@ -218,7 +223,7 @@ void CMainFrame::createMenus()
     connect(m_stopCompareAction, &QAction::triggered, this, &CMainFrame::stopComparing);
     m_viewMenu->addActions({m_compareAction, m_stopCompareAction});
 
-    m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    m_helpMenu = menuBar()->addMenu(tr("&Help"));
     m_helpMenu->addActions({m_helpTopicsAction, m_aboutAction});
     if (m_updateAction) {
         m_helpMenu->addSeparator();
@@ -246,7 +251,7 @@ bool CMainFrame::saveModified()
     if (!m_document.isModified())
         return true;
     QMessageBox box(QMessageBox::Warning, ProgramName,
-                    QStringLiteral("Save changes to %1?").arg(m_document.title()),
+                    tr("Save changes to %1?").arg(m_document.title()),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -279,8 +284,8 @@ void CMainFrame::fileOpen()
 {
     const QString start = QFileInfo(m_document.path()).absolutePath();
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open"), m_document.path().isEmpty() ? QString() : start,
-        FileFilter + QStringLiteral(";;All Files (*)"));
+        this, tr("Open"), m_document.path().isEmpty() ? QString() : start,
+        FileFilter() + QStringLiteral(";;") + tr("All Files (*)"));
     if (!path.isEmpty())
         openDocument(path);
 }
@@ -340,8 +345,8 @@ bool CMainFrame::fileSave()
 bool CMainFrame::fileSaveAs()
 {
     const QString current = m_document.path();
-    QFileDialog dialog(this, QStringLiteral("Save As"),
-                       current.isEmpty() ? m_document.title() : current, FileFilter);
+    QFileDialog dialog(this, tr("Save As"), current.isEmpty() ? m_document.title() : current,
+                       FileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("cfs"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -395,16 +400,14 @@ void CMainFrame::connectViewEdits()
         m_view->MoveMade();
     };
     connect(m_view, &CFlowmereStdView::moveScenarioRequested, this, [move](int from, int to) {
-        move(QStringLiteral("Move Scenario"),
+        move(tr("Move Scenario"),
              [=](Database::CPERT &root) { return root.MoveScenario(from, to); });
     });
     connect(m_view, &CFlowmereStdView::moveCompanyRequested, this, [move](int from, int to) {
-        move(QStringLiteral("Move Company"),
-             [=](Database::CPERT &root) { return root.MoveCompany(from, to); });
+        move(tr("Move Company"), [=](Database::CPERT &root) { return root.MoveCompany(from, to); });
     });
     connect(m_view, &CFlowmereStdView::moveItemRequested, this, [move](int kind, int from, int to) {
-        move(QStringLiteral("Move Item"),
-             [=](Database::CPERT &root) { return root.MoveItem(kind, from, to); });
+        move(tr("Move Item"), [=](Database::CPERT &root) { return root.MoveItem(kind, from, to); });
     });
     // The Graphs page's settings change no figure.
     const auto present = [this](const QString &name, auto change) {
@@ -417,18 +420,18 @@ void CMainFrame::connectViewEdits()
     connect(m_view, &CFlowmereStdView::graphLineToggled, this, [present](int entry) {
         if (entry < 0 || entry >= 16)
             return;
-        present(QStringLiteral("Graph Line"), [entry](Storage::Document &document) {
+        present(tr("Graph Line"), [entry](Storage::Document &document) {
             document.graphShown[size_t(entry)] = !document.graphShown[size_t(entry)];
         });
     });
     connect(m_view, &CFlowmereStdView::graphColourChosen, this, [present](int entry, int colour) {
         if (entry < 0 || entry >= 16)
             return;
-        present(QStringLiteral("Graph Colour"),
+        present(tr("Graph Colour"),
                 [=](Storage::Document &document) { document.graphColour[size_t(entry)] = colour; });
     });
     connect(m_view, &CFlowmereStdView::offsetYearToggled, this, [present](bool on) {
-        present(QStringLiteral("Offset Year"),
+        present(tr("Offset Year"),
                 [on](Storage::Document &document) { document.offsetYear = on ? 1 : 0; });
     });
 }
@@ -442,8 +445,8 @@ bool CMainFrame::compareWith()
 {
     const QString start = QFileInfo(m_document.path()).absolutePath();
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Compare With"), m_document.path().isEmpty() ? QString() : start,
-        FileFilter + QStringLiteral(";;All Files (*)"));
+        this, tr("Compare With"), m_document.path().isEmpty() ? QString() : start,
+        FileFilter() + QStringLiteral(";;") + tr("All Files (*)"));
     return !path.isEmpty() && compareWithFile(path);
 }
 

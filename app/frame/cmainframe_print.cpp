@@ -38,7 +38,7 @@ void CMainFrame::createPrintActions()
     connect(m_printSetupAction, &QAction::triggered, this, [this] { filePrintSetup(); });
     m_pageSetupAction = MakeAction(this, Command::FilePageSetup);
     // No status prompt, but Shift+F1 on it still says what it does.
-    m_pageSetupAction->setWhatsThis(QStringLiteral("Set the page margins of the document"));
+    m_pageSetupAction->setWhatsThis(tr("Set the page margins of the document"));
     connect(m_pageSetupAction, &QAction::triggered, this, [this] { pageSetup(); });
     m_exportPdfAction = MakeAction(this, Command::FileExportPdf);
     connect(m_exportPdfAction, &QAction::triggered, this, [this] { exportPdf(); });
@@ -82,7 +82,7 @@ bool CMainFrame::runPrintJob()
 {
     if (View::PrintSheets(*m_view, printer()) < 0) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere Standard"),
-                        QStringLiteral("Could not start print job."), QMessageBox::Ok, this);
+                        tr("Could not start print job."), QMessageBox::Ok, this);
         box.exec();
         return false;
     }
@@ -156,8 +156,8 @@ bool CMainFrame::exportPdf()
         ? QDir::homePath()
         : QFileInfo(m_document.path()).absolutePath();
     const QString name = QFileInfo(m_document.title()).completeBaseName() + QStringLiteral(".pdf");
-    QFileDialog dialog(this, QStringLiteral("Export PDF"), QDir(folder).filePath(name),
-                       QStringLiteral("PDF Files (*.pdf)"));
+    QFileDialog dialog(this, tr("Export PDF"), QDir(folder).filePath(name),
+                       tr("PDF Files (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -170,12 +170,11 @@ bool CMainFrame::exportPdfTo(const QString &path)
     // The paper of the printer, so that the file holds the pages Print would print.
     const View::PdfResult result = View::WritePdf(*m_view, printer().pageLayout(), path);
     if (!result.error.isEmpty()) {
-        showError(QStringLiteral("Export PDF"), result.error);
+        showError(tr("Export PDF"), result.error);
         return false;
     }
-    const QString pages =
-        result.pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(result.pages);
-    statusBar()->showMessage(
-        QStringLiteral("%1 written to %2").arg(pages, QDir::toNativeSeparators(path)), 10000);
+    const QString pages = result.pages == 1 ? tr("1 page") : tr("%1 pages").arg(result.pages);
+    statusBar()->showMessage(tr("%1 written to %2").arg(pages, QDir::toNativeSeparators(path)),
+                             10000);
     return true;
 }

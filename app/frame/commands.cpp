@@ -1,6 +1,7 @@
 #include "app/frame/commands.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QWidget>
 
@@ -14,7 +15,7 @@ struct Prompt
 
 Prompt SplitPrompt(const Command::Texts &texts)
 {
-    const QString prompt = QString::fromUtf8(texts.prompt);
+    const QString prompt = QCoreApplication::translate("Command", texts.prompt);
     const qsizetype lineBreak = prompt.indexOf(QLatin1Char('\n'));
     if (lineBreak < 0)
         return {prompt, prompt};
@@ -25,7 +26,7 @@ Prompt SplitPrompt(const Command::Texts &texts)
 
 void ApplyTexts(QAction *action, const Command::Texts &texts)
 {
-    const QString menu = QString::fromUtf8(texts.menu);
+    const QString menu = QCoreApplication::translate("Command", texts.menu);
     const qsizetype tab = menu.indexOf(QLatin1Char('\t'));
     // The menu shows the shortcut of the action itself, so only the text before the tab is kept.
     if (!menu.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QAction;
 class QObject;
 class QWidget;
@@ -15,56 +17,88 @@ struct Texts
     const char *key;
 };
 
-inline constexpr Texts FileNew{"&New\tCtrl+N", "Create a new document\nNew", "Ctrl+N"};
-inline constexpr Texts FileOpen{"&Open...\tCtrl+O", "Open an existing document\nOpen", "Ctrl+O"};
-inline constexpr Texts FileSave{"&Save\tCtrl+S", "Save the active document\nSave", "Ctrl+S"};
-inline constexpr Texts FileSaveAs{"Save &As...",
-                                  "Save the active document with a new name\nSave As", ""};
-inline constexpr Texts FilePrint{"&Print...\tCtrl+P", "Print the active document\nPrint", "Ctrl+P"};
-inline constexpr Texts FilePrintPreview{"Print Pre&view", "Display full pages\nPrint Preview", ""};
-inline constexpr Texts FilePrintSetup{"P&rint Setup...",
-                                      "Change the printer and printing options\nPrint Setup", ""};
-inline constexpr Texts FilePageSetup{"Page Setup", "", ""};
+inline constexpr Texts FileNew{QT_TRANSLATE_NOOP("Command", "&New\tCtrl+N"),
+                               QT_TRANSLATE_NOOP("Command", "Create a new document\nNew"),
+                               "Ctrl+N"};
+inline constexpr Texts FileOpen{QT_TRANSLATE_NOOP("Command", "&Open...\tCtrl+O"),
+                                QT_TRANSLATE_NOOP("Command", "Open an existing document\nOpen"),
+                                "Ctrl+O"};
+inline constexpr Texts FileSave{QT_TRANSLATE_NOOP("Command", "&Save\tCtrl+S"),
+                                QT_TRANSLATE_NOOP("Command", "Save the active document\nSave"),
+                                "Ctrl+S"};
+inline constexpr Texts FileSaveAs{
+    QT_TRANSLATE_NOOP("Command", "Save &As..."),
+    QT_TRANSLATE_NOOP("Command", "Save the active document with a new name\nSave As"), ""};
+inline constexpr Texts FilePrint{QT_TRANSLATE_NOOP("Command", "&Print...\tCtrl+P"),
+                                 QT_TRANSLATE_NOOP("Command", "Print the active document\nPrint"),
+                                 "Ctrl+P"};
+inline constexpr Texts FilePrintPreview{
+    QT_TRANSLATE_NOOP("Command", "Print Pre&view"),
+    QT_TRANSLATE_NOOP("Command", "Display full pages\nPrint Preview"), ""};
+inline constexpr Texts FilePrintSetup{
+    QT_TRANSLATE_NOOP("Command", "P&rint Setup..."),
+    QT_TRANSLATE_NOOP("Command", "Change the printer and printing options\nPrint Setup"), ""};
+inline constexpr Texts FilePageSetup{QT_TRANSLATE_NOOP("Command", "Page Setup"), "", ""};
 inline constexpr Texts FileExportPdf{
-    "Export PDF...", "Write the pages Print would print to a PDF file\nExport PDF", ""};
-inline constexpr Texts RecentFile{"", "Open this document", ""};
-inline constexpr Texts AppExit{"E&xit", "Quit the application; prompts to save documents\nExit",
-                               ""};
+    QT_TRANSLATE_NOOP("Command", "Export PDF..."),
+    QT_TRANSLATE_NOOP("Command", "Write the pages Print would print to a PDF file\nExport PDF"),
+    ""};
+inline constexpr Texts RecentFile{"", QT_TRANSLATE_NOOP("Command", "Open this document"), ""};
+inline constexpr Texts AppExit{
+    QT_TRANSLATE_NOOP("Command", "E&xit"),
+    QT_TRANSLATE_NOOP("Command", "Quit the application; prompts to save documents\nExit"), ""};
 
-inline constexpr Texts ViewFileToolbar{"&File Toolbar",
-                                       "Show/Hide File Toolbar\nShow/Hide File Toolbar", ""};
-inline constexpr Texts ViewFontToolbar{"F&ont Toolbar",
-                                       "Show/Hide Font Toolbar\nShow/Hide Font Toolbar", ""};
+inline constexpr Texts ViewFileToolbar{
+    QT_TRANSLATE_NOOP("Command", "&File Toolbar"),
+    QT_TRANSLATE_NOOP("Command", "Show/Hide File Toolbar\nShow/Hide File Toolbar"), ""};
+inline constexpr Texts ViewFontToolbar{
+    QT_TRANSLATE_NOOP("Command", "F&ont Toolbar"),
+    QT_TRANSLATE_NOOP("Command", "Show/Hide Font Toolbar\nShow/Hide Font Toolbar"), ""};
 inline constexpr Texts ViewCashflowToolbar{
-    "&Cashflow Toolbar", "Show/Hide Cashflow Toolbar\nShow/Hide Cashflow Toolbar", ""};
-inline constexpr Texts ViewItemToolbar{"&Item Toolbar",
-                                       "Show/Hide Item Toolbar\nShow/Hide Item Toolbar", ""};
-inline constexpr Texts ViewStatusBar{"&Status Bar", "Show or hide the status bar\nToggle StatusBar",
-                                     ""};
+    QT_TRANSLATE_NOOP("Command", "&Cashflow Toolbar"),
+    QT_TRANSLATE_NOOP("Command", "Show/Hide Cashflow Toolbar\nShow/Hide Cashflow Toolbar"), ""};
+inline constexpr Texts ViewItemToolbar{
+    QT_TRANSLATE_NOOP("Command", "&Item Toolbar"),
+    QT_TRANSLATE_NOOP("Command", "Show/Hide Item Toolbar\nShow/Hide Item Toolbar"), ""};
+inline constexpr Texts ViewStatusBar{
+    QT_TRANSLATE_NOOP("Command", "&Status Bar"),
+    QT_TRANSLATE_NOOP("Command", "Show or hide the status bar\nToggle StatusBar"), ""};
 
 inline constexpr Texts ViewCompareWith{
-    "Compare &With...",
-    "Show the statement as its differences from a baseline workbook\nCompare With", ""};
-inline constexpr Texts ViewStopComparing{"Stop &Comparing",
-                                         "Show the statement itself again\nStop Comparing", ""};
+    QT_TRANSLATE_NOOP("Command", "Compare &With..."),
+    QT_TRANSLATE_NOOP(
+        "Command", "Show the statement as its differences from a baseline workbook\nCompare With"),
+    ""};
+inline constexpr Texts ViewStopComparing{
+    QT_TRANSLATE_NOOP("Command", "Stop &Comparing"),
+    QT_TRANSLATE_NOOP("Command", "Show the statement itself again\nStop Comparing"), ""};
 
 inline constexpr Texts DisplayOptionsDialog{
-    "Display &Options \tAlt+O", "Display Options\nChange the current display options", "Alt+O"};
-inline constexpr Texts ExportToExcel{"Export To E&xcel \tAlt+X", "Excel Export\nExport to Excel",
+    QT_TRANSLATE_NOOP("Command", "Display &Options \tAlt+O"),
+    QT_TRANSLATE_NOOP("Command", "Display Options\nChange the current display options"), "Alt+O"};
+inline constexpr Texts ExportToExcel{QT_TRANSLATE_NOOP("Command", "Export To E&xcel \tAlt+X"),
+                                     QT_TRANSLATE_NOOP("Command", "Excel Export\nExport to Excel"),
                                      "Alt+X"};
 
-inline constexpr Texts AppAbout{"&About Flowmere Standard...",
-                                "Display program information, version number and copyright\nAbout",
-                                ""};
-inline constexpr Texts CheckForUpdates{"Check For Updates", "", ""};
-inline constexpr Texts HelpTopics{"&Help Topics", "List Help topics\nHelp Topics", ""};
-inline constexpr Texts Help{"", "Display help for current task or command\nHelp", "F1"};
+inline constexpr Texts AppAbout{
+    QT_TRANSLATE_NOOP("Command", "&About Flowmere Standard..."),
+    QT_TRANSLATE_NOOP("Command",
+                      "Display program information, version number and copyright\nAbout"),
+    ""};
+inline constexpr Texts CheckForUpdates{QT_TRANSLATE_NOOP("Command", "Check For Updates"), "", ""};
+inline constexpr Texts HelpTopics{QT_TRANSLATE_NOOP("Command", "&Help Topics"),
+                                  QT_TRANSLATE_NOOP("Command", "List Help topics\nHelp Topics"),
+                                  ""};
+inline constexpr Texts Help{
+    "", QT_TRANSLATE_NOOP("Command", "Display help for current task or command\nHelp"), "F1"};
 inline constexpr Texts ContextHelp{
-    "", "Display help for clicked on buttons, menus and windows\nHelp", "Shift+F1"};
+    "",
+    QT_TRANSLATE_NOOP("Command", "Display help for clicked on buttons, menus and windows\nHelp"),
+    "Shift+F1"};
 
-inline constexpr Texts FontList{"", "Font\nFont", ""};
-inline constexpr Texts FontSizeList{"", "Font Size\nFont Size", ""};
-inline constexpr Texts ZoomList{"", "Zoom\nZoom", ""};
+inline constexpr Texts FontList{"", QT_TRANSLATE_NOOP("Command", "Font\nFont"), ""};
+inline constexpr Texts FontSizeList{"", QT_TRANSLATE_NOOP("Command", "Font Size\nFont Size"), ""};
+inline constexpr Texts ZoomList{"", QT_TRANSLATE_NOOP("Command", "Zoom\nZoom"), ""};
 
 } // namespace Command
 

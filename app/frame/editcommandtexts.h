@@ -5,46 +5,68 @@
 // The texts of the commands that change the workbook, and of undo and redo.
 namespace Command {
 
-inline constexpr Texts TaxSetup{"&Tax Setup \tAlt+T", "Setup Tax\nSetup Tax", "Alt+T"};
-inline constexpr Texts Import{"&Import \tAlt+I", "Import\nImport data file", "Alt+I"};
-inline constexpr Texts AddScenario{"Add &Scenario \tAlt+S",
-                                   "Add Scenario\nAdd a Scenario to the Cashflow", "Alt+S"};
-inline constexpr Texts EditScenario{"Edit Scenario \tAlt+Shift+S",
-                                    "Edit Scenario\nEdit the currently selected Scenario",
-                                    "Alt+Shift+S"};
-inline constexpr Texts RemoveScenario{"Remove Scenario \tCtrl+Alt+Shift+S",
-                                      "Remove Scenario\nRemove the current Scenario from the "
-                                      "Cashflow",
-                                      "Ctrl+Alt+Shift+S"};
-inline constexpr Texts AddCompany{"Add &Company \tAlt+C",
-                                  "Add Company\nAdd a Company to the Cashflow", "Alt+C"};
-inline constexpr Texts EditCompany{"Edit Company \tAlt+Shift+C",
-                                   "Edit Company\nEdit the currently selected Company",
-                                   "Alt+Shift+C"};
-inline constexpr Texts RemoveCompany{"Remove Company \tCtrl+Alt+Shift+C",
-                                     "Remove Company\nRemove the current Company from the Cashflow",
-                                     "Ctrl+Alt+Shift+C"};
-inline constexpr Texts AddYear{"Add &Year \tAlt+Y", "Add Year\nAdd a Year to the Cashflow",
+inline constexpr Texts TaxSetup{QT_TRANSLATE_NOOP("Command", "&Tax Setup \tAlt+T"),
+                                QT_TRANSLATE_NOOP("Command", "Setup Tax\nSetup Tax"), "Alt+T"};
+inline constexpr Texts Import{QT_TRANSLATE_NOOP("Command", "&Import \tAlt+I"),
+                              QT_TRANSLATE_NOOP("Command", "Import\nImport data file"), "Alt+I"};
+inline constexpr Texts AddScenario{
+    QT_TRANSLATE_NOOP("Command", "Add &Scenario \tAlt+S"),
+    QT_TRANSLATE_NOOP("Command", "Add Scenario\nAdd a Scenario to the Cashflow"), "Alt+S"};
+inline constexpr Texts EditScenario{
+    QT_TRANSLATE_NOOP("Command", "Edit Scenario \tAlt+Shift+S"),
+    QT_TRANSLATE_NOOP("Command", "Edit Scenario\nEdit the currently selected Scenario"),
+    "Alt+Shift+S"};
+inline constexpr Texts RemoveScenario{
+    QT_TRANSLATE_NOOP("Command", "Remove Scenario \tCtrl+Alt+Shift+S"),
+    QT_TRANSLATE_NOOP("Command",
+                      "Remove Scenario\nRemove the current Scenario from the "
+                      "Cashflow"),
+    "Ctrl+Alt+Shift+S"};
+inline constexpr Texts AddCompany{
+    QT_TRANSLATE_NOOP("Command", "Add &Company \tAlt+C"),
+    QT_TRANSLATE_NOOP("Command", "Add Company\nAdd a Company to the Cashflow"), "Alt+C"};
+inline constexpr Texts EditCompany{
+    QT_TRANSLATE_NOOP("Command", "Edit Company \tAlt+Shift+C"),
+    QT_TRANSLATE_NOOP("Command", "Edit Company\nEdit the currently selected Company"),
+    "Alt+Shift+C"};
+inline constexpr Texts RemoveCompany{
+    QT_TRANSLATE_NOOP("Command", "Remove Company \tCtrl+Alt+Shift+C"),
+    QT_TRANSLATE_NOOP("Command", "Remove Company\nRemove the current Company from the Cashflow"),
+    "Ctrl+Alt+Shift+C"};
+inline constexpr Texts AddYear{QT_TRANSLATE_NOOP("Command", "Add &Year \tAlt+Y"),
+                               QT_TRANSLATE_NOOP("Command", "Add Year\nAdd a Year to the Cashflow"),
                                "Alt+Y"};
-inline constexpr Texts EditYear{"Edit Year \tAlt+Shift+Y",
-                                "Edit Year\nEdit the currently selected Year", "Alt+Shift+Y"};
-inline constexpr Texts RemoveYear{"Remove Year \tCtrl+Alt+Shift+Y",
-                                  "Remove Year\nRemove the currently selected Year",
-                                  "Ctrl+Alt+Shift+Y"};
-inline constexpr Texts EditItem{"&Edit Item \tAlt+E", "Edit Item\nEdit an item in the Cashflow",
-                                "Alt+E"};
-inline constexpr Texts AddItem{"&Add Item \tAlt+A", "Add Item\nAdd an item to the Cashflow",
-                               "Alt+A"};
+inline constexpr Texts EditYear{
+    QT_TRANSLATE_NOOP("Command", "Edit Year \tAlt+Shift+Y"),
+    QT_TRANSLATE_NOOP("Command", "Edit Year\nEdit the currently selected Year"), "Alt+Shift+Y"};
+inline constexpr Texts RemoveYear{
+    QT_TRANSLATE_NOOP("Command", "Remove Year \tCtrl+Alt+Shift+Y"),
+    QT_TRANSLATE_NOOP("Command", "Remove Year\nRemove the currently selected Year"),
+    "Ctrl+Alt+Shift+Y"};
+inline constexpr Texts EditItem{
+    QT_TRANSLATE_NOOP("Command", "&Edit Item \tAlt+E"),
+    QT_TRANSLATE_NOOP("Command", "Edit Item\nEdit an item in the Cashflow"), "Alt+E"};
+inline constexpr Texts AddItem{
+    QT_TRANSLATE_NOOP("Command", "&Add Item \tAlt+A"),
+    QT_TRANSLATE_NOOP("Command", "Add Item\nAdd an item to the Cashflow"), "Alt+A"};
 // The menu has always shown Alt+M; it now works too.
-inline constexpr Texts MergeItem{"&Merge Item \tAlt+M",
-                                 "Merge Item\nMerge an item in the Cashflow with another", "Alt+M"};
-inline constexpr Texts DeleteItem{"&Delete Item  \tAlt+D",
-                                  "Delete Item\nDelete an item in the Cashflow", "Alt+D"};
-inline constexpr Texts HideItem{"&Hide Item \tAlt+H", "Hide Item\nHide the selected item", "Alt+H"};
-inline constexpr Texts UnhideItem{"&Unhide Item \tAlt+U", "Unhide Item\nUnhide a hidden item",
+inline constexpr Texts MergeItem{
+    QT_TRANSLATE_NOOP("Command", "&Merge Item \tAlt+M"),
+    QT_TRANSLATE_NOOP("Command", "Merge Item\nMerge an item in the Cashflow with another"),
+    "Alt+M"};
+inline constexpr Texts DeleteItem{
+    QT_TRANSLATE_NOOP("Command", "&Delete Item  \tAlt+D"),
+    QT_TRANSLATE_NOOP("Command", "Delete Item\nDelete an item in the Cashflow"), "Alt+D"};
+inline constexpr Texts HideItem{QT_TRANSLATE_NOOP("Command", "&Hide Item \tAlt+H"),
+                                QT_TRANSLATE_NOOP("Command", "Hide Item\nHide the selected item"),
+                                "Alt+H"};
+inline constexpr Texts UnhideItem{QT_TRANSLATE_NOOP("Command", "&Unhide Item \tAlt+U"),
+                                  QT_TRANSLATE_NOOP("Command", "Unhide Item\nUnhide a hidden item"),
                                   "Alt+U"};
-inline constexpr Texts Undo{"&Undo\tCtrl+Z", "Undo the last change\nUndo", "Ctrl+Z"};
-inline constexpr Texts Redo{"&Redo\tCtrl+Shift+Z", "Redo the change undone last\nRedo",
+inline constexpr Texts Undo{QT_TRANSLATE_NOOP("Command", "&Undo\tCtrl+Z"),
+                            QT_TRANSLATE_NOOP("Command", "Undo the last change\nUndo"), "Ctrl+Z"};
+inline constexpr Texts Redo{QT_TRANSLATE_NOOP("Command", "&Redo\tCtrl+Shift+Z"),
+                            QT_TRANSLATE_NOOP("Command", "Redo the change undone last\nRedo"),
                             "Ctrl+Shift+Z"};
 
 } // namespace Command

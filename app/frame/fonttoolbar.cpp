@@ -120,7 +120,7 @@ FontToolBar::FontToolBar(const QStringList &families, QWidget *parent)
     : QToolBar(parent)
 {
     setObjectName(QStringLiteral("FontToolBar"));
-    setWindowTitle(QStringLiteral("Font Toolbar"));
+    setWindowTitle(tr("Font Toolbar"));
     m_face = MakeList(this, FontLists::FaceEntries(families), 150, Command::FontList);
     m_size = MakeList(this, FontLists::SizeEntries(), 50, Command::FontSizeList);
     m_zoom = MakeList(this, FontLists::ZoomEntries(), 65, Command::ZoomList);

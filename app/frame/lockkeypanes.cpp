@@ -57,9 +57,9 @@ QLabel *MakePane(QStatusBar *bar, const QString &widest)
 
 LockKeyPanes::LockKeyPanes(QStatusBar *bar)
     : QObject(bar)
-    , m_caps(MakePane(bar, QStringLiteral("CAP")))
-    , m_num(MakePane(bar, QStringLiteral("NUM")))
-    , m_scroll(MakePane(bar, QStringLiteral("SCRL")))
+    , m_caps(MakePane(bar, tr("CAP")))
+    , m_num(MakePane(bar, tr("NUM")))
+    , m_scroll(MakePane(bar, tr("SCRL")))
 {
     if (!ReadLockStates())
         return; // nothing to show on this platform
@@ -79,7 +79,7 @@ bool LockKeyPanes::eventFilter(QObject *watched, QEvent *event)
 void LockKeyPanes::refresh()
 {
     const LockStates states = ReadLockStates().value_or(LockStates{});
-    m_caps->setText(states.caps ? QStringLiteral("CAP") : QString());
-    m_num->setText(states.num ? QStringLiteral("NUM") : QString());
-    m_scroll->setText(states.scroll ? QStringLiteral("SCRL") : QString());
+    m_caps->setText(states.caps ? tr("CAP") : QString());
+    m_num->setText(states.num ? tr("NUM") : QString());
+    m_scroll->setText(states.scroll ? tr("SCRL") : QString());
 }

@@ -64,7 +64,7 @@ void TornadoChart::paint(QPainter &painter, const QRect &area) const
     const QFontMetrics metrics(painter.font());
     const int lineHeight = metrics.height();
     painter.drawText(QRect(area.left(), area.top(), area.width(), lineHeight), Qt::AlignCenter,
-                     QStringLiteral("Lowest bank balance %1; each item %2 %3 %")
+                     tr("Lowest bank balance %1; each item %2 %3 %")
                          .arg(Amount(m_sensitivity.baseLowest, m_cents, m_brackets),
                               QStringLiteral("\u00B1"),
                               QString::number(double(m_sensitivity.percent) / 100.0, 'f', 2)));

@@ -356,7 +356,7 @@ bool CNumberEdit::Validate(QWidget *parent)
     std::int64_t ignored = 0;
     if (Value(ignored))
         return true;
-    Complain(parent, QStringLiteral("Enter a number."));
+    Complain(parent, tr("Enter a number."));
     return false;
 }
 
@@ -369,7 +369,7 @@ bool CNumberEdit::Validate(QWidget *parent, double min, double max)
     if (number >= min && number <= max)
         return true;
     Complain(parent,
-             QStringLiteral("Enter a number between %1 and %2.")
+             tr("Enter a number between %1 and %2.")
                  .arg(QString::number(min, 'g', 15), QString::number(max, 'g', 15)));
     return false;
 }
@@ -422,7 +422,7 @@ void CNumberEdit::Reformat()
         if (modal && modal != window())
             return;
         if (IsExpression(text()) && !Evaluate(text()) && !hasFocus() && isVisible())
-            Complain(window(), QStringLiteral("Enter a number."));
+            Complain(window(), tr("Enter a number."));
     });
 }
 
