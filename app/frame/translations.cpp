@@ -11,7 +11,12 @@ namespace Translations {
 
 QStringList Folders()
 {
-    const QDir bin(QCoreApplication::applicationDirPath());
+    return Folders(QCoreApplication::applicationDirPath());
+}
+
+QStringList Folders(const QString &programFolder)
+{
+    const QDir bin(programFolder);
     return {QDir::cleanPath(bin.filePath(QStringLiteral("../share/flowmere/translations")))};
 }
 

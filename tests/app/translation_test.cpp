@@ -5,6 +5,8 @@
 #include "framedesk.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QTranslator>
 
@@ -52,6 +54,16 @@ private Q_SLOTS:
         FrameDesk d;
         QVERIFY(d.menuEntry(QStringLiteral("&File"), QStringLiteral("Page Setup")));
         QVERIFY(!d.menuEntry(QStringLiteral("&File"), QStringLiteral("Page Set-up")));
+    }
+
+    // The program finds its translations beside its bin/ folder, installed or in the build tree.
+    void theProgramFindsTheBuiltTranslations()
+    {
+        const QString program = QFileInfo(QStringLiteral(FLOWMERE_PROGRAM)).absolutePath();
+        const QStringList folders = Translations::Folders(program);
+        QVERIFY2(folders.contains(QDir::cleanPath(kBuilt)), qPrintable(folders.join(u' ')));
+        QCOMPARE(Translations::Folders(QStringLiteral("/usr/bin")),
+                 QStringList{QStringLiteral("/usr/share/flowmere/translations")});
     }
 
     void otherLocalesKeepTheProgramsEnglish_data()
