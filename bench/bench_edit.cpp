@@ -40,7 +40,7 @@ void BM_EditToPaint(benchmark::State &state)
     view.SetSelectedYear(place.year);
     view.resize(1280, 900);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-    view.render(&image); // the whole computation a loaded workbook needs once
+    view.render(&image); // the first paint lays the view out
 
     Edit::ItemFields fields = Edit::LoadItemFields(root, place);
     int64_t value = 1;
