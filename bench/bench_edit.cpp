@@ -1,6 +1,6 @@
-// One figure typed into the large workbook through the document's one edit path (the undo step,
-// the modified mark, the recovery copy, the workbook told what changed), then the repaint of
-// the view showing it: what the user waits for after saving an edit.
+// One figure typed into the large workbook through the document's edit transaction (the undo
+// step, the modified mark, the recovery copy, the recalculation of what changed), then the
+// repaint of the view showing it: what the user waits for after saving an edit.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
