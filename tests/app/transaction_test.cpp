@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QPushButton>
@@ -143,6 +144,30 @@ private Q_SLOTS:
         QVERIFY(d.root().GetTabView(0).GetScenario(1).name == first);
         QCOMPARE(view.SelectedScenario(), 1);
         d.undoesAndRedoes(QStringLiteral("Move Scenario"), before);
+    }
+
+    void theGraphsPageAsksForItsEdits()
+    {
+        Desk d;
+        CFlowmereStdView &view = *d.frame.view();
+        view.SetSelectedYear(d.root().YearCount()); // the Graphs tab
+        view.grab();
+        const std::vector<uint8_t> before = d.bytes();
+        QCheckBox *box = view.offsetYearBox();
+        QVERIFY(box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QCOMPARE(d.document.document().offsetYear, 1);
+        d.undoesAndRedoes(QStringLiteral("Offset Year"), before);
+        d.frame.undoAction()->trigger();
+        view.grab();
+        QVERIFY(!box->isChecked()); // the box follows the document back
+
+        // A legend entry toggles its line.
+        const QRect entry = view.graphsPage().layout().entries[3];
+        const bool shown = d.document.document().graphShown[3];
+        QTest::mouseClick(&view, Qt::LeftButton, {}, entry.center());
+        QCOMPARE(d.document.document().graphShown[3], !shown);
+        QCOMPARE(d.undoText(), QStringLiteral("&Undo Graph Line"));
     }
 
     void aToolbarListIsOneNamedStep_data()
