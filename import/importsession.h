@@ -99,6 +99,9 @@ public:
     bool TaxChoiceEnabled() const { return m_taxEnabled; }
     void SetTaxChoice(TaxChoice choice);
 
+    /** The symbol the lists show amounts with ("$" until set). */
+    void SetCurrencySymbol(std::u16string symbol) { m_currency = std::move(symbol); }
+
     const std::u16string &Path() const { return m_path; }
     void SetPath(std::u16string path) { m_path = std::move(path); }
 
@@ -126,6 +129,13 @@ public:
     bool Load();
     /** The same for an export already in memory. */
     bool LoadBytes(std::string_view bytes);
+    /**
+     * The format entries whose readers accept the export, best first (DetectFormats): the
+     * first is the one to propose, and more than one means the user should be told so.
+     */
+    static std::vector<int> DetectEntries(std::string_view bytes);
+    /** Why the last load failed, as the ledger list shows it. */
+    const std::u16string &LoadError() const { return m_driver.Error(); }
     /** Ledgers are loaded: the import can be confirmed. */
     bool CanImport() const { return m_ledgers.has_value(); }
 
@@ -194,6 +204,7 @@ private:
     TaxChoice m_taxChoice = TaxChoice::Exclusive;
     bool m_taxEnabled = true;
     std::u16string m_path;
+    std::u16string m_currency = u"$";
     bool m_showAll = false;
     bool m_hideZeros = false;
     bool m_loadFailed = false;

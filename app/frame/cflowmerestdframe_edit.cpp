@@ -8,6 +8,7 @@
 #include "app/document/documentinterface.h"
 #include "app/document/edittransaction.h"
 #include "app/frame/editcommandtexts.h"
+#include "app/frame/usersettings.h"
 #include "model/kinds.h"
 #include "model/workbook.h"
 #include "storage/document.h"
@@ -441,6 +442,7 @@ bool CFlowmereStdFrame::editItem(int kind, int index)
             statement->SetSelectedYear(year);
         },
         this);
+    dialog.setCurrencySymbol(CurrencySymbol(settings()));
     dialog.exec();
     statement->update();
     updateCommands();

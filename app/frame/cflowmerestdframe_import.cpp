@@ -5,6 +5,7 @@
 #include "app/dialogs/cflowmereimporterdlg.h"
 #include "app/document/documentinterface.h"
 #include "app/document/edittransaction.h"
+#include "app/frame/usersettings.h"
 #include "import/importpreview.h"
 #include "import/importsession.h"
 #include "import/posting.h"
@@ -40,6 +41,7 @@ bool CFlowmereStdFrame::importData()
     } catch (const Database::ModelError &) {
         return false;
     }
+    session.SetCurrencySymbol(CurrencySymbol(settings()).toStdU16String());
 
     Dialog::CFlowmereImporterDlg::Hooks hooks;
     hooks.yearChosen = [this](int year) {
@@ -107,9 +109,12 @@ bool CFlowmereStdFrame::importData()
     }
     if (status != 0) {
         edit.cancel();
+        const QString why = status == Import::kPostingBeyondLimit
+            ? QString::fromUtf8(Archive::kMoneyLimitMessage) + QStringLiteral(". ")
+            : QString();
         QMessageBox box(
             QMessageBox::Warning, QStringLiteral("Error"),
-            QStringLiteral("The import could not be posted; the forecast is unchanged."),
+            why + QStringLiteral("The import could not be posted; the forecast is unchanged."),
             QMessageBox::Ok, this);
         box.exec();
         return false;
