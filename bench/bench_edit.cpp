@@ -1,6 +1,6 @@
-// One figure typed into the large workbook through the document's one edit path (the undo step,
-// the modified mark, the recovery copy, the workbook told what changed), then the repaint of
-// the view showing it: what the user waits for after saving an edit.
+// One figure typed into the large workbook through the document's edit transaction (the undo
+// step, the modified mark, the recovery copy, the recalculation of what changed), then the
+// repaint of the view showing it: what the user waits for after saving an edit.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -40,7 +40,7 @@ void BM_EditToPaint(benchmark::State &state)
     view.SetSelectedYear(place.year);
     view.resize(1280, 900);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-    view.render(&image); // the whole computation a loaded workbook needs once
+    view.render(&image); // the first paint lays the view out
 
     Edit::ItemFields fields = Edit::LoadItemFields(root, place);
     int64_t value = 1;
