@@ -1,6 +1,11 @@
 # Settings shared by every target of ours.
 
-if(FLOWMERE_SANITIZE)
+# FLOWMERE_SANITIZE: OFF, ON (AddressSanitizer and UndefinedBehaviorSanitizer) or thread
+# (ThreadSanitizer, which cannot share a build with the others).
+if(FLOWMERE_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(FLOWMERE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
