@@ -1,10 +1,12 @@
 #include "import/posting.h"
 
+#include "archive/archive.h"
 #include "model/items.h"
 #include "model/money.h"
 #include "model/tax.h"
 #include "model/workbook.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -193,6 +195,31 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
             SaturateAdd(bank->expectedAdjustment[size_t(m)], SaturateNeg(cash));
 }
 
+// Whether every figure the posting writes into month m of the year fits the amount limit.
+bool PostedMonthFits(const Database::CYear &year, int m)
+{
+    const size_t i = size_t(m);
+    for (int kind = Item::kIncome; kind <= Item::kLoan; ++kind) {
+        for (const Item::CBaseItem *item : year.items[size_t(kind)]) {
+            // Unused places stay 0.
+            std::array<int64_t, 2> figures{};
+            if (const auto *sum = Item::ItemCast<Item::CTaxSum>(item))
+                figures = {sum->expectedAdjustments[i], 0};
+            else if (const auto *ordinary = Item::ItemCast<Item::CItem>(item))
+                figures = {ordinary->expected[i], ordinary->percentage[i]};
+            else if (const auto *bank = Item::ItemCast<Item::CBank>(item))
+                figures = {bank->expectedAdjustment[i], 0};
+            else if (const auto *loan = Item::ItemCast<Item::CLoan>(item))
+                figures = {loan->expectedAdvance[i], loan->expectedPayment[i]};
+            for (int64_t figure : figures) {
+                if (!Archive::MoneyWithinLimit(figure))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void AddImportedAmount(int64_t &target, bool modelExclusive, int64_t rate, int64_t amount,
@@ -236,13 +263,18 @@ int ImportIntoMonth(Database::CPERT &root, int company, const ImportOutcome &out
                                root.GetTaxMode(0) == 1,
                                outcome.taxChoice == TaxChoice::Exclusive,
                                warn};
+    bool fits = true;
     for (int k = 0; k < tab->ScenarioCount(); ++k) {
         Database::CCompany *c = tab->FindScenario(k)->FindCompany(company);
         Database::CYear *year = c ? c->years.At(outcome.year) : nullptr;
         // A scenario whose shape does not hold this year has nothing to receive.
-        if (year && UsableYear(*year) && outcome.monthPosition < year->monthCount)
+        if (year && UsableYear(*year) && outcome.monthPosition < year->monthCount) {
             posting.Post(*c, *year);
+            fits = fits && PostedMonthFits(*year, (year->startMonth + outcome.monthPosition) % 12);
+        }
     }
+    if (!fits)
+        return kPostingBeyondLimit;
     // The adjustments of the last scenario are part of the figures the caller shows next.
     root.Recalculate();
     return 0;

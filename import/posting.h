@@ -45,8 +45,11 @@ using HiddenItemWarning = std::function<void(const std::u16string &message)>;
  * written back in scenario 0, the month is cleared and receives the items' amounts, the
  * workbook is recalculated and the tax summary and bank account are adjusted so that the
  * month's tax and cash follow the import. Entries whose item is gone are skipped.
- * Returns 1, changing nothing, when the company, year or month does not exist in scenario 0.
+ * Returns 1, changing nothing, when the company, year or month does not exist in scenario 0;
+ * kPostingBeyondLimit when a posted figure would pass the amount a data file keeps exactly
+ * (Archive::kMoneyLimitMessage), the workbook then left part posted: post into a copy.
  */
+inline constexpr int kPostingBeyondLimit = 2;
 int ImportIntoMonth(Database::CPERT &root, int company, const ImportOutcome &outcome,
                     const HiddenItemWarning &warn);
 

@@ -21,8 +21,8 @@ declare -A uses=(
     [compare]="statement storage model archive fileio"
     [analysis]="compare statement storage model archive fileio"
     [view]="analysis compare statement storage model archive Qt fileio"
-    [app]="view analysis update compare export import statement storage model archive Qt fileio"
-    [cli]="analysis update compare export import statement storage model archive fileio"
+    [app]="view update analysis compare export import statement storage model archive Qt fileio"
+    [cli]="update analysis compare export import statement storage model archive fileio"
     [tools]="storage model archive fileio"
     [fuzz]="import storage model archive fileio"
 )

@@ -48,6 +48,7 @@ CFlowmereStdFrame::CFlowmereStdFrame(QSettings &settings, DocumentInterface &doc
                                            style()->standardIcon(QStyle::SP_FileDialogListView)));
     connect(exportAction, &QAction::triggered, this, [this] { exportToExcel(); });
     createEditCommands(options, exportAction);
+    createAnalysisMenu();
 
     QAction *cashflowToggle = m_cashflowBar->toggleViewAction();
     ApplyTexts(cashflowToggle, Command::ViewCashflowToolbar);
@@ -116,7 +117,6 @@ bool CFlowmereStdFrame::displayOptions()
     Dialog::CDisplay_Options_dlg dialog(document().displayOptions(), this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    document().setDisplayOptions(dialog.options());
-    document().recordStep(QStringLiteral("Display Options")); // redraws through the change handler
+    document().setDisplayOptions(dialog.options()); // redraws through the change handler
     return true;
 }

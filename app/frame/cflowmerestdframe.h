@@ -17,6 +17,8 @@ class QToolBar;
 
 // The main window as the program shows it: adds the Cashflow and Item toolbars, the Display
 // Options command, and remembers its placement and toolbar layout from one run to the next.
+class EditTransaction;
+
 class CFlowmereStdFrame : public CMainFrame
 {
     Q_OBJECT
@@ -67,6 +69,15 @@ public:
     bool importData();
     bool undo();
     bool redo();
+    // The Analysis menu's dialogs on the selected scenario and company. Goal Seek returns
+    // whether the workbook was changed (Apply, or Apply as a New Scenario: one step each).
+    void fundingNeed();
+    bool goalSeek();
+    void sensitivity();
+    // While comparing with a baseline: why the closing bank balance moved.
+    void bridge();
+    void scenariosAtAGlance();
+    QMenu *analysisMenu() const { return m_analysisMenu; }
     // Enables the commands for the view's position; run when a menu opens and at idle.
     void updateCommands();
     // The view's position as the editing commands take it.
@@ -85,10 +96,14 @@ private:
     void restoreBars();
     void saveBarsAndPlacement();
     void createEditCommands(QAction *displayOptions, QAction *exportToExcel);
-    // Records the step, selects what the command selects and shows a failure.
-    bool finish(const Edit::Outcome &outcome, const QString &step);
+    // Commits the edit (or takes it back), selects what the command selects and shows a
+    // failure; true when a step was recorded.
+    bool finish(EditTransaction &edit, const Edit::Outcome &outcome);
     bool confirmDelete(const Database::ModelAddress &address);
     void afterUndoRedo();
+    void createAnalysisMenu();
+    // The workbook with every figure computed; null when there is none.
+    const Database::CPERT *analysedWorkbook();
 
     QToolBar *m_cashflowBar;
     QToolBar *m_itemBar;
@@ -98,5 +113,7 @@ private:
     QAction *m_redoAction = nullptr;
     QMenu *m_cashflowMenu = nullptr;
     QMenu *m_itemMenu = nullptr;
+    QMenu *m_analysisMenu = nullptr;
+    QAction *m_bridgeAction = nullptr;
     QTimer *m_idleTimer = nullptr;
 };

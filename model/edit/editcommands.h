@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/cpert.h"
+#include "model/edit/scope.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,9 +61,8 @@ struct Outcome
     int selectCompany = -10;
     int selectYear = -10;
     bool clearLine = false; // the statement line selection goes
-    // When not empty: the only companies the command changed (it can be fewer), for an undo
-    // step that stores just those.
-    std::vector<const Database::CCompany *> touched;
+    // What the command can have changed, for the undo step and the recalculation.
+    Scope scope = Scope::Everything();
 
     bool Done() const { return status == Status::Done; }
 };
@@ -109,7 +110,8 @@ Outcome MergeItem(Database::CPERT &root, int kind, int from, int into);
 /** The item index of the Merge Item list's entry at position (the selected item left out). */
 inline int MergeTarget(int from, int position)
 {
-    return position >= from ? position + 1 : position;
+    // The highest int names no item either way; it stays as it is rather than overflow.
+    return position >= from && position < std::numeric_limits<int>::max() ? position + 1 : position;
 }
 /** Names of the Merge Item list: the items of the kind but `from`, in order. */
 std::vector<std::u16string> MergeCandidates(const Database::CPERT &root, int kind, int from);

@@ -74,6 +74,7 @@ struct Fixture
 {
     Fixture()
     {
+        workbook.root->Recalculate(); // as the document keeps it
         frame.view()->setDocument(&workbook);
         frame.resize(1600, 1000);
         frame.show();
@@ -162,6 +163,13 @@ private Q_SLOTS:
         QVERIFY(!pages.isEmpty());
         QVERIFY(pages.constFirst().contains(QStringLiteral("Compared with budget.cfs")));
         QVERIFY(pages.constFirst().contains(QStringLiteral("(25.00)")));
+        // The compared year's sheets are followed by its Bridge page.
+        const QString &bridge = pages.constLast();
+        QVERIFY2(bridge.startsWith(QStringLiteral("Bridge: Scenario 1 / Company 1 / 2026, closing "
+                                                  "bank balance of Sep 2026")),
+                 qPrintable(bridge));
+        QVERIFY(bridge.contains(QStringLiteral("Opening Balance")));
+        QVERIFY(bridge.contains(QStringLiteral("(25.00)")));
 
         stop->trigger();
         QVERIFY(!view.comparing());
@@ -199,7 +207,7 @@ private Q_SLOTS:
         Fixture f;
         const QString line = QStringLiteral(
             "Lowest bank balance: (300.00) in Nov 2025; beyond the overdraft limit in 11 months "
-            "from Nov 2025");
+            "from Nov 2025, by up to 300.00 in Nov 2025");
         const std::vector<DrawnText> drawn = DrawnTextRecorder::Of(*f.frame.view());
         const DrawnText *summary = Find(drawn, line);
         QVERIFY(summary);

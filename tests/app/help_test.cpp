@@ -119,13 +119,31 @@ private Q_SLOTS:
             (QStringList{u"Getting started"_s, u"The window and its tabs"_s,
                          u"Editing the forecast"_s, u"Updates"_s, u"Tax"_s, u"Importing actuals"_s,
                          u"Comparing with a budget or an earlier forecast"_s,
+                         u"Answering the bank's questions: the Analysis menu"_s,
                          u"Exporting to a spreadsheet"_s, u"Printing and PDF"_s,
                          u"The command line"_s}));
         // The guide names the program's own commands as the menus do.
-        for (const char *text : {"Export PDF...", "Print Setup", "Page Setup", "Printing Options",
-                                 "Display Options", "Export To Excel", "Offset Year", "Tax Setup",
-                                 "--pdf", "flowmere-cli", "Compare With...", "Stop Comparing",
-                                 "Lowest bank balance", "Edit Item", "Copy To Scenarios"})
+        for (const char *text : {"Export PDF...",
+                                 "Print Setup",
+                                 "Page Setup",
+                                 "Printing Options",
+                                 "Display Options",
+                                 "Export To Excel",
+                                 "Offset Year",
+                                 "Tax Setup",
+                                 "--pdf",
+                                 "flowmere-cli",
+                                 "Compare With...",
+                                 "Stop Comparing",
+                                 "Lowest bank balance",
+                                 "Edit Item",
+                                 "Copy To Scenarios",
+                                 "Goal Seek...",
+                                 "Undo Goal Seek",
+                                 "Sensitivity...",
+                                 "Bridge...",
+                                 "Scenarios at a Glance...",
+                                 "Funding Need..."})
             QVERIFY2(guide.contains(QString::fromLatin1(text)), text);
     }
 
