@@ -27,7 +27,7 @@ const std::vector<Command> &Commands()
         {"dump", "dump IN.cfs [--no-recalc]", RunDump},
         {"synth", "synth OUT.cfs --scenarios N --companies N --years N --items N [--seed N]",
          RunSynth},
-        {"ledgers", "ledgers --package NAME FILE", RunLedgers},
+        {"ledgers", "ledgers --package NAME|auto [--sheet NAME|N] FILE", RunLedgers},
         {"statement",
          "statement IN.cfs [--scenario S] [--company C] [--year Y] [--format text|csv|json]\n"
          "            [--cents|--no-cents] [--brackets|--no-brackets] "

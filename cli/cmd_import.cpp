@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "fileutil.h"
 #include "importpreviewout.h"
+#include "json.h"
 
 #include "archive/archive.h"
 #include "import/importpreview.h"
@@ -139,7 +140,7 @@ int RunImport(const std::vector<std::string> &args, Streams io)
     const std::filesystem::path absolute = std::filesystem::absolute(ledgerFile, ignored);
     session.SetPath(Database::FromUtf8(absolute.empty() ? ledgerFile : absolute.string()));
     if (!session.LoadBytes(bytes))
-        throw CommandError(ledgerFile, "Importing Error - Invalid File Format");
+        throw CommandError(ledgerFile, ToUtf8(session.LoadError()));
     // A month of zeros from a file that holds nothing is never what was meant.
     if (session.Ledgers()->empty())
         throw CommandError(ledgerFile, "the file has no ledgers; nothing was imported");

@@ -8,6 +8,7 @@ build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev libxcb1-dev
     libxlsxwriter-dev libssl-dev zlib1g-dev
+    libzip-dev libexpat1-dev
 )
 # What the tests and benchmarks need besides.
 test_packages=(

@@ -5,6 +5,7 @@
 #include "analysis/goalseek.h"
 #include "app/dialogs/analysisdialogs.h"
 #include "app/document/documentinterface.h"
+#include "app/document/edittransaction.h"
 #include "model/edit/editcommands.h"
 #include "model/workbook.h"
 #include "storage/document.h"
@@ -61,10 +62,10 @@ void CFlowmereStdFrame::createAnalysisMenu()
 
 const Database::CPERT *CFlowmereStdFrame::analysedWorkbook()
 {
-    Storage::Document *workbook = document().workbook();
+    // The document recalculates where each edit is committed, so what it holds is current.
+    const Storage::Document *workbook = document().workbook();
     if (!workbook || !workbook->root)
         return nullptr;
-    workbook->root->RecalculateChanges();
     return workbook->root.get();
 }
 
@@ -93,7 +94,10 @@ bool CFlowmereStdFrame::goalSeek()
     bool changed = false;
     const auto apply = [&](const Analysis::GoalSeekRequest &request,
                            const Analysis::GoalSeekResult &result, bool asNewScenario) {
-        Database::CPERT &workbook = *document().workbook()->root;
+        EditTransaction edit(document(), QStringLiteral("Goal Seek"));
+        if (!edit.isOpen())
+            return;
+        Database::CPERT &workbook = edit.root();
         int target = request.scenario;
         if (asNewScenario) {
             const Database::CScenario &source = workbook.GetTabView(0).GetScenario(target);
@@ -109,14 +113,12 @@ bool CFlowmereStdFrame::goalSeek()
         Analysis::ApplyLever(workbook, target, request.company, request.lever,
                              request.lever.InPercent() ? request.from : std::nullopt,
                              result.change);
-        const QString step = QStringLiteral("Goal Seek");
-        if (!asNewScenario && request.lever.type != Analysis::Lever::Type::Receipt) {
-            const Database::CCompany *touched[] = {
-                &workbook.GetTabView(0).GetScenario(target).GetCompany(request.company)};
-            document().recordCompanyStep(step, touched);
-        } else {
-            document().recordStep(step);
-        }
+        // A new scenario or a receipt item reaches beyond the one company's figures.
+        if (!asNewScenario && request.lever.type != Analysis::Lever::Type::Receipt)
+            edit.commit(Edit::Scope::Companies(
+                {&workbook.GetTabView(0).GetScenario(target).GetCompany(request.company)}));
+        else
+            edit.commit(Edit::Scope::Everything());
         if (asNewScenario)
             view()->SetSelectedScenario(target);
         changed = true;
