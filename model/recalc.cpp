@@ -5,6 +5,7 @@
 #include "money.h"
 #include "parallelfor.h"
 #include "workbook.h"
+#include "workerthreads.h"
 
 #include <algorithm>
 #include <array>
@@ -627,7 +628,7 @@ void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> cha
     const int requested = threads;
     // A company or two take less time than starting a thread.
     if (threads <= 0)
-        threads = companies.size() <= 2 ? 1 : HardwareThreads();
+        threads = companies.size() <= 2 ? 1 : WorkerThreads();
 
     const bool taxExclusive = tab.taxMode == 1;
     std::vector<std::vector<std::array<bool, kPartCount>>> changedParts(companies.size());
@@ -720,7 +721,7 @@ void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> cha
     }
     // Each part adds up every company's: dozens of them are worth a second thread.
     const int rebuildThreads =
-        requested > 0 ? requested : (units.size() < 64 ? 1 : HardwareThreads());
+        requested > 0 ? requested : (units.size() < 64 ? 1 : WorkerThreads());
     ParallelFor(units.size(), rebuildThreads,
                 [&](size_t u) { RebuildPart(*units[u].first, units[u].second); });
 }
@@ -758,7 +759,7 @@ void RecalculateTabView(CTabView &tab, int threads)
     ForgetDigests(tab);
     if (threads <= 0) {
         threads =
-            int(std::clamp<int64_t>(OrdinaryItemYears(tab) / kWorkPerThread, 1, HardwareThreads()));
+            int(std::clamp<int64_t>(OrdinaryItemYears(tab) / kWorkPerThread, 1, WorkerThreads()));
     }
     try {
         if (threads > 1 && RecalculationIsSound(tab)) {
