@@ -10,6 +10,21 @@
 
 namespace Cli {
 
+namespace {
+bool g_leaveAtExit = false;
+} // namespace
+
+void LeaveWorkbooksAtExit(bool on)
+{
+    g_leaveAtExit = on;
+}
+
+WorkbookLeftAtExit::~WorkbookLeftAtExit()
+{
+    if (g_leaveAtExit)
+        static_cast<void>(m_document.root.release());
+}
+
 Storage::Document LoadOrFail(const std::string &path, std::ostream &warnings)
 {
     try {
