@@ -213,51 +213,9 @@ void Archive::WriteObject(const ArchiveObject *object)
 
 // ---- Loading -----------------------------------------------------------------------------
 
-uint8_t Archive::ReadByte()
+int64_t Archive::RoundLargeCents(double scaled)
 {
-    Need(1);
-    return *m_pos++;
-}
-
-uint16_t Archive::ReadWord()
-{
-    Need(2);
-    uint16_t v;
-    std::memcpy(&v, m_pos, 2);
-    m_pos += 2;
-    return v;
-}
-
-uint32_t Archive::ReadUInt32()
-{
-    Need(4);
-    uint32_t v;
-    std::memcpy(&v, m_pos, 4);
-    m_pos += 4;
-    return v;
-}
-
-int64_t Archive::ReadInt64()
-{
-    Need(8);
-    int64_t v;
-    std::memcpy(&v, m_pos, 8);
-    m_pos += 8;
-    return v;
-}
-
-double Archive::ReadDouble()
-{
-    Need(8);
-    double v;
-    std::memcpy(&v, m_pos, 8);
-    m_pos += 8;
-    return v;
-}
-
-int64_t Archive::ReadMoney()
-{
-    const double scaled = std::round(ReadDouble() * 100.0);
+    scaled = std::round(scaled);
     // ±2^63 is the first value an int64 cannot hold.
     if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
         Fail(ArchiveError::Reason::BadValue, "an amount is out of range");

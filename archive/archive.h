@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -122,17 +124,17 @@ public:
             WriteObject(element.get());
     }
 
-    // Loading.
-    uint8_t ReadByte();
+    // Loading. The fixed-size reads are inline: a large workbook is millions of them.
+    uint8_t ReadByte() { return ReadRaw<uint8_t>(); }
     bool ReadBool() { return ReadByte() != 0; }
     int16_t ReadInt16() { return int16_t(ReadWord()); }
-    uint16_t ReadWord();
+    uint16_t ReadWord() { return ReadRaw<uint16_t>(); }
     int32_t ReadInt32() { return int32_t(ReadUInt32()); }
-    uint32_t ReadUInt32();
-    int64_t ReadInt64();
-    double ReadDouble();
+    uint32_t ReadUInt32() { return ReadRaw<uint32_t>(); }
+    int64_t ReadInt64() { return ReadRaw<int64_t>(); }
+    double ReadDouble() { return ReadRaw<double>(); }
     /** The double d as round(d × 100), halves away from zero. */
-    int64_t ReadMoney();
+    int64_t ReadMoney() { return RoundCents(ReadDouble() * 100.0); }
     int64_t ReadRate() { return ReadMoney(); }
     std::u16string ReadString();
     /** A count, refused when count × minBytesEach exceeds what remains. */
@@ -171,6 +173,31 @@ public:
     [[noreturn]] static void Fail(ArchiveError::Reason reason, const std::string &message);
 
 private:
+    template<class T>
+    T ReadRaw()
+    {
+        if (sizeof(T) > size_t(m_end - m_pos)) [[unlikely]]
+            Need(sizeof(T)); // raises: the end of the data, or a storing archive
+        T v;
+        std::memcpy(&v, m_pos, sizeof(T));
+        m_pos += sizeof(T);
+        return v;
+    }
+    // std::round, exactly, without the library call: below 2^52 the fraction is exact.
+    static int64_t RoundCents(double scaled)
+    {
+        if (!(std::fabs(scaled) < 4503599627370496.0)) [[unlikely]]
+            return RoundLargeCents(scaled);
+        auto whole = int64_t(scaled);
+        const double rest = scaled - double(whole);
+        if (rest >= 0.5)
+            ++whole;
+        else if (rest <= -0.5)
+            --whole;
+        return whole;
+    }
+    static int64_t RoundLargeCents(double scaled);
+
     using Accepts = bool (*)(const ArchiveObject &);
     std::unique_ptr<ArchiveObject> ReadNewObject(Accepts accepts);
     const ClassTable::Entry *ReadClassDefinition();

@@ -1,6 +1,7 @@
 #include "document.h"
 
 #include "model/classtable.h"
+#include "model/itempool.h"
 #include "model/modelerror.h"
 
 #include <cstdlib>
@@ -86,6 +87,7 @@ double HeaderVersion(std::u16string_view header)
 Document LoadDocument(std::span<const uint8_t> bytes, std::u16string_view fileName)
 {
     Document document;
+    const Item::PooledItems pool;
     try {
         Archive::Archive ar(bytes, Database::ModelClassTable());
         std::u16string header = ar.ReadString();
