@@ -19,6 +19,8 @@ constexpr size_t kMaxClassName = 64;
 // The workbook nests seven levels deep; a deeper stream is crafted and would only exhaust the
 // stack.
 constexpr int kMaxDepth = 32;
+// How often a loading archive reports its progress.
+constexpr size_t kProgressStep = size_t(1) << 20;
 
 static_assert(std::endian::native == std::endian::little, "the byte order is written as-is");
 
@@ -47,11 +49,18 @@ Archive::Archive()
 
 Archive::Archive(std::span<const uint8_t> data, const ClassTable &classes)
     : m_storing(false)
+    , m_begin(data.data())
     , m_pos(data.data())
     , m_end(data.data() + data.size())
     , m_classes(&classes)
 {
     m_loaded.emplace_back(); // number 0: no object
+}
+
+void Archive::OnProgress(std::function<void(size_t)> readSoFar)
+{
+    m_progress = std::move(readSoFar);
+    m_nextProgress = size_t(m_pos - m_begin) + kProgressStep;
 }
 
 void Archive::Fail(ArchiveError::Reason reason, const std::string &message)
@@ -334,6 +343,10 @@ std::unique_ptr<ArchiveObject> Archive::ReadNewObject(Accepts accepts)
         Fail(ArchiveError::Reason::BadReference, "an object is stored twice");
     }
 
+    if (m_progress && size_t(m_pos - m_begin) >= m_nextProgress) {
+        m_nextProgress = size_t(m_pos - m_begin) + kProgressStep;
+        m_progress(size_t(m_pos - m_begin));
+    }
     std::unique_ptr<ArchiveObject> object = cls->create();
     if (!accepts(*object))
         Fail(ArchiveError::Reason::WrongClass,

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -93,6 +94,11 @@ public:
     /** What a storing archive has written so far. */
     const std::vector<uint8_t> &Buffer() const { return m_out; }
     std::vector<uint8_t> TakeBuffer() { return std::move(m_out); }
+    /**
+     * While loading, calls readSoFar(n) now and then with the n bytes read so far, which the
+     * archive will not look at again: the caller may let them go.
+     */
+    void OnProgress(std::function<void(size_t)> readSoFar);
     /** Bytes a loading archive has not yet read. */
     size_t Remaining() const { return size_t(m_end - m_pos); }
     bool AtEnd() const { return m_pos == m_end; }
@@ -213,6 +219,7 @@ private:
     std::unordered_map<std::string_view, uint32_t> m_storedClasses;
     std::unordered_map<const ArchiveObject *, uint32_t> m_storedObjects;
     // Loading.
+    const uint8_t *m_begin = nullptr;
     const uint8_t *m_pos = nullptr;
     const uint8_t *m_end = nullptr;
     const ClassTable *m_classes = nullptr;
@@ -224,6 +231,8 @@ private:
     std::vector<Loaded> m_loaded; // index = number; 0 stands for no object
     uint32_t m_count = 1; // the next class/object number
     int m_depth = 0; // objects being read inside one another
+    std::function<void(size_t)> m_progress;
+    size_t m_nextProgress = 0;
 };
 
 /** Windows-1252 to UTF-16; the five undefined bytes map to the same code point. */
