@@ -1,5 +1,5 @@
-#include "app/cflowmereapp.h"
-#include "app/commandline.h"
+#include "app/frame/cflowmereapp.h"
+#include "app/frame/commandline.h"
 #include "fileio/temporaries.h"
 #include "flowmere/version.h"
 

@@ -7,8 +7,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "app/cflowmerestddoc.h"
-#include "model/itemeditor.h"
+#include "app/document/cflowmerestddoc.h"
+#include "model/edit/itemeditor.h"
 #include "model/items.h"
 #include "model/workbook.h"
 #include "storage/datafile.h"

@@ -1,4 +1,4 @@
-#include "model/editcommands.h"
+#include "model/edit/editcommands.h"
 #include "model/items.h"
 #include "model/workbook.h"
 #include "storage/edithistory.h"

@@ -2,7 +2,7 @@
 #include "commands.h"
 #include "fileutil.h"
 
-#include "model/editcommands.h"
+#include "model/edit/editcommands.h"
 #include "model/items.h"
 #include "model/workbook.h"
 

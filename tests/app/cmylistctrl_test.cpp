@@ -1,4 +1,4 @@
-#include "app/cmylistctrl.h"
+#include "app/widgets/cmylistctrl.h"
 
 #include <QHeaderView>
 #include <QImage>

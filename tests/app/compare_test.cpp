@@ -1,7 +1,7 @@
 // View > Compare With... and Stop Comparing: the differences as drawn, on screen and on paper,
 // and the lowest-balance line under the bank block and in the status bar.
-#include "app/cflowmerestdframe.h"
-#include "app/recentfilelist.h"
+#include "app/frame/cflowmerestdframe.h"
+#include "app/frame/recentfilelist.h"
 #include "model/citem.h"
 #include "model/workbook.h"
 #include "storage/datafile.h"

@@ -1,10 +1,10 @@
-#include "app/cflowmereapp.h"
-#include "app/cflowmerestddoc.h"
-#include "app/cflowmerestdframe.h"
-#include "app/cregional_settings_dlg.h"
-#include "app/fonttoolbar.h"
-#include "app/recentfilelist.h"
-#include "app/usersettings.h"
+#include "app/dialogs/cregional_settings_dlg.h"
+#include "app/document/cflowmerestddoc.h"
+#include "app/frame/cflowmereapp.h"
+#include "app/frame/cflowmerestdframe.h"
+#include "app/frame/fonttoolbar.h"
+#include "app/frame/recentfilelist.h"
+#include "app/frame/usersettings.h"
 
 #include "model/items.h"
 #include "model/workbook.h"
@@ -412,8 +412,9 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("converted");
         QTest::newRow("GST at 15 %") << 0 << QStringLiteral("GST Inclusive")
                                      << QStringLiteral("GST Exclusive") << qint64(11500);
-        QTest::newRow("VAT at 17.5 %") << 2 << QStringLiteral("VAT Inclusive")
-                                       << QStringLiteral("VAT Exclusive") << qint64(11750);
+        // Today's standard rate, not the one of the year the table was first written.
+        QTest::newRow("VAT at 20 %") << 2 << QStringLiteral("VAT Inclusive")
+                                     << QStringLiteral("VAT Exclusive") << qint64(12000);
         QTest::newRow("no tax") << 9 << QStringLiteral("Tax &Inclusive")
                                 << QStringLiteral("Tax &Exclusive") << qint64(10000);
     }

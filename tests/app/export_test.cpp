@@ -1,7 +1,7 @@
-#include "app/cexcel_export_dlg.h"
-#include "app/cflowmerestddoc.h"
-#include "app/cflowmerestdframe.h"
-#include "app/recentfilelist.h"
+#include "app/dialogs/cexcel_export_dlg.h"
+#include "app/document/cflowmerestddoc.h"
+#include "app/frame/cflowmerestdframe.h"
+#include "app/frame/recentfilelist.h"
 
 #include "export/exporter.h"
 #include "storage/document.h"

@@ -1,4 +1,4 @@
-#include "app/fonttoolbar.h"
+#include "app/frame/fonttoolbar.h"
 
 #include <QComboBox>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "app/cflowmerestdframe.h"
-#include "app/fonttoolbar.h"
-#include "app/recentfilelist.h"
+#include "app/frame/cflowmerestdframe.h"
+#include "app/frame/fonttoolbar.h"
+#include "app/frame/recentfilelist.h"
 
 #include "testsupport.h"
 

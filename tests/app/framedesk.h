@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/cflowmerestddoc.h"
-#include "app/cflowmerestdframe.h"
-#include "app/recentfilelist.h"
+#include "app/document/cflowmerestddoc.h"
+#include "app/frame/cflowmerestdframe.h"
+#include "app/frame/recentfilelist.h"
 #include "model/workbook.h"
 #include "storage/document.h"
 

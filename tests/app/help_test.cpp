@@ -1,8 +1,8 @@
 // The help of the program: the user's guide behind F1 and Help Topics, and Shift+F1's
 // "What's This?" on toolbar buttons and menu entries.
-#include "app/cflowmerestdframe.h"
-#include "app/helpwindow.h"
-#include "app/recentfilelist.h"
+#include "app/dialogs/helpwindow.h"
+#include "app/frame/cflowmerestdframe.h"
+#include "app/frame/recentfilelist.h"
 #include "view/cflowmerestdview.h"
 
 #include "testsupport.h"

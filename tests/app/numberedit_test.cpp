@@ -1,4 +1,4 @@
-#include "app/cnumberedit.h"
+#include "app/widgets/cnumberedit.h"
 
 #include "testsupport.h"
 

@@ -1,6 +1,6 @@
-#include "app/cflowmerestdframe.h"
-#include "app/placement.h"
-#include "app/recentfilelist.h"
+#include "app/frame/cflowmerestdframe.h"
+#include "app/frame/placement.h"
+#include "app/frame/recentfilelist.h"
 
 #include "testsupport.h"
 

@@ -1,12 +1,13 @@
 // The printing commands of the frame and their two dialogs: Printing Options and Page Setup.
-#include "app/cflowmerestdframe.h"
-#include "app/cmy_preview.h"
-#include "app/cpage_setup_dlg.h"
-#include "app/cprinting_options_dlg.h"
-#include "app/recentfilelist.h"
-#include "app/usersettings.h"
+#include "app/dialogs/cmy_preview.h"
+#include "app/dialogs/cpage_setup_dlg.h"
+#include "app/dialogs/cprinting_options_dlg.h"
+#include "app/frame/cflowmerestdframe.h"
+#include "app/frame/recentfilelist.h"
+#include "app/frame/usersettings.h"
 #include "storage/synthetic.h"
 #include "view/cflowmerestdview.h"
+#include "view/pdfexport.h"
 
 #include "pdfsupport.h"
 #include "testsupport.h"
@@ -342,6 +343,9 @@ private Q_SLOTS:
         };
         f.frame.printer().setOutputFormat(QPrinter::PdfFormat);
         f.frame.printer().setOutputFileName(printed);
+        // A printer with the border a PDF keeps.
+        f.frame.printer().setPageMargins(View::PdfBorders(f.frame.printer().pageLayout()),
+                                         QPageLayout::Millimeter);
         ModalScript script;
         script.then(everything);
         QVERIFY(f.frame.printDirect());

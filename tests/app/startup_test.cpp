@@ -1,8 +1,8 @@
-#include "app/cflowmereapp.h"
-#include "app/cflowmerestdframe.h"
-#include "app/commandline.h"
-#include "app/recentfilelist.h"
-#include "app/usersettings.h"
+#include "app/frame/cflowmereapp.h"
+#include "app/frame/cflowmerestdframe.h"
+#include "app/frame/commandline.h"
+#include "app/frame/recentfilelist.h"
+#include "app/frame/usersettings.h"
 
 #include "testsupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/documentinterface.h"
+#include "app/document/documentinterface.h"
 
 #include <QMap>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
-#include "app/cautoupdate.h"
-#include "app/cflowmerestdframe.h"
-#include "app/commands.h"
-#include "app/recentfilelist.h"
-#include "app/userdatafolder.h"
+#include "app/document/userdatafolder.h"
+#include "app/frame/cautoupdate.h"
+#include "app/frame/cflowmerestdframe.h"
+#include "app/frame/commands.h"
+#include "app/frame/recentfilelist.h"
 
 #include "../support/testsigner.h"
 #include "testsupport.h"

@@ -1,6 +1,6 @@
 // A click on a tab of the statement view repaints it once: a second paint would double the
 // time a large workbook takes to answer the click.
-#include "app/cflowmerestdframe.h"
+#include "app/frame/cflowmerestdframe.h"
 #include "storage/synthetic.h"
 #include "view/cflowmerestdview.h"
 

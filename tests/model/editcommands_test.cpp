@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "model/editcommands.h"
+#include "model/edit/editcommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "model/itemeditor.h"
+#include "model/edit/itemeditor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "items_fixture.h"
-#include "model/taxsetupedit.h"
+#include "model/edit/taxsetupedit.h"
 
 #include <functional>
 #include <string>

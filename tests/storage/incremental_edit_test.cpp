@@ -6,7 +6,7 @@
 
 #include "../model/figures.h"
 
-#include "model/itemeditor.h"
+#include "model/edit/itemeditor.h"
 #include "statement/statement.h"
 #include "storage/edithistory.h"
 

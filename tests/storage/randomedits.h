@@ -2,7 +2,7 @@
 
 // Random editing commands and the workbooks they are tried on, for the tests that follow
 // documents through long sequences of edits.
-#include "model/editcommands.h"
+#include "model/edit/editcommands.h"
 #include "model/items.h"
 #include "model/workbook.h"
 #include "storage/datafile.h"

@@ -1,0 +1,72 @@
+#include "app/dialogs/cdisplay_options_dlg.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace Dialog {
+
+CDisplay_Options_dlg::CDisplay_Options_dlg(const DisplayOptions &options, QWidget *parent)
+    : QDialog(parent)
+    , m_taxName(options.taxName)
+{
+    setWindowTitle(QStringLiteral("Display Options"));
+
+    auto *formatting = new QGroupBox(QStringLiteral("Formating"), this);
+    m_brackets = new QCheckBox(QStringLiteral("&Brackets"), formatting);
+    m_cents = new QCheckBox(QStringLiteral("&Cents"), formatting);
+    m_percentage = new QCheckBox(QStringLiteral("&Percentage Column"), formatting);
+    auto *checks = new QVBoxLayout(formatting);
+    for (QCheckBox *box : {m_brackets, m_cents, m_percentage})
+        checks->addWidget(box);
+
+    auto *figures = new QGroupBox(QStringLiteral("Figures are"), this);
+    const bool named = !options.taxName.isEmpty();
+    m_inclusive = new QRadioButton(named ? options.taxName + QStringLiteral(" Inclusive")
+                                         : QStringLiteral("Tax &Inclusive"),
+                                   figures);
+    m_exclusive = new QRadioButton(named ? options.taxName + QStringLiteral(" Exclusive")
+                                         : QStringLiteral("Tax &Exclusive"),
+                                   figures);
+    auto *radios = new QVBoxLayout(figures);
+    radios->addWidget(m_inclusive);
+    radios->addWidget(m_exclusive);
+
+    m_brackets->setObjectName(QStringLiteral("brackets"));
+    m_cents->setObjectName(QStringLiteral("cents"));
+    m_percentage->setObjectName(QStringLiteral("percentage"));
+    m_inclusive->setObjectName(QStringLiteral("taxInclusive"));
+    m_exclusive->setObjectName(QStringLiteral("taxExclusive"));
+
+    m_brackets->setChecked(options.showBrackets);
+    m_cents->setChecked(options.showCents);
+    m_percentage->setChecked(options.showPercentage);
+    (options.taxMode == 0 ? m_inclusive : m_exclusive)->setChecked(true);
+
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("C&ancel"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(formatting);
+    layout->addWidget(figures);
+    layout->addWidget(buttons);
+}
+
+DisplayOptions CDisplay_Options_dlg::options() const
+{
+    DisplayOptions options;
+    options.taxMode = m_exclusive->isChecked() ? 1 : 0;
+    options.showBrackets = m_brackets->isChecked();
+    options.showCents = m_cents->isChecked();
+    options.showPercentage = m_percentage->isChecked();
+    options.taxName = m_taxName;
+    return options;
+}
+
+} // namespace Dialog

@@ -1,0 +1,84 @@
+#include "app/dialogs/cprinting_options_dlg.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace Dialog {
+
+CPrinting_Options_dlg::CPrinting_Options_dlg(const View::PrintSettings &settings,
+                                             bool statementShown, bool graphsShown,
+                                             std::function<void()> pageSetup, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Printing Options"));
+    auto *ranges = new QHBoxLayout;
+    m_scenarios = addRange(ranges, QStringLiteral("Scenarios"), QStringLiteral("scenarios"),
+                           settings.allScenarios);
+    m_companies = addRange(ranges, QStringLiteral("Companies"), QStringLiteral("companies"),
+                           settings.allCompanies);
+    m_years = addRange(ranges, QStringLiteral("Years"), QStringLiteral("years"), settings.allYears);
+
+    auto *print = new QGroupBox(QStringLiteral("Print"), this);
+    m_cashflow = new QCheckBox(QStringLiteral("Cashflow"), print);
+    m_graphs = new QCheckBox(QStringLiteral("Graphs"), print);
+    m_cashflow->setObjectName(QStringLiteral("cashflow"));
+    m_graphs->setObjectName(QStringLiteral("graphs"));
+    m_cashflow->setChecked(statementShown);
+    m_graphs->setChecked(graphsShown);
+    auto *checks = new QVBoxLayout(print);
+    checks->addWidget(m_cashflow);
+    checks->addWidget(m_graphs);
+    ranges->addWidget(print);
+
+    auto *buttons = new QDialogButtonBox(Qt::Vertical, this);
+    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *setup =
+        buttons->addButton(QStringLiteral("Page Setup"), QDialogButtonBox::ActionRole);
+    setup->setObjectName(QStringLiteral("pageSetup"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(setup, &QPushButton::clicked, this, [pageSetup = std::move(pageSetup)] {
+        if (pageSetup)
+            pageSetup();
+    });
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(ranges);
+    layout->addWidget(buttons);
+}
+
+CPrinting_Options_dlg::Range CPrinting_Options_dlg::addRange(QBoxLayout *layout,
+                                                             const QString &title,
+                                                             const QString &name, bool all)
+{
+    auto *group = new QGroupBox(title, this);
+    Range range{new QRadioButton(QStringLiteral("All"), group),
+                new QRadioButton(QStringLiteral("Current"), group)};
+    range.all->setObjectName(name + QStringLiteral("All"));
+    range.current->setObjectName(name + QStringLiteral("Current"));
+    (all ? range.all : range.current)->setChecked(true);
+    auto *radios = new QVBoxLayout(group);
+    radios->addWidget(range.all);
+    radios->addWidget(range.current);
+    layout->addWidget(group);
+    return range;
+}
+
+View::PrintSettings CPrinting_Options_dlg::settings() const
+{
+    View::PrintSettings settings;
+    settings.allScenarios = m_scenarios.all->isChecked();
+    settings.allCompanies = m_companies.all->isChecked();
+    settings.allYears = m_years.all->isChecked();
+    settings.cashflow = m_cashflow->isChecked();
+    settings.graphs = m_graphs->isChecked();
+    return settings;
+}
+
+} // namespace Dialog

@@ -1,0 +1,344 @@
+#include "app/dialogs/editdialogs.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "model/months.h"
+
+namespace Dialog {
+
+namespace {
+
+QDialogButtonBox *OkCancel(QDialog *dialog)
+{
+    auto *buttons = new QDialogButtonBox(dialog);
+    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+QLineEdit *Edit(QDialog *dialog, const QString &objectName, const QString &text)
+{
+    auto *edit = new QLineEdit(text, dialog);
+    edit->setObjectName(objectName);
+    return edit;
+}
+
+QComboBox *CopyFromList(QDialog *dialog, const QStringList &entries)
+{
+    auto *list = new QComboBox(dialog);
+    list->setObjectName(QStringLiteral("copyFrom"));
+    list->addItems(entries);
+    list->setCurrentIndex(0);
+    return list;
+}
+
+// A group with "All" (id 0) and "Current" (id 1), "Current" set.
+QGroupBox *ScopeGroup(QDialog *dialog, const QString &title, const QString &name,
+                      QButtonGroup *&group)
+{
+    auto *box = new QGroupBox(title, dialog);
+    box->setObjectName(name);
+    auto *layout = new QVBoxLayout(box);
+    group = new QButtonGroup(box);
+    const QString texts[] = {QStringLiteral("All"), QStringLiteral("Current")};
+    for (int id = 0; id < 2; ++id) {
+        auto *button = new QRadioButton(texts[id], box);
+        button->setObjectName(name + texts[id]);
+        group->addButton(button, id);
+        layout->addWidget(button);
+    }
+    group->button(1)->setChecked(true);
+    return box;
+}
+
+ScopeChoice ReadScopes(QButtonGroup *const (&groups)[3])
+{
+    return {groups[0]->checkedId() == 0, groups[1]->checkedId() == 0, groups[2]->checkedId() == 0};
+}
+
+} // namespace
+
+std::optional<int> ReadInteger(QWidget *dialog, QLineEdit *edit, int low, int high)
+{
+    bool ok = false;
+    const int value = edit->text().trimmed().toInt(&ok);
+    QString message;
+    if (!ok)
+        message = QStringLiteral("Enter an integer.");
+    else if (value < low || value > high)
+        message = QStringLiteral("Enter an integer between %1 and %2.").arg(low).arg(high);
+    if (message.isEmpty())
+        return value;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere"), message, QMessageBox::Ok,
+                    dialog);
+    box.exec();
+    edit->setFocus();
+    edit->selectAll();
+    return std::nullopt;
+}
+
+CScenarioDlg::CScenarioDlg(const QString &name, int weighting, std::optional<QStringList> copyFrom,
+                           QWidget *parent)
+    : QDialog(parent)
+    , m_name(Edit(this, QStringLiteral("name"), name))
+    , m_weighting(Edit(this, QStringLiteral("weighting"), QString::number(weighting)))
+{
+    setWindowTitle(copyFrom ? QStringLiteral("Add Scenario") : QStringLiteral("Edit Scenario"));
+    auto *form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Scenario Name"), m_name);
+    form->addRow(QStringLiteral("Weighting"), m_weighting);
+    if (copyFrom) {
+        m_copyFrom = CopyFromList(this, QStringList{QStringLiteral("Blank")} + *copyFrom);
+        form->addRow(QStringLiteral("Copy From"), m_copyFrom);
+    }
+    form->addRow(OkCancel(this));
+}
+
+QString CScenarioDlg::name() const
+{
+    return m_name->text();
+}
+
+int CScenarioDlg::copyFrom() const
+{
+    return m_copyFrom ? m_copyFrom->currentIndex() : 0;
+}
+
+void CScenarioDlg::accept()
+{
+    const auto weighting = ReadInteger(this, m_weighting, 0, 100);
+    if (!weighting)
+        return;
+    m_weightingValue = *weighting;
+    QDialog::accept();
+}
+
+CCompanyDlg::CCompanyDlg(const QString &name, std::optional<QStringList> copyFrom, QWidget *parent)
+    : QDialog(parent)
+    , m_name(Edit(this, QStringLiteral("name"), name))
+{
+    setWindowTitle(copyFrom ? QStringLiteral("Add Company") : QStringLiteral("Edit Company"));
+    auto *form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Company Name"), m_name);
+    if (copyFrom) {
+        m_copyFrom = CopyFromList(this, QStringList{QStringLiteral("Blank")} + *copyFrom);
+        form->addRow(QStringLiteral("Copy From"), m_copyFrom);
+    }
+    form->addRow(OkCancel(this));
+}
+
+QString CCompanyDlg::name() const
+{
+    return m_name->text();
+}
+
+int CCompanyDlg::copyFrom() const
+{
+    return m_copyFrom ? m_copyFrom->currentIndex() : 0;
+}
+
+CYearDlg::CYearDlg(int year, int startMonth, int months, bool yearAndStartEnabled, bool withCopy,
+                   QWidget *parent)
+    : QDialog(parent)
+    , m_year(Edit(this, QStringLiteral("year"), QString::number(year)))
+    , m_startMonth(new QComboBox(this))
+    , m_months(Edit(this, QStringLiteral("months"), QString::number(months)))
+{
+    setWindowTitle(QStringLiteral("Year"));
+    m_startMonth->setObjectName(QStringLiteral("startMonth"));
+    for (const char *month : Database::kMonthAbbreviations)
+        m_startMonth->addItem(QString::fromLatin1(month));
+    m_startMonth->setCurrentIndex(startMonth);
+    m_year->setEnabled(yearAndStartEnabled);
+    m_startMonth->setEnabled(yearAndStartEnabled);
+    auto *form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Year"), m_year);
+    form->addRow(QStringLiteral("Start Month"), m_startMonth);
+    form->addRow(QStringLiteral("Number of Months"), m_months);
+    if (withCopy) {
+        m_copy = CopyFromList(this, {QStringLiteral("Blank"), QStringLiteral("Prior Year")});
+        form->addRow(QStringLiteral("Copy From"), m_copy);
+    }
+    form->addRow(OkCancel(this));
+}
+
+int CYearDlg::startMonth() const
+{
+    return m_startMonth->currentIndex();
+}
+
+int CYearDlg::copyMode() const
+{
+    return m_copy ? m_copy->currentIndex() : 0;
+}
+
+void CYearDlg::accept()
+{
+    // A disabled year field is checked too: a proposal beyond the range cannot be confirmed.
+    const auto year = ReadInteger(this, m_year, 1950, 3000);
+    if (!year)
+        return;
+    const auto months = ReadInteger(this, m_months, 1, 12);
+    if (!months)
+        return;
+    m_yearValue = *year;
+    m_monthsValue = *months;
+    QDialog::accept();
+}
+
+CAddItemDlg::CAddItemDlg(std::function<void(const QString &name, int kind)> insert, QWidget *parent)
+    : QDialog(parent)
+    , m_name(Edit(this, QStringLiteral("name"), {}))
+    , m_kinds(new QButtonGroup(this))
+    , m_insert(std::move(insert))
+{
+    setWindowTitle(QStringLiteral("Add Item"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Name"), m_name);
+    layout->addLayout(form);
+    auto *type = new QGroupBox(QStringLiteral("Type"), this);
+    auto *typeLayout = new QVBoxLayout(type);
+    const std::pair<const char *, int> kinds[] = {
+        {"&Income", 0},          {"&Direct Cost", 1},     {"&Expense", 2},
+        {"Capital &Receipt", 4}, {"Capital E&xpense", 5}, {"Capital &Payment", 6},
+        {"In&vestment", 9},      {"&Loan", 10},
+    };
+    for (const auto &[text, kind] : kinds) {
+        auto *button = new QRadioButton(QString::fromUtf8(text), type);
+        button->setObjectName(QStringLiteral("kind%1").arg(kind));
+        m_kinds->addButton(button, kind);
+        typeLayout->addWidget(button);
+        connect(button, &QRadioButton::clicked, m_name, [this] { m_name->setFocus(); });
+    }
+    m_kinds->button(0)->setChecked(true);
+    layout->addWidget(type);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *insertButton =
+        buttons->addButton(QStringLiteral("I&nsert"), QDialogButtonBox::ActionRole);
+    insertButton->setObjectName(QStringLiteral("insert"));
+    insertButton->setDefault(true);
+    QPushButton *close = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("close"));
+    connect(insertButton, &QPushButton::clicked, this, &CAddItemDlg::insert);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void CAddItemDlg::insert()
+{
+    const QString name = m_name->text();
+    if (!name.isEmpty()) {
+        m_insert(name, m_kinds->checkedId());
+        m_name->clear();
+    }
+    m_name->setFocus();
+}
+
+CHideForDlg::CHideForDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Hide For"));
+    auto *layout = new QVBoxLayout(this);
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(
+        ScopeGroup(this, QStringLiteral("Scenarios"), QStringLiteral("scenarios"), m_groups[0]));
+    groups->addWidget(
+        ScopeGroup(this, QStringLiteral("Companies"), QStringLiteral("companies"), m_groups[1]));
+    groups->addWidget(
+        ScopeGroup(this, QStringLiteral("Years"), QStringLiteral("years"), m_groups[2]));
+    layout->addLayout(groups);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *hide = buttons->addButton(QStringLiteral("&Hide"), QDialogButtonBox::AcceptRole);
+    hide->setObjectName(QStringLiteral("hide"));
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+ScopeChoice CHideForDlg::scopes() const
+{
+    return ReadScopes(m_groups);
+}
+
+CMergeItemDlg::CMergeItemDlg(const QStringList &names, QWidget *parent)
+    : QDialog(parent)
+    , m_list(new QListWidget(this))
+{
+    setWindowTitle(QStringLiteral("Merge Item"));
+    m_list->setObjectName(QStringLiteral("list"));
+    m_list->addItems(names);
+    m_list->setCurrentRow(-1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Merge with"), this));
+    layout->addWidget(m_list);
+    layout->addWidget(OkCancel(this));
+}
+
+int CMergeItemDlg::selectedPosition() const
+{
+    const auto selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->row(selected.constFirst());
+}
+
+CUnhideDlg::CUnhideDlg(const QList<Row> &rows,
+                       std::function<bool(int row, ScopeChoice scopes)> unhide, QWidget *parent)
+    : QDialog(parent)
+    , m_list(new QTreeWidget(this))
+    , m_unhide(std::move(unhide))
+{
+    setWindowTitle(QStringLiteral("Unhide"));
+    m_list->setObjectName(QStringLiteral("list"));
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Type")});
+    for (const Row &row : rows)
+        m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{row.item, row.type}));
+    m_list->resizeColumnToContents(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list);
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(
+        ScopeGroup(this, QStringLiteral("Scenarios"), QStringLiteral("scenarios"), m_groups[0]));
+    groups->addWidget(
+        ScopeGroup(this, QStringLiteral("Companies"), QStringLiteral("companies"), m_groups[1]));
+    groups->addWidget(
+        ScopeGroup(this, QStringLiteral("Years"), QStringLiteral("years"), m_groups[2]));
+    layout->addLayout(groups);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *unhideButton =
+        buttons->addButton(QStringLiteral("&Unhide"), QDialogButtonBox::ActionRole);
+    unhideButton->setObjectName(QStringLiteral("unhide"));
+    buttons->addButton(QStringLiteral("E&xit"), QDialogButtonBox::RejectRole);
+    connect(unhideButton, &QPushButton::clicked, this, &CUnhideDlg::unhideSelected);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void CUnhideDlg::unhideSelected()
+{
+    const auto selected = m_list->selectedItems();
+    if (selected.size() != 1)
+        return;
+    const int row = m_list->indexOfTopLevelItem(selected.constFirst());
+    if (m_unhide(row, ReadScopes(m_groups)))
+        delete m_list->takeTopLevelItem(row);
+}
+
+} // namespace Dialog

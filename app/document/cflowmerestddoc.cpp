@@ -1,0 +1,311 @@
+#include "app/document/cflowmerestddoc.h"
+
+#include "model/tax.h"
+#include "model/workbook.h"
+#include "storage/datafile.h"
+#include "storage/newdocument.h"
+#include "storage/recovery.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+#include <filesystem>
+
+namespace {
+
+std::filesystem::path FsPath(const QString &path)
+{
+    return Storage::ToPath(path.toStdU16String());
+}
+
+QString Text(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QString Text(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+CFlowmereStdDoc::CFlowmereStdDoc(QString dataFolder, Storage::BeforeReplace beforeReplace)
+    : m_dataFolder(std::move(dataFolder))
+    , m_beforeReplace(std::move(beforeReplace))
+{
+    m_compact.setSingleShot(true);
+    m_compact.setInterval(0);
+    QObject::connect(&m_compact, &QTimer::timeout, [this] { m_history.Compact(); });
+}
+
+void CFlowmereStdDoc::settleRecovery()
+{
+    m_document.recoveryFile = m_recovery.Settle();
+}
+
+CFlowmereStdDoc::~CFlowmereStdDoc()
+{
+    // A normal end: the work is either saved or deliberately dropped.
+    m_document.recoveryFile = m_recovery.Drop();
+    Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
+}
+
+QString CFlowmereStdDoc::title() const
+{
+    if (!m_path.isEmpty())
+        return QFileInfo(m_path).fileName();
+    return m_restoredUntitled ? QStringLiteral("Untitled.cfs") : QStringLiteral("Untitled");
+}
+
+void CFlowmereStdDoc::setModified(bool modified)
+{
+    if (modified) {
+        recordStep(QStringLiteral("Change"));
+        return;
+    }
+    m_modified = false;
+}
+
+void CFlowmereStdDoc::recordStep(const QString &name)
+{
+    record(name, std::nullopt);
+}
+
+void CFlowmereStdDoc::recordCompanyStep(const QString &name,
+                                        std::span<const Database::CCompany *const> touched)
+{
+    record(name, touched);
+}
+
+void CFlowmereStdDoc::record(const QString &name,
+                             std::optional<std::span<const Database::CCompany *const>> touched)
+{
+    try {
+        if (m_history.Record(m_document, name.toStdString(), touched)) {
+            // The stamp belongs to the step, so that redo brings it back too.
+            m_document.lastModified = QDateTime::currentSecsSinceEpoch();
+            m_history.UpdateShell(m_document);
+        }
+        markChanged();
+    } catch (const std::exception &) {
+        // Without a snapshot the history cannot follow the workbook any more.
+        resetHistory();
+        m_document.root->MarkChanged();
+    }
+    m_modified = true;
+    changed();
+}
+
+void CFlowmereStdDoc::markChanged()
+{
+    // Whatever the step changed is shown afresh, even where no figure follows from it.
+    m_document.root->MarkShownChanged();
+    const Storage::EditHistory::Change &change = m_history.LastChange();
+    if (change.everything) {
+        m_document.root->MarkChanged();
+        return;
+    }
+    for (const Database::CCompany *company : change.companies)
+        m_document.root->MarkChanged(*company);
+}
+
+bool CFlowmereStdDoc::undo()
+{
+    return travel(&Storage::EditHistory::Undo);
+}
+
+bool CFlowmereStdDoc::redo()
+{
+    return travel(&Storage::EditHistory::Redo);
+}
+
+bool CFlowmereStdDoc::travel(bool (Storage::EditHistory::*move)(Storage::Document &))
+{
+    try {
+        if (!(m_history.*move)(m_document))
+            return false;
+        markChanged();
+    } catch (const std::exception &) {
+        resetHistory();
+        m_document.root->MarkChanged();
+        return false;
+    }
+    m_modified = !m_history.IsClean();
+    changed();
+    return true;
+}
+
+void CFlowmereStdDoc::resetHistory()
+{
+    try {
+        m_history.Reset(m_document);
+    } catch (const std::exception &) { }
+    m_document.root->MarkChanged();
+}
+
+void CFlowmereStdDoc::changed()
+{
+    // A document without a file is "Untitled" here, which names its copy "Untitled.cfs-ar"
+    // whether or not it came from a restored copy.
+    const QString title = m_path.isEmpty() ? QStringLiteral("Untitled") : this->title();
+    RecoveryWriter::Job job{m_history.CurrentSnapshot(), FsPath(m_dataFolder),
+                            title.toStdU16String(), m_path.toStdU16String()};
+    if (job.snapshot.shell) {
+        m_recovery.Post(std::move(job));
+        // A small workbook is written at once: it takes less time than a frame.
+        if (m_history.StoredSize() < kWriteBehindFrom)
+            settleRecovery();
+    } else {
+        settleRecovery();
+        try {
+            // A copy that cannot be written costs only the copy; the edit itself stands.
+            Storage::WriteRecoveryCopy(m_document, FsPath(m_dataFolder), title.toStdU16String(),
+                                       m_path.toStdU16String());
+        } catch (const std::exception &) { }
+        m_recovery.Adopt(m_document.recoveryFile);
+    }
+    // The history compresses the step once the edit is on screen.
+    m_compact.start();
+    notifyChanged();
+}
+
+std::optional<DocumentError> CFlowmereStdDoc::newDocument(int region)
+{
+    m_document.recoveryFile = m_recovery.Drop();
+    Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
+    m_recovery.Adopt({});
+    const QDate today = QDate::currentDate();
+    try {
+        Storage::NewDocument(m_document, region, {today.year(), today.month(), today.day()});
+    } catch (const std::exception &e) {
+        return DocumentError{
+            {}, QStringLiteral("Cannot make a new workbook.\n%1").arg(QString::fromUtf8(e.what()))};
+    }
+    m_path.clear();
+    m_restoredUntitled = false;
+    resetHistory();
+    return std::nullopt;
+}
+
+std::optional<DocumentError> ReadDataFile(const QString &path, Storage::Document &into)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    try {
+        into = Storage::LoadDocumentFile(FsPath(absolute));
+    } catch (const Storage::LoadError &e) {
+        const QString title = Text(e.Title().c_str());
+        // The format messages stand alone; the others say which file they are about.
+        if (!title.isEmpty())
+            return DocumentError{title, Text(e.what())};
+        return DocumentError{
+            {}, QDir::toNativeSeparators(absolute) + QLatin1Char('\n') + Text(e.what())};
+    } catch (const std::exception &e) {
+        return DocumentError{
+            {},
+            QDir::toNativeSeparators(absolute)
+                + QStringLiteral("\nUnexpected file format (%1).").arg(Text(e.what()))};
+    }
+    return std::nullopt;
+}
+
+std::optional<DocumentError> CFlowmereStdDoc::open(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    Storage::Document loaded;
+    if (auto error = ReadDataFile(absolute, loaded))
+        return error;
+    // The copy of the document being replaced goes only once its successor is in hand: a file
+    // that fails to load must not cost the open document its protection.
+    m_document.recoveryFile = m_recovery.Drop();
+    Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
+    m_document = std::move(loaded);
+    m_recovery.Adopt(m_document.recoveryFile);
+    m_path = absolute;
+    m_restoredUntitled = false;
+    resetHistory();
+    return std::nullopt;
+}
+
+std::optional<DocumentError> CFlowmereStdDoc::save(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    settleRecovery();
+    try {
+        Storage::SaveDocumentFile(m_document, FsPath(absolute), FsPath(m_dataFolder),
+                                  m_beforeReplace);
+        m_recovery.Adopt(m_document.recoveryFile);
+    } catch (const std::exception &e) {
+        m_recovery.Adopt(m_document.recoveryFile);
+        return DocumentError{{},
+                             QStringLiteral("Cannot save %1.\n%2")
+                                 .arg(QDir::toNativeSeparators(absolute), Text(e.what()))};
+    }
+    m_path = absolute;
+    m_restoredUntitled = false;
+    m_history.MarkClean();
+    return std::nullopt;
+}
+
+std::optional<Storage::RestoredCopy> CFlowmereStdDoc::restoreCheck()
+{
+    settleRecovery();
+    auto restored = Storage::RestoreCheck(m_document, FsPath(m_dataFolder));
+    m_recovery.Adopt(m_document.recoveryFile);
+    if (!restored)
+        return std::nullopt;
+    // "Untitled.cfs" is a title, not a file: saving it must ask where to.
+    m_path = restored->fromDataFile ? Text(restored->documentPath) : QString();
+    m_restoredUntitled = !restored->fromDataFile;
+    return restored;
+}
+
+QString CFlowmereStdDoc::fontName() const
+{
+    return Text(m_document.fontName);
+}
+
+void CFlowmereStdDoc::setFontName(const QString &name)
+{
+    m_document.fontName = name.toStdU16String();
+}
+
+DisplayOptions CFlowmereStdDoc::displayOptions() const
+{
+    const Database::CPERT &root = *m_document.root;
+    DisplayOptions options;
+    options.showBrackets = root.showBrackets != 0;
+    options.showCents = root.showCents != 0;
+    options.showPercentage = root.showPercentage != 0;
+    options.taxMode = root.GetTaxMode(0);
+    if (const Database::CTaxSetup *tax = root.WorkbookTax())
+        options.taxName = Text(tax->GetName());
+    return options;
+}
+
+void CFlowmereStdDoc::setDisplayOptions(const DisplayOptions &options)
+{
+    Database::CPERT &root = *m_document.root;
+    root.SetTaxMode(options.taxMode);
+    root.showBrackets = options.showBrackets ? 1 : 0;
+    root.showCents = options.showCents ? 1 : 0;
+    root.showPercentage = options.showPercentage ? 1 : 0;
+}
+
+PageMargins CFlowmereStdDoc::margins() const
+{
+    const Database::CPERT &root = *m_document.root;
+    return {root.marginTop, root.marginLeft, root.marginBottom, root.marginRight};
+}
+
+void CFlowmereStdDoc::setMargins(const PageMargins &margins)
+{
+    Database::CPERT &root = *m_document.root;
+    root.marginTop = margins.top;
+    root.marginLeft = margins.left;
+    root.marginBottom = margins.bottom;
+    root.marginRight = margins.right;
+}

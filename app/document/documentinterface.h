@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/dialogs/displayoptions.h"
+#include "storage/recovery.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace Database {
+class CCompany;
+}
+
+// Why an operation on the document failed, as the user is to be told.
+struct DocumentError
+{
+    QString title; // empty: the program's name
+    QString text;
+};
+
+// The paper margins of the document in millimetres, measured from the paper's edge.
+struct PageMargins
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    bool operator==(const PageMargins &) const = default;
+};
+
+// Everything the frame needs from the one document of the program. The frame owns the user's
+// side of each operation (prompts, file dialogs, messages, the recent-file list, the modified
+// flag after a load, a save or a new document); the document owns the workbook and its files.
+class DocumentInterface
+{
+public:
+    virtual ~DocumentInterface() = default; // a normal end of the program: delete the recovery copy
+
+    // The data file's name without folder, or "Untitled" ("Untitled.cfs" for a restored copy of
+    // a document that was never saved).
+    virtual QString title() const = 0;
+    virtual QString path() const = 0; // the data file's full path; empty when never saved
+
+    virtual bool isModified() const = 0;
+    // True also stamps the modification time, refreshes the recovery copy and notifies the
+    // change handler.
+    virtual void setModified(bool modified) = 0;
+
+    // The one edit path: called after every change to the workbook, it keeps the change as a
+    // step that can be undone, named like its command ("Add Year"), and marks the document
+    // modified (as setModified(true) does, which records a step named "Change"). A call
+    // that finds nothing changed still marks the document modified.
+    virtual void recordStep(const QString &name) = 0;
+    // The same for a change that can have altered only the companies touched (every one of
+    // them named; none for a change of the presentation, such as the zoom or the font): only
+    // those are stored for the step and computed again, which keeps edits of large workbooks
+    // instant.
+    virtual void recordCompanyStep(const QString &name,
+                                   std::span<const Database::CCompany *const> touched)
+    {
+        (void)touched;
+        recordStep(name);
+    }
+    virtual bool canUndo() const = 0;
+    virtual bool canRedo() const = 0;
+    // The step an undo (redo) takes back (again).
+    virtual QString undoName() const = 0;
+    virtual QString redoName() const = 0;
+    // Bring back the workbook exactly as it was before (after) the step; the modified flag
+    // follows whether that is the saved state. False when there is nothing to undo (redo).
+    virtual bool undo() = 0;
+    virtual bool redo() = 0;
+
+    // Each returns the error to show, or nothing on success.
+    virtual std::optional<DocumentError> newDocument(int region) = 0;
+    virtual std::optional<DocumentError> open(const QString &path) = 0;
+    // Stores the document into path, which becomes its path (Save and Save As).
+    virtual std::optional<DocumentError> save(const QString &path) = 0;
+
+    // Run after every new document and load: when a recovery copy was loaded, turns the document
+    // back into the document of its data file (path, copy deleted) and says what was restored.
+    virtual std::optional<Storage::RestoredCopy> restoreCheck() = 0;
+
+    virtual QString fontName() const = 0;
+    virtual void setFontName(const QString &name) = 0;
+    virtual int fontSize() const = 0; // tenths of a point
+    virtual void setFontSize(int tenths) = 0;
+    virtual int zoom() const = 0; // percent
+    virtual void setZoom(int percent) = 0;
+
+    virtual DisplayOptions displayOptions() const = 0;
+    // Stores the tax mode (converting the figures), brackets, cents and percentage column.
+    virtual void setDisplayOptions(const DisplayOptions &options) = 0;
+
+    virtual PageMargins margins() const = 0;
+    // Stores all four together; the caller marks the document modified.
+    virtual void setMargins(const PageMargins &margins) = 0;
+
+    // The workbook the statement view draws; null when there is none to draw. It stays the
+    // same object for the document's life, while new documents and loads replace its contents.
+    virtual Storage::Document *workbook() = 0;
+
+    // Called once for every change the view must show (each marking as modified); the frame
+    // redraws on it.
+    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+
+protected:
+    void notifyChanged() const
+    {
+        if (m_changed)
+            m_changed();
+    }
+
+private:
+    std::function<void()> m_changed;
+};

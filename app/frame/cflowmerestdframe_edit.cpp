@@ -1,0 +1,581 @@
+// The editing commands of the frame: menus, toolbars, enable rules, the context menu, the
+// dialogs' commands, and undo and redo.
+#include "app/frame/cflowmerestdframe.h"
+
+#include "app/dialogs/cedit_item.h"
+#include "app/dialogs/ctax_setup_dlg.h"
+#include "app/dialogs/editdialogs.h"
+#include "app/document/documentinterface.h"
+#include "app/frame/editcommandtexts.h"
+#include "app/frame/usersettings.h"
+#include "model/kinds.h"
+#include "model/workbook.h"
+#include "storage/document.h"
+#include "view/cflowmerestdview.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+QString Text(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+bool Ask(QWidget *parent, const QString &title, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+Database::CPERT *RootOf(DocumentInterface &document)
+{
+    Storage::Document *workbook = document.workbook();
+    return workbook && workbook->root ? workbook->root.get() : nullptr;
+}
+
+void ShowError(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace
+
+void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exportToExcel)
+{
+    auto command = [this](Edit::Command id, const Command::Texts &texts, auto slot) {
+        QAction *action = MakeAction(this, texts);
+        connect(action, &QAction::triggered, this, slot);
+        m_commandActions.emplace_back(id, action);
+        return action;
+    };
+    using C = Edit::Command;
+    QAction *taxSetupAction = MakeAction(this, Command::TaxSetup);
+    connect(taxSetupAction, &QAction::triggered, this, [this] { taxSetup(); });
+    QAction *import = command(C::Import, Command::Import, [this] { importData(); });
+    QAction *cashflowCommands[] = {
+        command(C::AddScenario, Command::AddScenario, [this] { addScenario(); }),
+        command(C::EditScenario, Command::EditScenario,
+                [this] { editScenario(view()->SelectedScenario()); }),
+        command(C::RemoveScenario, Command::RemoveScenario, [this] { removeScenario(); }),
+        command(C::AddCompany, Command::AddCompany, [this] { addCompany(); }),
+        command(C::EditCompany, Command::EditCompany,
+                [this] { editCompany(view()->SelectedCompany()); }),
+        command(C::RemoveCompany, Command::RemoveCompany, [this] { removeCompany(); }),
+        command(C::AddYear, Command::AddYear, [this] { addYear(); }),
+        command(C::EditYear, Command::EditYear, [this] { editYear(view()->SelectedYear()); }),
+        command(C::RemoveYear, Command::RemoveYear, [this] { removeYear(); }),
+    };
+    QAction *editItemAction = command(C::EditItem, Command::EditItem, [this] { editItem(); });
+    QAction *addItemAction = command(C::AddItem, Command::AddItem, [this] { addItem(); });
+    QAction *merge = command(C::MergeItem, Command::MergeItem, [this] { mergeItem(); });
+    QAction *remove = command(C::DeleteItem, Command::DeleteItem, [this] { deleteItem(); });
+    QAction *hide = command(C::HideItem, Command::HideItem, [this] { hideItem(); });
+    QAction *unhide = command(C::UnhideItem, Command::UnhideItem, [this] { unhideItem(); });
+
+    m_cashflowMenu = new QMenu(QStringLiteral("&Cashflow"), this);
+    m_cashflowMenu->addActions({taxSetupAction, displayOptions});
+    m_cashflowMenu->addSeparator();
+    m_cashflowMenu->addActions({import, exportToExcel});
+    m_cashflowMenu->addSeparator();
+    for (int i = 0; i < 9; ++i) {
+        m_cashflowMenu->addAction(cashflowCommands[i]);
+        if (i == 2 || i == 5)
+            m_cashflowMenu->addSeparator();
+    }
+    menuBar()->insertMenu(helpMenu()->menuAction(), m_cashflowMenu);
+
+    m_itemMenu = new QMenu(QStringLiteral("&Item"), this);
+    m_itemMenu->addAction(editItemAction);
+    m_itemMenu->addSeparator();
+    m_itemMenu->addActions({addItemAction, merge, remove});
+    m_itemMenu->addSeparator();
+    m_itemMenu->addActions({hide, unhide});
+    menuBar()->insertMenu(helpMenu()->menuAction(), m_itemMenu);
+
+    // A row of their own, so that the window can still be made narrow.
+    insertToolBarBreak(m_cashflowBar);
+    QToolBar *cashflowBar = m_cashflowBar;
+    cashflowBar->addActions({taxSetupAction, displayOptions, import, exportToExcel});
+    cashflowBar->addSeparator();
+    for (QAction *action : cashflowCommands)
+        cashflowBar->addAction(action);
+    m_itemBar->addActions({editItemAction, addItemAction, merge, remove, hide, unhide});
+
+    // Undo and redo, where users of every editor look for them.
+    m_undoAction = MakeAction(this, Command::Undo);
+    m_redoAction = MakeAction(this, Command::Redo);
+    m_redoAction->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    connect(m_undoAction, &QAction::triggered, this, [this] { undo(); });
+    connect(m_redoAction, &QAction::triggered, this, [this] { redo(); });
+    // No mnemonic: its letters are the accelerators of Edit Item, Delete Item, Import and
+    // Tax Setup.
+    auto *editMenu = new QMenu(QStringLiteral("Edit"), this);
+    editMenu->addActions({m_undoAction, m_redoAction});
+    menuBar()->insertMenu(viewMenu()->menuAction(), editMenu);
+
+    for (QMenu *menu : {m_cashflowMenu, m_itemMenu, editMenu})
+        connect(menu, &QMenu::aboutToShow, this, &CFlowmereStdFrame::updateCommands);
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setInterval(250);
+    connect(m_idleTimer, &QTimer::timeout, this, &CFlowmereStdFrame::updateCommands);
+    m_idleTimer->start();
+
+    CFlowmereStdView *statement = view();
+    connect(statement, &CFlowmereStdView::editScenarioRequested, this,
+            [this](int scenario) { editScenario(scenario); });
+    connect(statement, &CFlowmereStdView::editCompanyRequested, this,
+            [this](int company) { editCompany(company); });
+    connect(statement, &CFlowmereStdView::editYearRequested, this,
+            [this](int year) { editYear(year); });
+    connect(statement, &CFlowmereStdView::editItemRequested, this,
+            [this](int kind, int index) { editItem(kind, index); });
+    statement->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(statement, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        if (QMenu *menu = contextMenuAt(point)) {
+            menu->exec(view()->mapToGlobal(point));
+            menu->deleteLater();
+        }
+    });
+    updateCommands();
+}
+
+QAction *CFlowmereStdFrame::commandAction(Edit::Command command) const
+{
+    for (const auto &[id, action] : m_commandActions) {
+        if (id == command)
+            return action;
+    }
+    return nullptr;
+}
+
+Edit::Position CFlowmereStdFrame::position() const
+{
+    const CFlowmereStdView *statement = view();
+    Edit::Position at{statement->SelectedScenario(), statement->SelectedCompany(),
+                      statement->SelectedYear()};
+    if (statement->SelectedItemKind() >= 0 && statement->SelectedItemIndex() >= 0) {
+        at.kind = statement->SelectedItemKind();
+        at.item = statement->SelectedItemIndex();
+    }
+    return at;
+}
+
+void CFlowmereStdFrame::updateCommands()
+{
+    const Database::CPERT *root = RootOf(document());
+    const bool open = root && hasActiveDocument();
+    const Edit::Position at = position();
+    for (const auto &[id, action] : m_commandActions)
+        action->setEnabled(open && Edit::IsEnabled(*root, at, id));
+    m_undoAction->setEnabled(document().canUndo());
+    m_redoAction->setEnabled(document().canRedo());
+    m_undoAction->setText(document().canUndo() ? QStringLiteral("&Undo ") + document().undoName()
+                                               : QStringLiteral("&Undo"));
+    m_redoAction->setText(document().canRedo() ? QStringLiteral("&Redo ") + document().redoName()
+                                               : QStringLiteral("&Redo"));
+}
+
+QMenu *CFlowmereStdFrame::contextMenuAt(const QPoint &point)
+{
+    updateCommands();
+    const View::TabRows &tabs = view()->tabRows();
+    std::vector<Edit::Command> commands;
+    using C = Edit::Command;
+    if (View::HitTab(tabs.scenarios, point) >= 0)
+        commands = {C::AddScenario, C::EditScenario, C::RemoveScenario};
+    else if (View::HitTab(tabs.companies, point) >= 0)
+        commands = {C::AddCompany, C::EditCompany, C::RemoveCompany};
+    else if (View::HitTab(tabs.years, point) >= 0)
+        commands = {C::AddYear, C::EditYear, C::RemoveYear};
+    auto *menu = new QMenu(this);
+    if (!commands.empty()) {
+        for (C id : commands)
+            menu->addAction(commandAction(id));
+        return menu;
+    }
+    const bool onTabs = tabs.scenarioPanel.contains(point) || tabs.companyPanel.contains(point)
+        || tabs.yearPanel.contains(point);
+    if (!onTabs && view()->StatementShown()) {
+        menu->addActions(m_itemMenu->actions());
+        return menu;
+    }
+    delete menu;
+    return nullptr;
+}
+
+bool CFlowmereStdFrame::finish(const Edit::Outcome &outcome, const QString &step)
+{
+    if (outcome.modified)
+        document().recordStep(step);
+    CFlowmereStdView *statement = view();
+    if (outcome.selectScenario != Database::ModelAddress::kNotGiven)
+        statement->SetSelectedScenario(outcome.selectScenario);
+    if (outcome.selectCompany != Database::ModelAddress::kNotGiven)
+        statement->SetSelectedCompany(outcome.selectCompany);
+    if (outcome.selectYear != Database::ModelAddress::kNotGiven)
+        statement->SetSelectedYear(outcome.selectYear);
+    if (outcome.clearLine)
+        statement->SelectItem();
+    if (outcome.status == Edit::Outcome::Status::Failed && !outcome.message.empty())
+        ShowError(this, QString::fromStdString(outcome.message));
+    statement->update();
+    updateCommands();
+    return outcome.modified;
+}
+
+bool CFlowmereStdFrame::confirmDelete(const Database::ModelAddress &address)
+{
+    return Ask(this, QStringLiteral("Confirmation"),
+               QString::fromStdString(Edit::DeleteQuestion(address)));
+}
+
+bool CFlowmereStdFrame::addScenario()
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Database::CPERT &root = *workbook;
+    QStringList names;
+    for (int s = 0; s < root.ScenarioCount(); ++s)
+        names << Text(root.GetTabView(0).GetScenario(s).name);
+    Dialog::CScenarioDlg dialog({}, 0, names, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return finish(Edit::AddScenario(root, dialog.name().toStdU16String(), dialog.weighting(),
+                                    dialog.copyFrom()),
+                  QStringLiteral("Add Scenario"));
+}
+
+bool CFlowmereStdFrame::editScenario(int scenario)
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Database::CPERT &root = *workbook;
+    if (scenario < 0 || scenario >= root.ScenarioCount())
+        return false;
+    const Database::CScenario &current = root.GetTabView(0).GetScenario(scenario);
+    Dialog::CScenarioDlg dialog(Text(current.name), current.weighting, std::nullopt, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return finish(
+        Edit::EditScenario(root, scenario, dialog.name().toStdU16String(), dialog.weighting()),
+        QStringLiteral("Edit Scenario"));
+}
+
+bool CFlowmereStdFrame::removeScenario()
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Database::CPERT &root = *workbook;
+    Database::ModelAddress address;
+    address.scenario = view()->SelectedScenario();
+    if (!Edit::IsEnabled(root, position(), Edit::Command::RemoveScenario)
+        || !confirmDelete(address))
+        return false;
+    return finish(Edit::RemoveScenario(root, address.scenario), QStringLiteral("Remove Scenario"));
+}
+
+bool CFlowmereStdFrame::addCompany()
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Database::CPERT &root = *workbook;
+    QStringList names;
+    for (int c = 0; c < root.CompanyCount(); ++c)
+        names << Text(root.GetTabView(0).GetScenario(-1).GetCompany(c).name);
+    Dialog::CCompanyDlg dialog({}, names, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return finish(Edit::AddCompany(root, dialog.name().toStdU16String(), dialog.copyFrom()),
+                  QStringLiteral("Add Company"));
+}
+
+bool CFlowmereStdFrame::editCompany(int company)
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Database::CPERT &root = *workbook;
+    const int scenario = view()->SelectedScenario();
+    if (company < 0 || company >= root.CompanyCount() || scenario < 0)
+        return false;
+    const Database::CCompany &current =
+        root.GetTabView(0).GetScenario(scenario).GetCompany(company);
+    Dialog::CCompanyDlg dialog(Text(current.name), std::nullopt, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return finish(Edit::EditCompany(root, company, dialog.name().toStdU16String()),
+                  QStringLiteral("Edit Company"));
+}
+
+bool CFlowmereStdFrame::removeCompany()
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Database::CPERT &root = *workbook;
+    Database::ModelAddress address;
+    address.company = view()->SelectedCompany();
+    if (!Edit::IsEnabled(root, position(), Edit::Command::RemoveCompany) || !confirmDelete(address))
+        return false;
+    return finish(Edit::RemoveCompany(root, address.company), QStringLiteral("Remove Company"));
+}
+
+bool CFlowmereStdFrame::addYear()
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Database::CPERT &root = *workbook;
+    if (root.YearCount() == 0)
+        return false;
+    const Edit::YearInput proposal = Edit::AddYearProposal(root);
+    Dialog::CYearDlg dialog(proposal.yearNumber, proposal.startMonth, proposal.months, false, true,
+                            this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return finish(Edit::AddYear(root, dialog.months(), dialog.copyMode()),
+                  QStringLiteral("Add Year"));
+}
+
+bool CFlowmereStdFrame::editYear(int year)
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Database::CPERT &root = *workbook;
+    const int scenario = view()->SelectedScenario();
+    const int company = view()->SelectedCompany();
+    if (year < 0 || year >= root.YearCount() || scenario < 0 || company < 0)
+        return false;
+    const Database::CYear &current =
+        root.GetTabView(0).GetScenario(scenario).GetCompany(company).GetYear(year);
+    Dialog::CYearDlg dialog(current.yearNumber, current.startMonth % 12, current.monthCount,
+                            year == 0, false, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!Ask(this, QStringLiteral("Warning"), QString::fromUtf8(Edit::kDataLossQuestion)))
+        return false;
+    std::optional<int> number;
+    std::optional<int> start;
+    if (year == 0) {
+        number = dialog.year();
+        start = dialog.startMonth();
+    }
+    return finish(Edit::EditYear(root, year, number, start, dialog.months()),
+                  QStringLiteral("Edit Year"));
+}
+
+bool CFlowmereStdFrame::removeYear()
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Database::CPERT &root = *workbook;
+    Database::ModelAddress address;
+    address.year = view()->SelectedYear();
+    if (!Edit::IsEnabled(root, position(), Edit::Command::RemoveYear) || !confirmDelete(address))
+        return false;
+    return finish(Edit::RemoveYear(root, address.year), QStringLiteral("Remove Year"));
+}
+
+bool CFlowmereStdFrame::addItem()
+{
+    bool added = false;
+    Dialog::CAddItemDlg dialog(
+        [this, &added](const QString &name, int kind) {
+            Database::CPERT *workbook = RootOf(document());
+            if (workbook)
+                added |= finish(Edit::AddItem(*workbook, name.toStdU16String(), kind),
+                                QStringLiteral("Add Item"));
+        },
+        this);
+    dialog.exec();
+    return added;
+}
+
+bool CFlowmereStdFrame::editItem()
+{
+    const Edit::Position at = position();
+    return editItem(at.kind, at.item);
+}
+
+bool CFlowmereStdFrame::editItem(int kind, int index)
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook || !hasActiveDocument())
+        return false;
+    const Edit::Position at = position();
+    if (!Edit::IsEnabled(*workbook, at, Edit::Command::EditItem))
+        return false;
+    // A line that shows no item of its own (or none selected) opens the bank account.
+    if (kind < 0 || index < 0 || kind >= Item::kTotal || index >= workbook->ItemCount(kind)) {
+        kind = Item::kBank;
+        index = 0;
+    }
+    CFlowmereStdView *statement = view();
+    statement->SelectItem();
+    const Edit::ItemPlace place{at.scenario, at.company, at.year, {kind, index}};
+    Dialog::CEdit_Item dialog(
+        document(), place,
+        [statement](int scenario, int company, int year) {
+            statement->SetSelectedScenario(scenario);
+            statement->SetSelectedCompany(company);
+            statement->SetSelectedYear(year);
+        },
+        this);
+    dialog.setCurrencySymbol(CurrencySymbol(settings()));
+    dialog.exec();
+    statement->update();
+    updateCommands();
+    return true;
+}
+
+bool CFlowmereStdFrame::deleteItem()
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Database::CPERT &root = *workbook;
+    const Edit::Position at = position();
+    if (!Edit::IsEnabled(root, at, Edit::Command::DeleteItem))
+        return false;
+    Database::ModelAddress address;
+    address.kind = at.kind;
+    address.item = at.item;
+    if (!confirmDelete(address))
+        return false;
+    return finish(Edit::DeleteItem(root, at.kind, at.item), QStringLiteral("Delete Item"));
+}
+
+bool CFlowmereStdFrame::hideItem()
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Database::CPERT &root = *workbook;
+    const Edit::Position at = position();
+    if (!Edit::IsEnabled(root, at, Edit::Command::HideItem))
+        return false;
+    Dialog::CHideForDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const Dialog::ScopeChoice scopes = dialog.scopes();
+    return finish(
+        Edit::HideItem(root, at, {scopes.allScenarios, scopes.allCompanies, scopes.allYears}),
+        QStringLiteral("Hide Item"));
+}
+
+bool CFlowmereStdFrame::unhideItem()
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Database::CPERT &root = *workbook;
+    const Edit::Position at = position();
+    QList<Dialog::CUnhideDlg::Row> rows;
+    for (const Edit::HiddenItem &hidden : Edit::HiddenItems(root, at.scenario, at.company, at.year))
+        rows.append({Text(hidden.name), Text(Item::kKindNames[size_t(hidden.kind)])});
+    bool changed = false;
+    Dialog::CUnhideDlg dialog(
+        rows,
+        [&](int row, Dialog::ScopeChoice scopes) {
+            // The row's item, found again: the list was made from the same walk.
+            const auto hidden = Edit::HiddenItems(root, at.scenario, at.company, at.year);
+            if (row < 0 || row >= int(hidden.size())) {
+                ShowError(this, QStringLiteral("Failed to Unhide"));
+                return false;
+            }
+            const Edit::Position item{at.scenario, at.company, at.year, hidden[size_t(row)].kind,
+                                      hidden[size_t(row)].index};
+            const Edit::Outcome outcome = Edit::UnhideItem(
+                root, item, {scopes.allScenarios, scopes.allCompanies, scopes.allYears});
+            changed |= finish(outcome, QStringLiteral("Unhide Item"));
+            return outcome.Done();
+        },
+        this);
+    dialog.exec();
+    return changed;
+}
+
+bool CFlowmereStdFrame::mergeItem()
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Database::CPERT &root = *workbook;
+    const Edit::Position at = position();
+    if (!Edit::IsEnabled(root, at, Edit::Command::MergeItem))
+        return false;
+    QStringList names;
+    for (const std::u16string &name : Edit::MergeCandidates(root, at.kind, at.item))
+        names << Text(name);
+    Dialog::CMergeItemDlg dialog(names, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedPosition() < 0)
+        return false;
+    return finish(Edit::MergeItem(root, at.kind, at.item,
+                                  Edit::MergeTarget(at.item, dialog.selectedPosition())),
+                  QStringLiteral("Merge Item"));
+}
+
+bool CFlowmereStdFrame::taxSetup()
+{
+    Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return false;
+    Dialog::CTax_Setup_Dlg dialog(
+        *workbook, [this](const QString &step) { document().recordStep(step); }, this);
+    // The dialog records its own steps ("&Save && Close" at least one, which marks the
+    // document modified).
+    const bool saved = dialog.exec() == QDialog::Accepted;
+    view()->update();
+    updateCommands();
+    return saved;
+}
+
+void CFlowmereStdFrame::afterUndoRedo()
+{
+    // The tabs and line shown may be gone in the state brought back.
+    CFlowmereStdView *statement = view();
+    const Database::CPERT *workbook = RootOf(document());
+    if (!workbook)
+        return;
+    const Database::CPERT &root = *workbook;
+    if (statement->SelectedScenario() >= root.ScenarioCount())
+        statement->SetSelectedScenario(0);
+    if (statement->SelectedCompany() >= root.CompanyCount())
+        statement->SetSelectedCompany(0);
+    if (statement->SelectedYear() > root.YearCount())
+        statement->SetSelectedYear(0);
+    statement->SelectItem();
+    updateCommands();
+}
+
+bool CFlowmereStdFrame::undo()
+{
+    if (!document().undo())
+        return false;
+    afterUndoRedo();
+    return true;
+}
+
+bool CFlowmereStdFrame::redo()
+{
+    if (!document().redo())
+        return false;
+    afterUndoRedo();
+    return true;
+}

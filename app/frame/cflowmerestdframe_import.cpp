@@ -1,0 +1,117 @@
+// The Import command of the frame: the importer dialog, then the posting of the chosen month
+// through the document's edit path.
+#include "app/frame/cflowmerestdframe.h"
+
+#include "app/dialogs/cflowmereimporterdlg.h"
+#include "app/document/documentinterface.h"
+#include "app/frame/usersettings.h"
+#include "import/importpreview.h"
+#include "import/importsession.h"
+#include "import/posting.h"
+#include "model/modelerror.h"
+#include "model/workbook.h"
+#include "storage/document.h"
+#include "view/cflowmerestdview.h"
+
+#include <QMessageBox>
+
+namespace {
+
+QString Text(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+bool CFlowmereStdFrame::importData()
+{
+    Storage::Document *workbook = document().workbook();
+    if (!workbook || !workbook->root || !hasActiveDocument())
+        return false;
+    const Edit::Position at = position();
+    if (!Edit::IsEnabled(*workbook->root, at, Edit::Command::Import))
+        return false;
+    const int company = at.company;
+
+    Import::ImportSession session;
+    try {
+        session = Import::ImportSession::Open(*workbook->root, company, at.year);
+    } catch (const Database::ModelError &) {
+        return false;
+    }
+    session.SetCurrencySymbol(CurrencySymbol(settings()).toStdU16String());
+
+    Dialog::CFlowmereImporterDlg::Hooks hooks;
+    hooks.yearChosen = [this](int year) {
+        view()->SetSelectedYear(year);
+        view()->update();
+    };
+    hooks.addItem = [this, company]() {
+        addItem();
+        // The item list is made again from the company as it is now.
+        std::vector<Import::FlowmereLedger> items;
+        Storage::Document *now = document().workbook();
+        try {
+            if (now && now->root) {
+                items = Import::ImportSession::ItemsOf(
+                    now->root->GetTabView(0).GetScenario(0).GetCompany(company).GetYear(
+                        view()->SelectedYear()));
+            }
+        } catch (const Database::ModelError &) { }
+        return items;
+    };
+    hooks.saveMatchings = [this, company](const Import::ImportSession &current) {
+        // Remembered for the next import; not a change of the forecast that needs saving.
+        if (Storage::Document *now = document().workbook(); now && now->root)
+            current.SaveMatchings(*now->root, company);
+    };
+    hooks.preview =
+        [this,
+         company](const Import::ImportSession &current) -> std::optional<Import::ImportPreview> {
+        Storage::Document *now = document().workbook();
+        if (!now || !now->root)
+            return std::nullopt;
+        try {
+            return Import::PreviewImport(*now->root, company, current);
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+    };
+
+    Dialog::CFlowmereImporterDlg dialog(std::move(session), std::move(hooks), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    workbook = document().workbook();
+    if (!workbook || !workbook->root)
+        return false;
+
+    // All or nothing: the month is posted into a copy, which replaces the workbook only when
+    // the whole posting went through.
+    std::unique_ptr<Database::CPERT> posted;
+    int status = 1;
+    try {
+        posted = Import::CopyWorkbook(*workbook->root);
+        status = Import::ImportIntoMonth(
+            *posted, company, dialog.session().Outcome(), [this](const std::u16string &message) {
+                QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), Text(message),
+                                QMessageBox::Ok, this);
+                box.exec();
+            });
+    } catch (const std::exception &) {
+        status = 1;
+    }
+    if (status != 0) {
+        QMessageBox box(
+            QMessageBox::Warning, QStringLiteral("Error"),
+            QStringLiteral("The import could not be posted; the forecast is unchanged."),
+            QMessageBox::Ok, this);
+        box.exec();
+        return false;
+    }
+    workbook->root = std::move(posted);
+    document().recordStep(QStringLiteral("Import"));
+    view()->update();
+    updateCommands();
+    return true;
+}

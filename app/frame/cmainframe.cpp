@@ -1,0 +1,445 @@
+#include "app/frame/cmainframe.h"
+
+#include "app/dialogs/caboutdlg.h"
+#include "app/dialogs/cmy_preview.h"
+#include "app/dialogs/cregional_settings_dlg.h"
+#include "app/dialogs/helpwindow.h"
+#include "app/document/cflowmerestddoc.h"
+#include "app/document/documentinterface.h"
+#include "app/document/userdatafolder.h"
+#include "app/frame/cautoupdate.h"
+#include "app/frame/commands.h"
+#include "app/frame/fonttoolbar.h"
+#include "app/frame/hoverreset.h"
+#include "app/frame/lockkeypanes.h"
+#include "app/frame/recentfilelist.h"
+#include "app/frame/usersettings.h"
+#include "model/workbook.h"
+#include "view/cflowmerestdview.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QWhatsThis>
+
+namespace {
+
+const QString ProgramName = QStringLiteral("Flowmere Standard");
+const QString FileFilter = QStringLiteral("Flowmere Standard Files (*.cfs)");
+
+// The local ".cfs" files among dropped ones.
+QStringList DroppedDataFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile()
+            && url.toLocalFile().endsWith(QLatin1String(".cfs"), Qt::CaseInsensitive))
+            files << url.toLocalFile();
+    }
+    return files;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(QSettings &settings, DocumentInterface &document,
+                       RecentFileList &recentFiles, QWidget *parent)
+    : QMainWindow(parent)
+    , m_settings(settings)
+    , m_document(document)
+    , m_recentFiles(recentFiles)
+    , m_view(new CFlowmereStdView(document.workbook(), this))
+{
+    setCentralWidget(m_view);
+    connect(m_view, &CFlowmereStdView::zoomStepRequested, this, &CMainFrame::stepZoom);
+    // A drop marks the document modified even when the model refused the move.
+    connect(m_view, &CFlowmereStdView::documentModified, this,
+            [this] { m_document.setModified(true); });
+
+    m_fontBar = new FontToolBar(QFontDatabase::families(), this);
+    addToolBar(Qt::TopToolBarArea, m_fontBar);
+    connect(m_fontBar, &FontToolBar::faceChosen, this, [this](const QString &face) {
+        m_document.setFontName(face);
+        applyFontChoice();
+    });
+    connect(m_fontBar, &FontToolBar::sizeChosen, this, [this](int tenths) {
+        m_document.setFontSize(tenths);
+        applyFontChoice();
+    });
+    connect(m_fontBar, &FontToolBar::zoomChosen, this, [this](int percent) {
+        m_document.setZoom(percent);
+        applyFontChoice();
+    });
+
+    createStatusBar();
+    createActions();
+    createFileToolBar();
+    createMenus();
+    m_document.setChangeHandler([this] { documentChanged(); });
+    documentChanged();
+}
+
+CMainFrame::~CMainFrame()
+{
+    delete m_preview;
+    m_document.setChangeHandler({});
+}
+
+void CMainFrame::createActions()
+{
+    const auto icon = [this](const char *themeName, QStyle::StandardPixmap fallback) {
+        return QIcon::fromTheme(QString::fromLatin1(themeName), style()->standardIcon(fallback));
+    };
+    m_newAction = MakeAction(this, Command::FileNew);
+    m_newAction->setIcon(icon("document-new", QStyle::SP_FileIcon));
+    connect(m_newAction, &QAction::triggered, this, [this] { fileNew(); });
+    m_openAction = MakeAction(this, Command::FileOpen);
+    m_openAction->setIcon(icon("document-open", QStyle::SP_DialogOpenButton));
+    connect(m_openAction, &QAction::triggered, this, &CMainFrame::fileOpen);
+    m_saveAction = MakeAction(this, Command::FileSave);
+    m_saveAction->setIcon(icon("document-save", QStyle::SP_DialogSaveButton));
+    connect(m_saveAction, &QAction::triggered, this, [this] { fileSave(); });
+    m_saveAsAction = MakeAction(this, Command::FileSaveAs);
+    connect(m_saveAsAction, &QAction::triggered, this, [this] { fileSaveAs(); });
+    createPrintActions();
+    m_exitAction = MakeAction(this, Command::AppExit);
+    connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+    for (int i = 0; i < RecentFileList::Size; ++i) {
+        QAction *recent = MakeAction(this, Command::RecentFile);
+        connect(recent, &QAction::triggered, this, [this, i] { openRecentFile(i); });
+        m_recentActions << recent;
+    }
+
+    m_aboutAction = MakeAction(this, Command::AppAbout);
+    m_aboutAction->setIcon(icon("help-about", QStyle::SP_MessageBoxInformation));
+    connect(m_aboutAction, &QAction::triggered, this, [this] {
+        SplashScreens::CAboutDlg about(this);
+        about.exec();
+    });
+    m_updateAction = MakeAction(this, Command::CheckForUpdates);
+    // No status prompt, like Page Setup; Shift+F1 still has something to say.
+    m_updateAction->setWhatsThis(
+        QStringLiteral("Look for a newer version of the program and offer to install it"));
+    connect(m_updateAction, &QAction::triggered, this, [this] {
+        // A started installer replaces the program: end it as the user would, asking to save.
+        if (Dialog::RunUpdateCheck(m_settings, GetUserDataFolder(), this))
+            close();
+    });
+    // F1 and Help Topics open the user's guide; Shift+F1 explains whatever is clicked next.
+    m_helpTopicsAction = MakeAction(this, Command::HelpTopics);
+    connect(m_helpTopicsAction, &QAction::triggered, this, &CMainFrame::showHelp);
+    QAction *help = MakeAction(this, Command::Help);
+    connect(help, &QAction::triggered, this, &CMainFrame::showHelp);
+    m_contextHelpAction = QWhatsThis::createAction(this);
+    ApplyTexts(m_contextHelpAction, Command::ContextHelp);
+    new HoverReset(this);
+    addActions({m_contextHelpAction, help});
+}
+
+void CMainFrame::showHelp()
+{
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+void CMainFrame::createFileToolBar()
+{
+    m_fileBar = new QToolBar(QStringLiteral("File ToolBar"), this);
+    m_fileBar->setObjectName(QStringLiteral("FileToolBar"));
+    m_fileBar->addActions({m_newAction, m_openAction, m_saveAction});
+    m_fileBar->addSeparator();
+    m_fileBar->addActions({m_printAction, m_previewAction});
+    m_fileBar->addSeparator();
+    m_fileBar->addActions({m_aboutAction, m_contextHelpAction});
+    addToolBar(Qt::TopToolBarArea, m_fileBar);
+}
+
+void CMainFrame::createStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    // Prompts replace this text while a command is highlighted.
+    bar->addWidget(new QLabel(QStringLiteral("For Help, press F1"), bar), 1);
+    // The tightest month of the bank account stays in sight while the prompts come and go.
+    m_lowestBalance = new QLabel(bar);
+    m_lowestBalance->setObjectName(QStringLiteral("LowestBalance"));
+    bar->addPermanentWidget(m_lowestBalance);
+    connect(m_view, &CFlowmereStdView::lowestBalanceChanged, m_lowestBalance, &QLabel::setText);
+    new LockKeyPanes(bar);
+}
+
+void CMainFrame::createMenus()
+{
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    m_fileMenu->addActions({m_newAction, m_openAction, m_saveAction, m_saveAsAction});
+    m_fileMenu->addSeparator();
+    m_fileMenu->addActions(
+        {m_printAction, m_previewAction, m_printSetupAction, m_pageSetupAction, m_exportPdfAction});
+    m_fileMenu->addSeparator();
+    m_fileMenu->addActions(m_recentActions);
+    m_recentSeparator = m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_exitAction);
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::updateRecentFileMenu);
+    updateRecentFileMenu();
+
+    m_viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction *fileBar = m_fileBar->toggleViewAction();
+    ApplyTexts(fileBar, Command::ViewFileToolbar);
+    QAction *fontBar = m_fontBar->toggleViewAction();
+    ApplyTexts(fontBar, Command::ViewFontToolbar);
+    m_statusBarAction = MakeAction(this, Command::ViewStatusBar);
+    m_statusBarAction->setCheckable(true);
+    m_statusBarAction->setChecked(true);
+    connect(m_statusBarAction, &QAction::toggled, statusBar(), &QWidget::setVisible);
+    m_viewMenu->addActions({fileBar, fontBar, m_statusBarAction});
+    m_viewMenu->addSeparator();
+    m_compareAction = MakeAction(this, Command::ViewCompareWith);
+    connect(m_compareAction, &QAction::triggered, this, [this] { compareWith(); });
+    m_stopCompareAction = MakeAction(this, Command::ViewStopComparing);
+    connect(m_stopCompareAction, &QAction::triggered, this, &CMainFrame::stopComparing);
+    m_viewMenu->addActions({m_compareAction, m_stopCompareAction});
+
+    m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    m_helpMenu->addActions({m_helpTopicsAction, m_aboutAction});
+    m_helpMenu->addSeparator();
+    m_helpMenu->addAction(m_updateAction);
+}
+
+void CMainFrame::updateRecentFileMenu()
+{
+    const QStringList &files = m_recentFiles.files();
+    for (int i = 0; i < m_recentActions.size(); ++i) {
+        QAction *action = m_recentActions[i];
+        action->setVisible(i < files.size());
+        if (i < files.size()) {
+            QString name = RecentFileList::displayName(files[i]);
+            name.replace(QLatin1Char('&'), QLatin1String("&&"));
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        }
+    }
+    m_recentSeparator->setVisible(!files.isEmpty());
+}
+
+bool CMainFrame::saveModified()
+{
+    if (!m_document.isModified())
+        return true;
+    QMessageBox box(QMessageBox::Warning, ProgramName,
+                    QStringLiteral("Save changes to %1?").arg(m_document.title()),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return fileSave();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::fileNew()
+{
+    if (!saveModified())
+        return false;
+    const int region = Dialog::CRegional_Settings_dlg::choose(ReadRegion(m_settings), this);
+    WriteRegion(m_settings, region);
+    if (const auto error = m_document.newDocument(region)) {
+        showError(error->title, error->text);
+        showDocumentSettings();
+        documentChanged();
+        return false;
+    }
+    m_document.setModified(false);
+    initialUpdate({});
+    return true;
+}
+
+void CMainFrame::fileOpen()
+{
+    const QString start = QFileInfo(m_document.path()).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Open"), m_document.path().isEmpty() ? QString() : start,
+        FileFilter + QStringLiteral(";;All Files (*)"));
+    if (!path.isEmpty())
+        openDocument(path);
+}
+
+bool CMainFrame::openDocument(const QString &path)
+{
+    if (!saveModified())
+        return false;
+    if (const auto error = m_document.open(path)) {
+        showError(error->title, error->text);
+        showDocumentSettings();
+        documentChanged();
+        return false;
+    }
+    m_document.setModified(false);
+    initialUpdate(path);
+    return true;
+}
+
+void CMainFrame::openRecentFile(int index)
+{
+    const QString path = m_recentFiles.files().value(index);
+    if (path.isEmpty())
+        return;
+    // A file that has gone away leaves the list; a cancelled prompt does not.
+    if (!openDocument(path) && !QFileInfo::exists(path))
+        m_recentFiles.remove(index);
+}
+
+void CMainFrame::initialUpdate(const QString &openedPath)
+{
+    m_hasDocument = true;
+    // A new workbook starts on its first scenario, company and year, scrolled to the top.
+    m_view->setDocument(m_document.workbook());
+    showDocumentSettings();
+    if (const auto restored = m_document.restoreCheck()) {
+        if (restored->fromDataFile)
+            m_recentFiles.add(QString::fromStdU16String(restored->documentPath));
+        documentChanged();
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Flowmere"),
+                        QString::fromStdU16String(restored->message), QMessageBox::Ok, this);
+        box.exec();
+        m_document.setModified(true);
+    } else if (!openedPath.isEmpty()) {
+        const QString path = m_document.path();
+        m_recentFiles.add(path.isEmpty() ? QFileInfo(openedPath).absoluteFilePath() : path);
+    }
+    documentChanged();
+}
+
+bool CMainFrame::fileSave()
+{
+    const QString path = m_document.path();
+    return path.isEmpty() ? fileSaveAs() : saveTo(path);
+}
+
+bool CMainFrame::fileSaveAs()
+{
+    const QString current = m_document.path();
+    QFileDialog dialog(this, QStringLiteral("Save As"),
+                       current.isEmpty() ? m_document.title() : current, FileFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("cfs"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+    if (!saveTo(path))
+        return false;
+    m_recentFiles.add(path);
+    return true;
+}
+
+bool CMainFrame::saveTo(const QString &path)
+{
+    if (const auto error = m_document.save(path)) {
+        showError(error->title, error->text);
+        return false;
+    }
+    m_document.setModified(false);
+    documentChanged();
+    return true;
+}
+
+void CMainFrame::showError(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title.isEmpty() ? ProgramName : title, text,
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void CMainFrame::showDocumentSettings()
+{
+    m_fontBar->showDocumentSettings(m_document.fontName(), m_document.fontSize(),
+                                    m_document.zoom());
+}
+
+void CMainFrame::applyFontChoice()
+{
+    // Another font moves every column and row, and the scroll bars with them.
+    m_view->Relayout();
+    // Redraws through the change handler; no figure changes.
+    m_document.recordCompanyStep(QStringLiteral("Change"), {});
+}
+
+void CMainFrame::stepZoom(bool up)
+{
+    m_fontBar->stepZoom(up);
+}
+
+bool CMainFrame::compareWith()
+{
+    const QString start = QFileInfo(m_document.path()).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Compare With"), m_document.path().isEmpty() ? QString() : start,
+        FileFilter + QStringLiteral(";;All Files (*)"));
+    return !path.isEmpty() && compareWithFile(path);
+}
+
+bool CMainFrame::compareWithFile(const QString &path)
+{
+    // The baseline is a workbook of its own, read and recalculated once; nothing edits or saves
+    // it, and the open workbook is not touched.
+    auto baseline = std::make_shared<Storage::Document>();
+    if (const auto error = ReadDataFile(path, *baseline)) {
+        showError(error->title, error->text);
+        return false;
+    }
+    baseline->root->Recalculate();
+    m_view->setBaseline(std::move(baseline), QFileInfo(path).fileName());
+    m_stopCompareAction->setEnabled(true);
+    return true;
+}
+
+void CMainFrame::stopComparing()
+{
+    m_view->clearBaseline();
+    m_stopCompareAction->setEnabled(false);
+}
+
+void CMainFrame::documentChanged()
+{
+    m_stopCompareAction->setEnabled(m_view->comparing());
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(m_document.title(), ProgramName));
+    setWindowModified(m_document.isModified());
+    m_saveAction->setEnabled(m_document.isModified());
+
+    m_view->setZoom(m_document.zoom());
+    m_view->update();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DroppedDataFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent *event)
+{
+    const QStringList files = DroppedDataFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    activateWindow();
+    // Prompts and messages must not run inside the drop itself, which holds the drag source.
+    const QString file = files.constFirst();
+    QMetaObject::invokeMethod(
+        this, [this, file] { openDocument(file); }, Qt::QueuedConnection);
+}

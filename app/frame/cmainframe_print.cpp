@@ -1,0 +1,183 @@
+// The frame's printing commands: Print, Print Preview, Print Setup, Page Setup and Export PDF.
+#include "app/frame/cmainframe.h"
+
+#include "app/dialogs/cmy_preview.h"
+#include "app/dialogs/cpage_setup_dlg.h"
+#include "app/dialogs/cprint_setup_dlg.h"
+#include "app/dialogs/cprinting_options_dlg.h"
+#include "app/document/documentinterface.h"
+#include "app/frame/commands.h"
+#include "app/frame/usersettings.h"
+#include "view/cflowmerestdview.h"
+#include "view/cprintjob.h"
+#include "view/pdfexport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+
+void CMainFrame::createPrintActions()
+{
+    m_printAction = MakeAction(this, Command::FilePrint);
+    m_printAction->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
+                                            style()->standardIcon(QStyle::SP_DriveFDIcon)));
+    connect(m_printAction, &QAction::triggered, this, [this] { filePrint(); });
+    m_previewAction = MakeAction(this, Command::FilePrintPreview);
+    m_previewAction->setIcon(
+        QIcon::fromTheme(QStringLiteral("document-print-preview"),
+                         style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    connect(m_previewAction, &QAction::triggered, this, &CMainFrame::filePrintPreview);
+    m_printSetupAction = MakeAction(this, Command::FilePrintSetup);
+    connect(m_printSetupAction, &QAction::triggered, this, [this] { filePrintSetup(); });
+    m_pageSetupAction = MakeAction(this, Command::FilePageSetup);
+    // No status prompt, but Shift+F1 on it still says what it does.
+    m_pageSetupAction->setWhatsThis(QStringLiteral("Set the page margins of the document"));
+    connect(m_pageSetupAction, &QAction::triggered, this, [this] { pageSetup(); });
+    m_exportPdfAction = MakeAction(this, Command::FileExportPdf);
+    connect(m_exportPdfAction, &QAction::triggered, this, [this] { exportPdf(); });
+}
+
+void CMainFrame::SetUpPrinter(QPrinter &printer)
+{
+    printer.setPageOrientation(QPageLayout::Landscape);
+    // The document's margins are measured from the paper's edge; the printer keeps only the
+    // border it cannot print on.
+    printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
+}
+
+QPrinter &CMainFrame::printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        SetUpPrinter(*m_printer);
+    }
+    return *m_printer;
+}
+
+bool CMainFrame::preparePrinting(bool withPrintDialog)
+{
+    CFlowmereStdView &view = *m_view;
+    Dialog::CPrinting_Options_dlg options(
+        view.printSettings(), view.StatementShown(), view.GraphsShown(), [this] { pageSetup(); },
+        this);
+    if (options.exec() != QDialog::Accepted)
+        return false;
+    if (withPrintDialog) {
+        QPrintDialog dialog(&printer(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    view.printSettings() = options.settings();
+    return true;
+}
+
+bool CMainFrame::runPrintJob()
+{
+    if (View::PrintSheets(*m_view, printer()) < 0) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere Standard"),
+                        QStringLiteral("Could not start print job."), QMessageBox::Ok, this);
+        box.exec();
+        return false;
+    }
+    return true;
+}
+
+bool CMainFrame::filePrint()
+{
+    return preparePrinting(true) && runPrintJob();
+}
+
+bool CMainFrame::printDirect(const QString &printerName)
+{
+    if (!printerName.isEmpty())
+        printer().setPrinterName(printerName);
+    return preparePrinting(false) && runPrintJob();
+}
+
+void CMainFrame::filePrintPreview()
+{
+    if (m_preview || !preparePrinting(false))
+        return;
+    auto *preview =
+        new CMy_Preview(&printer(), ReadInt(m_settings, SettingsKey::PreviewPages, 1), this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preview, &CMy_Preview::paintRequested, this,
+            [this](QPrinter *target) { View::PrintSheets(*m_view, *target); });
+    // Print from the preview is the Print command, Printing Options and all; it runs once the
+    // preview has gone.
+    connect(preview, &CMy_Preview::printRequested, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { filePrint(); }, Qt::QueuedConnection);
+    });
+    connect(preview, &QDialog::finished, this, [this, preview] {
+        m_settings.setValue(SettingsKey::PreviewPages, preview->pagesShown());
+    });
+    m_preview = preview;
+    preview->open();
+}
+
+bool CMainFrame::filePrintSetup()
+{
+    Dialog::CPrint_Setup_dlg dialog(printer(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.apply(printer());
+    return true;
+}
+
+bool CMainFrame::pageSetup()
+{
+    Dialog::CPage_Setup_dlg dialog(m_document.margins(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // The margins are saved with the workbook, so a change must reach the file.
+    if (dialog.margins() != m_document.margins()) {
+        m_document.setMargins(dialog.margins());
+        m_document.recordCompanyStep(QStringLiteral("Page Setup"), {}); // margins only
+    }
+    return true;
+}
+
+CMy_Preview *CMainFrame::preview() const
+{
+    return m_preview.data();
+}
+
+bool CMainFrame::exportPdf()
+{
+    if (!preparePrinting(false))
+        return false;
+    const QString folder = m_document.path().isEmpty()
+        ? QDir::homePath()
+        : QFileInfo(m_document.path()).absolutePath();
+    const QString name = QFileInfo(m_document.title()).completeBaseName() + QStringLiteral(".pdf");
+    QFileDialog dialog(this, QStringLiteral("Export PDF"), QDir(folder).filePath(name),
+                       QStringLiteral("PDF Files (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    return exportPdfTo(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath());
+}
+
+bool CMainFrame::exportPdfTo(const QString &path)
+{
+    // The paper of the printer, so that the file holds the pages Print would print.
+    const View::PdfResult result = View::WritePdf(*m_view, printer().pageLayout(), path);
+    if (!result.error.isEmpty()) {
+        showError(QStringLiteral("Export PDF"), result.error);
+        return false;
+    }
+    const QString pages =
+        result.pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(result.pages);
+    statusBar()->showMessage(
+        QStringLiteral("%1 written to %2").arg(pages, QDir::toNativeSeparators(path)), 10000);
+    return true;
+}
