@@ -53,7 +53,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Database::CPERT *root() const;
+    const Database::CPERT *root() const; // changed only through an EditTransaction
     void load();
     void showFields();
     // Validates every field and reads them; false (the user told) when one is not a number.
