@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Storage {
@@ -64,6 +65,12 @@ public:
      * True when there was something to compress.
      */
     bool Compact();
+    /**
+     * The same without waiting: the snapshots are compressed on a thread of the history's own
+     * and take the place of the whole ones at the next call. True when there was something to
+     * compress.
+     */
+    bool CompactInBackground();
 
     /**
      * The current state's stored form, for writing elsewhere (another thread may read it:
@@ -126,8 +133,13 @@ private:
     // the hash of each company's.
     std::vector<uint8_t> m_shellBytes;
     std::vector<uint8_t> m_figureShell; // the shell without the presentation settings
-    std::vector<std::vector<uint8_t>> m_companyBytes;
+    std::vector<std::shared_ptr<const std::vector<uint8_t>>> m_companyBytes;
     std::vector<size_t> m_companyHashes;
+    struct Compressor;
+    // Takes in what the compressor has finished; true when there was something.
+    bool Adopt();
+    std::unique_ptr<Compressor> m_compressor; // started by the first compaction
+    std::unordered_set<const Piece *> m_queued; // handed to it and not yet taken back
     Change m_change;
 };
 

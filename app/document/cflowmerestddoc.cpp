@@ -42,7 +42,7 @@ CFlowmereStdDoc::CFlowmereStdDoc(QString dataFolder, Storage::BeforeReplace befo
 {
     m_compact.setSingleShot(true);
     m_compact.setInterval(0);
-    QObject::connect(&m_compact, &QTimer::timeout, [this] { m_history.Compact(); });
+    QObject::connect(&m_compact, &QTimer::timeout, [this] { m_history.CompactInBackground(); });
 }
 
 void CFlowmereStdDoc::settleRecovery()

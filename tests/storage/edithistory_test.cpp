@@ -40,6 +40,10 @@ TEST(EditHistory, UndoingAndRedoingRandomCommandsGivesBackEveryStatesBytes)
                     states.push_back(Storage::StoreDocument(work));
                     names.push_back(name);
                 }
+                // As the program does once a step is on screen: pieces compressed in the
+                // background are taken in while steps are recorded and travelled.
+                if (step % 3 == 0)
+                    history.CompactInBackground();
             }
             ASSERT_EQ(history.UndoCount(), names.size());
             ASSERT_GT(names.size(), 10u);
@@ -47,6 +51,8 @@ TEST(EditHistory, UndoingAndRedoingRandomCommandsGivesBackEveryStatesBytes)
                 EXPECT_EQ(history.UndoName(), names[i]);
                 ASSERT_TRUE(history.Undo(work));
                 ASSERT_EQ(Storage::StoreDocument(work), states[i]) << "undo to state " << i;
+                if (i % 4 == 0)
+                    history.CompactInBackground();
             }
             EXPECT_FALSE(history.CanUndo());
             EXPECT_TRUE(history.IsClean());
@@ -56,6 +62,10 @@ TEST(EditHistory, UndoingAndRedoingRandomCommandsGivesBackEveryStatesBytes)
                 ASSERT_EQ(Storage::StoreDocument(work), states[i + 1]) << "redo to state " << i + 1;
             }
             EXPECT_FALSE(history.CanRedo());
+            // Once everything is compressed, undo still gives the first state's bytes.
+            history.Compact();
+            while (history.Undo(work)) { }
+            ASSERT_EQ(Storage::StoreDocument(work), states[0]);
             // The restored workbook still works: recalculated and edited further.
             work.root->Recalculate();
             EXPECT_TRUE(Edit::AddItem(*work.root, u"After", Item::kExpense).Done());
