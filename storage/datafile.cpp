@@ -59,6 +59,24 @@ Document LoadDocumentFile(const std::filesystem::path &path, bool discardAsRead)
     }
 }
 
+Document LoadDocumentFile(const std::filesystem::path &path,
+                          std::shared_ptr<const FileIo::FileBytes> &bytesRead)
+{
+    try {
+        auto bytes = std::make_shared<FileIo::FileBytes>();
+        try {
+            *bytes = FileIo::ReadFile(path);
+        } catch (const FileError &e) {
+            throw LoadError(LoadError::Kind::Unreadable, LoadMessage(e));
+        }
+        Document document = LoadDocument(bytes->Span(), FromPath(path.filename()));
+        bytesRead = std::move(bytes);
+        return document;
+    } catch (const std::bad_alloc &) {
+        throw LoadError(LoadError::Kind::Unreadable, "not enough memory to load the file");
+    }
+}
+
 void SaveDocumentFile(Document &document, const std::filesystem::path &path,
                       const std::filesystem::path &dataFolder, const BeforeReplace &beforeReplace)
 {

@@ -40,6 +40,9 @@ void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
  * in memory together: for a caller that wants only the workbook.
  */
 Document LoadDocumentFile(const std::filesystem::path &path, bool discardAsRead = false);
+/** The same, handing over the bytes read too (to build the undo history's first state from). */
+Document LoadDocumentFile(const std::filesystem::path &path,
+                          std::shared_ptr<const FileIo::FileBytes> &bytesRead);
 
 /**
  * Saves the document to path atomically, then deletes the recovery copy that belonged to it

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -131,6 +132,7 @@ Bytes FigureShell(const Document &document)
 
 void EditHistory::UpdateShell(const Document &document)
 {
+    TakeBaseline();
     if (m_states.empty())
         return;
     m_states[m_at].lastModified = document.lastModified; // kept out of the shell
@@ -246,6 +248,7 @@ bool EditHistory::Adopt()
 
 bool EditHistory::CompactInBackground()
 {
+    TakeBaseline();
     bool any = Adopt();
     std::vector<std::shared_ptr<const Piece>> whole;
     auto collect = [&](const std::shared_ptr<const Piece> &piece) {
@@ -354,8 +357,74 @@ EditHistory::Capture(const Document &document, const State *previous,
     return state;
 }
 
+void EditHistory::Reset(const Document &document, std::span<const uint8_t> bytes,
+                        std::shared_ptr<const void> owner)
+{
+    Reset(Document{}); // lets go of every state before
+    // No state until the baseline is taken in: should building it fail, the history starts
+    // afresh at the next step instead of holding a wrong state.
+    m_states.clear();
+    m_change = {true, {}};
+    std::vector<int32_t> taxModes;
+    for (const auto &tab : document.root->tabViews)
+        taxModes.push_back(tab->taxMode);
+    const int64_t lastModified = document.lastModified;
+    const size_t budget = m_budget;
+    m_baseline = std::async(std::launch::async,
+                            [bytes, owner = std::move(owner), taxModes, lastModified, budget] {
+                                // The workbook as it was read, of this thread's own: the one shown
+                                // may be edited meanwhile.
+                                const Document read = LoadDocument(bytes);
+                                auto baseline = std::make_shared<EditHistory>(budget);
+                                baseline->Reset(read);
+                                // Kept per tab view outside the file, as the document has them.
+                                baseline->m_states[0].taxModes = taxModes;
+                                baseline->m_states[0].lastModified = lastModified;
+                                return std::shared_ptr<const EditHistory>(std::move(baseline));
+                            })
+                     .share();
+}
+
+void EditHistory::TakeBaseline()
+{
+    if (!m_baseline.valid())
+        return;
+    auto pending = std::move(m_baseline);
+    m_baseline = {};
+    std::shared_ptr<const EditHistory> ready;
+    try {
+        ready = pending.get();
+    } catch (const std::exception &) {
+        return; // no state: the next step starts the history afresh
+    }
+    m_states = ready->m_states;
+    m_shellBytes = ready->m_shellBytes;
+    m_figureShell = ready->m_figureShell;
+    m_companyBytes = ready->m_companyBytes;
+    m_companyHashes = ready->m_companyHashes;
+}
+
+bool EditHistory::FirstStateReady() const
+{
+    return !m_baseline.valid()
+        || m_baseline.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+const EditHistory &EditHistory::Ready() const
+{
+    try {
+        return m_baseline.valid() ? *m_baseline.get() : *this;
+    } catch (const std::exception &) {
+        return *this; // without a state, as TakeBaseline leaves it
+    }
+}
+
 void EditHistory::Reset(const Document &document)
 {
+    if (m_baseline.valid()) {
+        m_baseline.wait(); // nothing may still read the bytes it was given
+        m_baseline = {};
+    }
     m_states.clear();
     m_shellBytes.clear();
     m_figureShell.clear();
@@ -376,6 +445,7 @@ void EditHistory::Reset(const Document &document)
 
 bool EditHistory::Record(const Document &document, std::string name, const Edit::Scope &scope)
 {
+    TakeBaseline();
     std::optional<std::span<const Database::CCompany *const>> touched;
     if (scope.kind() != Edit::Scope::Kind::Everything)
         touched = scope.companies(); // none for the presentation
@@ -402,6 +472,7 @@ bool EditHistory::Record(const Document &document, std::string name, const Edit:
 
 void EditHistory::Revert(Document &document)
 {
+    TakeBaseline();
     m_change = {};
     if (m_states.empty())
         return;
@@ -436,6 +507,7 @@ std::string EditHistory::RedoName() const
 
 bool EditHistory::Undo(Document &document)
 {
+    TakeBaseline();
     m_change = {};
     if (!CanUndo())
         return false;
@@ -446,6 +518,7 @@ bool EditHistory::Undo(Document &document)
 
 bool EditHistory::Redo(Document &document)
 {
+    TakeBaseline();
     m_change = {};
     if (!CanRedo())
         return false;
@@ -510,6 +583,8 @@ bool EditHistory::Compact()
 
 EditHistory::Snapshot EditHistory::CurrentSnapshot() const
 {
+    if (const EditHistory &ready = Ready(); &ready != this)
+        return ready.CurrentSnapshot();
     if (m_states.empty())
         return {};
     const State &state = m_states[m_at];
@@ -528,6 +603,8 @@ Document EditHistory::LoadSnapshot(const Snapshot &snapshot)
 
 size_t EditHistory::StoredSize() const
 {
+    if (const EditHistory &ready = Ready(); &ready != this)
+        return ready.StoredSize();
     size_t total = m_shellBytes.size();
     for (const SharedBytes &bytes : m_companyBytes)
         total += bytes->size();
@@ -536,6 +613,8 @@ size_t EditHistory::StoredSize() const
 
 size_t EditHistory::MemoryUsed() const
 {
+    if (const EditHistory &ready = Ready(); &ready != this)
+        return ready.MemoryUsed();
     std::unordered_set<const Piece *> counted;
     // A whole piece shares its bytes with the current state's copy: they count once.
     std::unordered_set<const Bytes *> current;

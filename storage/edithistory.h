@@ -4,6 +4,7 @@
 #include "storage/document.h"
 
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -35,6 +36,16 @@ public:
 
     /** A new or loaded document: its state is the only one, and the clean one. */
     void Reset(const Document &document);
+    /**
+     * The same for a document just loaded from bytes (which owner keeps alive): the state is
+     * built from those bytes on a thread of its own instead of storing the workbook again, so
+     * that opening a large workbook does not take twice as long. Whatever needs the state
+     * waits for it; a user's first edit comes long after it is ready.
+     */
+    void Reset(const Document &document, std::span<const uint8_t> bytes,
+               std::shared_ptr<const void> owner);
+    /** Whether the first state is in hand (false only while Reset from bytes builds it). */
+    bool FirstStateReady() const;
     /**
      * Records the document's state after a change named name ("Add Year"). Redo steps go;
      * the oldest steps go while the history holds more than its budget. False when the
@@ -135,6 +146,10 @@ private:
     std::vector<uint8_t> m_figureShell; // the shell without the presentation settings
     std::vector<std::shared_ptr<const std::vector<uint8_t>>> m_companyBytes;
     std::vector<size_t> m_companyHashes;
+    // The first state being built from a file's bytes, and taking it in once it is done.
+    std::shared_future<std::shared_ptr<const EditHistory>> m_baseline;
+    void TakeBaseline();
+    const EditHistory &Ready() const; // this, or the baseline still to be taken in
     struct Compressor;
     // Takes in what the compressor has finished; true when there was something.
     bool Adopt();

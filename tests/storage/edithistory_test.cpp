@@ -28,9 +28,15 @@ TEST(EditHistory, UndoingAndRedoingRandomCommandsGivesBackEveryStatesBytes)
     for (Document &document : SampleDocuments()) {
         for (unsigned seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE("sample " + std::to_string(sample) + " seed " + std::to_string(seed));
-            Document work = Storage::LoadDocument(Storage::StoreDocument(document));
+            const auto bytes =
+                std::make_shared<const std::vector<uint8_t>>(Storage::StoreDocument(document));
+            Document work = Storage::LoadDocument(*bytes);
             EditHistory history;
-            history.Reset(work);
+            // Once with the first state built from the bytes read, as opening a file does.
+            if (seed == 2)
+                history.Reset(work, *bytes, bytes);
+            else
+                history.Reset(work);
             std::mt19937 random(seed);
             std::vector<std::vector<uint8_t>> states = {Storage::StoreDocument(work)};
             std::vector<std::string> names;
