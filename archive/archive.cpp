@@ -222,10 +222,20 @@ void Archive::WriteObject(const ArchiveObject *object)
 
 // ---- Loading -----------------------------------------------------------------------------
 
+bool MoneyFromStored(double stored, int64_t &cents)
+{
+    const double scaled = std::round(stored * 100.0);
+    // ±2^63 is the first value an int64 cannot hold.
+    if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
+        return false;
+    cents = int64_t(scaled);
+    return true;
+}
+
 int64_t Archive::RoundLargeCents(double scaled)
 {
+    // The same as MoneyFromStored, for a double already scaled to cents.
     scaled = std::round(scaled);
-    // ±2^63 is the first value an int64 cannot hold.
     if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
         Fail(ArchiveError::Reason::BadValue, "an amount is out of range");
     return int64_t(scaled);
