@@ -9,6 +9,7 @@
 #include "money.h"
 #include "parallelfor.h"
 #include "workbook.h"
+#include "workerthreads.h"
 
 #include <algorithm>
 #include <array>
@@ -386,7 +387,7 @@ void RecalculateTabView(CTabView &tab, int threads)
     ForgetDigests(tab);
     if (threads <= 0) {
         threads =
-            int(std::clamp<int64_t>(OrdinaryItemYears(tab) / kWorkPerThread, 1, HardwareThreads()));
+            int(std::clamp<int64_t>(OrdinaryItemYears(tab) / kWorkPerThread, 1, WorkerThreads()));
     }
     try {
         if (threads > 1 && RecalculationIsSound(tab)) {

@@ -5,6 +5,7 @@
 #include "modelerror.h"
 #include "parallelfor.h"
 #include "recalcsteps.h"
+#include "workerthreads.h"
 
 #include <algorithm>
 #include <array>
@@ -162,7 +163,7 @@ void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> cha
     const int requested = threads;
     // A company or two take less time than starting a thread.
     if (threads <= 0)
-        threads = companies.size() <= 2 ? 1 : HardwareThreads();
+        threads = companies.size() <= 2 ? 1 : WorkerThreads();
 
     const bool taxExclusive = tab.taxMode == 1;
     std::vector<std::vector<std::array<bool, kPartCount>>> changedParts(companies.size());
@@ -255,7 +256,7 @@ void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> cha
     }
     // Each part adds up every company's: dozens of them are worth a second thread.
     const int rebuildThreads =
-        requested > 0 ? requested : (units.size() < 64 ? 1 : HardwareThreads());
+        requested > 0 ? requested : (units.size() < 64 ? 1 : WorkerThreads());
     ParallelFor(units.size(), rebuildThreads,
                 [&](size_t u) { RebuildPart(*units[u].first, units[u].second); });
 }
