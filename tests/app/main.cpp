@@ -24,6 +24,7 @@ QObject *MakeNumberEditTest();
 QObject *MakeTaxSetupTest();
 QObject *MakeEditItemTest();
 QObject *MakeViewPaintTest();
+QObject *MakeEditTransactionTest();
 QObject *MakeAnalysisTest();
 QObject *MakeTranslationTest();
 
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("CompareTest"), MakeCompareTest},
         {QStringLiteral("ImportTest"), MakeImportTest},
         {QStringLiteral("ListCtrlTest"), MakeListCtrlTest},
+        {QStringLiteral("EditTransactionTest"), MakeEditTransactionTest},
         {QStringLiteral("NumberEditTest"), MakeNumberEditTest},
         {QStringLiteral("TaxSetupTest"), MakeTaxSetupTest},
         {QStringLiteral("EditItemTest"), MakeEditItemTest},
