@@ -15,6 +15,7 @@
 #include "statement/lowestbalance.h"
 #include "statement/statement.h"
 #include "storage/document.h"
+#include "view/monthtexts.h"
 #include "view/viewcolours.h"
 
 namespace {
@@ -340,8 +341,7 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
         heading(columns.taxCode, Qt::AlignHCenter, taxName);
     painter.setClipRect(monthClip);
     for (int m = 0; m < 12; ++m)
-        monthHeading(columns.months[size_t(m)],
-                     QString::fromLatin1(Database::kMonthAbbreviations[size_t(m)]));
+        monthHeading(columns.months[size_t(m)], View::MonthAbbreviation(m));
     monthHeading(columns.total, tr("Total"));
     if (options.percentage)
         monthHeading(columns.percentage, QStringLiteral("%"));

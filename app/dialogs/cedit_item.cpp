@@ -7,6 +7,7 @@
 #include "model/months.h"
 #include "model/workbook.h"
 #include "storage/document.h"
+#include "view/monthtexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,7 +141,7 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
     }
     m_grid->addWidget(m_percentLabel, 0, 2);
     for (int m = 0; m < 12; ++m) {
-        auto *label = new QLabel(QString::fromUtf8(Database::kMonthNames[size_t(m)]), this);
+        auto *label = new QLabel(View::MonthName(m), this);
         label->setObjectName(QStringLiteral("month%1").arg(m));
         m_monthLabels[size_t(m)] = label;
         auto *box = new QCheckBox(this);

@@ -2,6 +2,7 @@
 
 #include "import/importpreview.h"
 #include "import/importsession.h"
+#include "view/monthtexts.h"
 
 #include "app/widgets/cmylistctrl.h"
 #include "model/months.h"
@@ -580,10 +581,10 @@ CImportPreviewDlg::CImportPreviewDlg(const Import::ImportPreview &preview, const
     setWindowTitle(tr("Import Preview"));
     setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        tr("%1, %2, %3: the figures the import changes")
-            .arg(Text(preview.companyName), QString::number(preview.yearNumber),
-                 QString::fromUtf8(Database::kMonthNames[size_t(preview.calendarMonth)]))));
+    layout->addWidget(
+        new QLabel(tr("%1, %2, %3: the figures the import changes")
+                       .arg(Text(preview.companyName), QString::number(preview.yearNumber),
+                            View::MonthName(preview.calendarMonth))));
 
     auto table = [](const char *name, const QStringList &headings, int rightFrom) {
         auto *list = new CMyListCtrl;

@@ -4,6 +4,7 @@
 #include "app/widgets/cnumberedit.h"
 #include "model/ctaxsetup.h"
 #include "model/months.h"
+#include "view/monthtexts.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -68,8 +69,8 @@ CTax_Rate_dlg::CTax_Rate_dlg(Database::CTaxRate *code, QWidget *parent)
     m_rate->SetValue(0);
     m_year->setObjectName(QStringLiteral("fromYear"));
     m_month->setObjectName(QStringLiteral("fromMonth"));
-    for (const char *month : Database::kMonthAbbreviations)
-        m_month->addItem(QString::fromLatin1(month));
+    for (int month = 0; month < 12; ++month)
+        m_month->addItem(View::MonthAbbreviation(month));
     m_month->setCurrentIndex(0);
     m_list->setObjectName(QStringLiteral("rateRows"));
     m_list->setMultiSelection(true);
@@ -151,8 +152,7 @@ void CTax_Rate_dlg::showRows()
 {
     m_list->clearRows();
     for (const Row &row : m_rows) {
-        m_list->addRow({QString::fromLatin1(Database::kMonthAbbreviations[size_t(row.month % 12)]),
-                        QString::number(row.year),
+        m_list->addRow({View::MonthAbbreviation(row.month % 12), QString::number(row.year),
                         QString::number(double(row.rate) / 100, 'f', 2)});
     }
 }

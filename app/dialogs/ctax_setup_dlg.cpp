@@ -6,6 +6,7 @@
 #include "model/months.h"
 #include "model/workbook.h"
 #include "storage/document.h"
+#include "view/monthtexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,8 +84,8 @@ CTax_Setup_Dlg::CTax_Setup_Dlg(DocumentInterface &document, QWidget *parent)
     m_compound->setVisible(false); // not offered in this edition; its value is carried through
 
     QStringList months;
-    for (const char *month : Database::kMonthNames)
-        months << QString::fromLatin1(month);
+    for (int month = 0; month < 12; ++month)
+        months << View::MonthName(month);
     m_periodStart = List(this, QStringLiteral("periodStart"), months);
     QStringList lengths;
     for (int32_t length : Edit::kTaxPeriodLengths)

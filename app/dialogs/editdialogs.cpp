@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "model/months.h"
+#include "view/monthtexts.h"
 
 namespace Dialog {
 
@@ -169,8 +170,8 @@ CYearDlg::CYearDlg(int year, int startMonth, int months, bool yearAndStartEnable
 {
     setWindowTitle(tr("Year"));
     m_startMonth->setObjectName(QStringLiteral("startMonth"));
-    for (const char *month : Database::kMonthAbbreviations)
-        m_startMonth->addItem(QString::fromLatin1(month));
+    for (int month = 0; month < 12; ++month)
+        m_startMonth->addItem(View::MonthAbbreviation(month));
     m_startMonth->setCurrentIndex(startMonth);
     m_year->setEnabled(yearAndStartEnabled);
     m_startMonth->setEnabled(yearAndStartEnabled);
