@@ -3,6 +3,7 @@
 #include "app/document/documentinterface.h"
 #include "app/document/edittransaction.h"
 #include "app/widgets/cnumberedit.h"
+#include "app/widgets/messages.h"
 #include "model/kinds.h"
 #include "model/months.h"
 #include "model/workbook.h"
@@ -25,12 +26,9 @@
 
 namespace Dialog {
 
-namespace {
+using Ui::Text;
 
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
+namespace {
 
 // The labels of the value rows by kind; empty rows are not shown.
 std::array<const char *, 4> RowTexts(int kind)
@@ -57,9 +55,7 @@ std::array<const char *, 4> RowTexts(int kind)
 
 bool Ask(QWidget *parent, const QString &question)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), question,
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    return box.exec() == QMessageBox::Yes;
+    return Ui::AskYesNo(parent, QMessageBox::Warning, QStringLiteral("Warning"), question);
 }
 
 QPushButton *Button(QWidget *parent, const char *text)
@@ -460,9 +456,8 @@ bool CEdit_Item::save()
     const Edit::Outcome outcome = Edit::SaveItemFields(edit.root(), m_place, m_fields, newKind);
     edit.commit(outcome);
     if (!outcome.Done()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
-                        QString::fromStdString(outcome.message), QMessageBox::Ok, this);
-        box.exec();
+        Ui::ShowMessage(this, QMessageBox::Warning, QStringLiteral("Error"),
+                        QString::fromStdString(outcome.message));
         return false;
     }
     if (m_place.item != before) {
@@ -549,9 +544,8 @@ bool CEdit_Item::deleteItem()
         Edit::DeleteItem(edit.root(), m_place.item.kind, m_place.item.index);
     edit.commit(outcome);
     if (!outcome.Done()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
-                        QString::fromUtf8(Edit::kFailedToDelete), QMessageBox::Ok, this);
-        box.exec();
+        Ui::ShowMessage(this, QMessageBox::Warning, QStringLiteral("Error"),
+                        QString::fromUtf8(Edit::kFailedToDelete));
         return false;
     }
     if (const Database::CYear *year = Edit::YearAt(*root(), m_place))

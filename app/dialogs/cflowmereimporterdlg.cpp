@@ -4,6 +4,7 @@
 #include "import/importsession.h"
 
 #include "app/widgets/cmylistctrl.h"
+#include "app/widgets/messages.h"
 #include "model/months.h"
 
 #include <algorithm>
@@ -32,12 +33,9 @@
 
 namespace Dialog {
 
-namespace {
+using Ui::Text;
 
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
+namespace {
 
 // Every column as wide as its widest text, over all rows: a tree view's own sizing looks only at
 // the rows in view, so amounts further down the list were cut off.
@@ -540,9 +538,7 @@ void CFlowmereImporterDlg::confirm()
     for (size_t i = 0; i < prompts.size(); ++i) {
         const Import::Prompt &prompt = prompts[i];
         if (prompt.kind == Import::Prompt::Kind::Error) {
-            QMessageBox box(QMessageBox::Critical, Text(prompt.caption), Text(prompt.text),
-                            QMessageBox::Ok, this);
-            box.exec();
+            Ui::ShowMessage(this, QMessageBox::Critical, Text(prompt.caption), Text(prompt.text));
             return;
         }
         // The last question is asked over the preview, so that the answer is given knowing
@@ -557,9 +553,7 @@ void CFlowmereImporterDlg::confirm()
                 return;
             continue;
         }
-        QMessageBox box(QMessageBox::Question, Text(prompt.caption), Text(prompt.text),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        if (box.exec() != QMessageBox::Yes)
+        if (!Ui::AskYesNo(this, QMessageBox::Question, Text(prompt.caption), Text(prompt.text)))
             return;
     }
     accept();

@@ -2,6 +2,7 @@
 
 #include "app/widgets/cmylistctrl.h"
 #include "app/widgets/cnumberedit.h"
+#include "app/widgets/messages.h"
 #include "model/ctaxsetup.h"
 #include "model/months.h"
 
@@ -19,6 +20,8 @@
 
 namespace Dialog {
 
+using Ui::Text;
+
 namespace {
 
 constexpr int kCodeLength = 3;
@@ -26,16 +29,9 @@ constexpr double kHighestRate = 99.99;
 constexpr int kFirstYear = 1950;
 constexpr int kLastYear = 3000;
 
-QString Text(const std::u16string &text)
-{
-    return QString::fromStdU16String(text);
-}
-
 bool Refuse(QWidget *dialog, QLineEdit *field, const QString &message)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere"), message, QMessageBox::Ok,
-                    dialog);
-    box.exec();
+    Ui::ShowMessage(dialog, QMessageBox::Warning, QStringLiteral("Flowmere"), message);
     field->setFocus();
     field->selectAll();
     return false;

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/widgets/messages.h"
 #include "model/months.h"
 
 namespace Dialog {
@@ -85,9 +86,7 @@ std::optional<int> ReadInteger(QWidget *dialog, QLineEdit *edit, int low, int hi
         message = QStringLiteral("Enter an integer between %1 and %2.").arg(low).arg(high);
     if (message.isEmpty())
         return value;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere"), message, QMessageBox::Ok,
-                    dialog);
-    box.exec();
+    Ui::ShowMessage(dialog, QMessageBox::Warning, QStringLiteral("Flowmere"), message);
     edit->setFocus();
     edit->selectAll();
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "app/document/edittransaction.h"
 
+#include "app/widgets/messages.h"
 #include "model/edit/scope.h"
 #include "model/tax.h"
 #include "model/workbook.h"
@@ -17,21 +18,13 @@
 #include <exception>
 #include <filesystem>
 
+using Ui::Text;
+
 namespace {
 
 std::filesystem::path FsPath(const QString &path)
 {
     return Storage::ToPath(path.toStdU16String());
-}
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QString Text(const char *text)
-{
-    return QString::fromUtf8(text);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/dialogs/analysisdialogs.h"
 #include "app/document/documentinterface.h"
 #include "app/document/edittransaction.h"
+#include "app/widgets/messages.h"
 #include "model/edit/editcommands.h"
 #include "model/workbook.h"
 #include "storage/document.h"
@@ -20,9 +21,7 @@ namespace {
 
 void Tell(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Analysis"), text, QMessageBox::Ok,
-                    parent);
-    box.exec();
+    Ui::ShowMessage(parent, QMessageBox::Information, QStringLiteral("Analysis"), text);
 }
 
 } // namespace

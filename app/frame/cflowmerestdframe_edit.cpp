@@ -9,6 +9,7 @@
 #include "app/document/edittransaction.h"
 #include "app/frame/editcommandtexts.h"
 #include "app/frame/usersettings.h"
+#include "app/widgets/messages.h"
 #include "model/kinds.h"
 #include "model/workbook.h"
 #include "storage/document.h"
@@ -22,18 +23,13 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace {
+using Ui::Text;
 
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
+namespace {
 
 bool Ask(QWidget *parent, const QString &title, const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    return box.exec() == QMessageBox::Yes;
+    return Ui::AskYesNo(parent, QMessageBox::Question, title, question);
 }
 
 const Database::CPERT *RootOf(DocumentInterface &document)
@@ -44,8 +40,7 @@ const Database::CPERT *RootOf(DocumentInterface &document)
 
 void ShowError(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
-    box.exec();
+    Ui::ShowMessage(parent, QMessageBox::Warning, QStringLiteral("Error"), text);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "app/dialogs/cexcel_export_dlg.h"
 #include "app/document/documentinterface.h"
+#include "app/widgets/messages.h"
 #include "model/cpert.h"
 #include "storage/datafile.h"
 #include "storage/document.h"
@@ -45,12 +46,10 @@ bool CFlowmereStdFrame::exportWorkbook(const QString &path)
                                        : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     if (!opened) {
         // The export itself succeeded; only handing the file over did not.
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Export To Excel"),
+        Ui::ShowMessage(this, QMessageBox::Information, QStringLiteral("Export To Excel"),
                         QStringLiteral("The spreadsheet was saved as\n%1\n\nNo spreadsheet "
                                        "program on this computer could open it.")
-                            .arg(QDir::toNativeSeparators(path)),
-                        QMessageBox::Ok, this);
-        box.exec();
+                            .arg(QDir::toNativeSeparators(path)));
     }
     return true;
 }

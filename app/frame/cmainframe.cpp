@@ -15,6 +15,7 @@
 #include "app/frame/lockkeypanes.h"
 #include "app/frame/recentfilelist.h"
 #include "app/frame/usersettings.h"
+#include "app/widgets/messages.h"
 #include "flowmere/version.h"
 #include "model/workbook.h"
 #include "storage/document.h"
@@ -245,10 +246,9 @@ bool CMainFrame::saveModified()
 {
     if (!m_document.isModified())
         return true;
-    QMessageBox box(QMessageBox::Warning, ProgramName,
-                    QStringLiteral("Save changes to %1?").arg(m_document.title()),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    switch (box.exec()) {
+    switch (Ui::ShowMessage(this, QMessageBox::Warning, ProgramName,
+                            QStringLiteral("Save changes to %1?").arg(m_document.title()),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return fileSave();
     case QMessageBox::No:
@@ -320,9 +320,8 @@ void CMainFrame::initialUpdate(const QString &openedPath)
         if (restored->fromDataFile)
             m_recentFiles.add(QString::fromStdU16String(restored->documentPath));
         documentChanged();
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Flowmere"),
-                        QString::fromStdU16String(restored->message), QMessageBox::Ok, this);
-        box.exec();
+        Ui::ShowMessage(this, QMessageBox::NoIcon, QStringLiteral("Flowmere"),
+                        QString::fromStdU16String(restored->message));
         m_document.setModified(true);
     } else if (!openedPath.isEmpty()) {
         const QString path = m_document.path();
@@ -366,9 +365,7 @@ bool CMainFrame::saveTo(const QString &path)
 
 void CMainFrame::showError(const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, title.isEmpty() ? ProgramName : title, text,
-                    QMessageBox::Ok, this);
-    box.exec();
+    Ui::ShowMessage(this, QMessageBox::Warning, title.isEmpty() ? ProgramName : title, text);
 }
 
 void CMainFrame::showDocumentSettings()

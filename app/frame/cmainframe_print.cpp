@@ -8,6 +8,7 @@
 #include "app/document/documentinterface.h"
 #include "app/frame/commands.h"
 #include "app/frame/usersettings.h"
+#include "app/widgets/messages.h"
 #include "view/cflowmerestdview.h"
 #include "view/cprintjob.h"
 #include "view/pdfexport.h"
@@ -81,9 +82,8 @@ bool CMainFrame::preparePrinting(bool withPrintDialog)
 bool CMainFrame::runPrintJob()
 {
     if (View::PrintSheets(*m_view, printer()) < 0) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere Standard"),
-                        QStringLiteral("Could not start print job."), QMessageBox::Ok, this);
-        box.exec();
+        Ui::ShowMessage(this, QMessageBox::Warning, QStringLiteral("Flowmere Standard"),
+                        QStringLiteral("Could not start print job."));
         return false;
     }
     return true;

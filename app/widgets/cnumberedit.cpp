@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/widgets/messages.h"
 #include "model/calculator.h"
 
 namespace {
@@ -160,9 +161,8 @@ bool CNumberEdit::Value(std::int64_t &hundredths) const
 
 void CNumberEdit::Complain(QWidget *parent, const QString &message)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere"), message, QMessageBox::Ok,
-                    parent ? parent : this);
-    box.exec();
+    Ui::ShowMessage(parent ? parent : this, QMessageBox::Warning, QStringLiteral("Flowmere"),
+                    message);
     setFocus();
     selectAll();
 }
