@@ -77,6 +77,7 @@ void RecoveryWriter::Run()
         m_waiting.reset();
         m_busy = true;
         std::u16string copy = m_copy;
+        std::optional<std::string> failure;
         lock.unlock();
         try {
             // The snapshot holds the figures of the moment it was taken; the copy gets them as
@@ -86,13 +87,21 @@ void RecoveryWriter::Run()
             loaded.recoveryFile = copy;
             Storage::WriteRecoveryCopy(loaded, job.dataFolder, job.title, job.path);
             copy = std::move(loaded.recoveryFile);
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             // A copy that cannot be written costs only the copy; the edit itself stands.
+            failure = e.what();
         }
         lock.lock();
+        m_failure = std::move(failure);
         m_copy = std::move(copy);
         m_busy = false;
         if (!m_waiting)
             m_idle.notify_all();
     }
+}
+
+std::optional<std::string> RecoveryWriter::Failure()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_failure;
 }

@@ -66,6 +66,7 @@ void CPrintJob::StartPass()
 {
     const Database::CPERT &root = *m_view.document()->root;
     m_sheet = {};
+    m_tabs.reset();
     m_savedXOffset = 0;
     m_current = m_saved;
     m_current.focus = m_current.focusRow = -1;
@@ -122,7 +123,7 @@ bool CPrintJob::PrintPage(QPainter &painter, const QRect &content, int n)
         }
         const bool draw = m_pageCounter + 1 == n;
         painter.save();
-        m_view.PaintSheet(painter, content, m_current, m_sheet, draw);
+        m_view.PaintSheet(painter, content, m_current, m_sheet, draw, &m_tabs);
         painter.restore();
         ++m_pageCounter;
         const bool more = m_sheet.moreDown || m_sheet.moreAcross;

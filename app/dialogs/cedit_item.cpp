@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,8 @@ bool Ask(QWidget *parent, const QString &question)
                     QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;
 }
+
+const QKeySequence CopyDownKey(Qt::CTRL | Qt::Key_D);
 
 QPushButton *Button(QWidget *parent, const char *text)
 {
@@ -200,6 +203,15 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
     connect(m_copyDown, &QPushButton::clicked, this, [this] { copyDown(); });
     connect(m_copyToScenarios, &QPushButton::clicked, this, [this] { copyToScenarios(); });
     connect(m_copyPreviousYear, &QPushButton::clicked, this, [this] { copyPreviousYear(); });
+    // Copy Down from the month being typed, without some thirty Tabs to its button; the
+    // focus stays in the field.
+    auto *copyDownKey = new QShortcut(CopyDownKey, this);
+    connect(copyDownKey, &QShortcut::activated, this, [this] {
+        if (m_copyDown->isEnabled())
+            copyDown();
+    });
+    m_copyDown->setToolTip(
+        QStringLiteral("Copy Down (%1)").arg(CopyDownKey.toString(QKeySequence::NativeText)));
     // Typing a year's figures item after item without leaving the keyboard.
     for (QKeySequence keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
@@ -413,6 +425,10 @@ void CEdit_Item::setCopyButtons(bool enabled)
 
 bool CEdit_Item::eventFilter(QObject *watched, QEvent *event)
 {
+    // A field would take Ctrl+D as "delete the next character"; here it is Copy Down.
+    if (event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent *>(event)->keyCombination() == CopyDownKey[0])
+        return true;
     if (event->type() == QEvent::FocusIn) {
         if (watched == m_name) {
             setCopyButtons(false);

@@ -74,13 +74,17 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
         command(C::RemoveYear, Command::RemoveYear, [this] { removeYear(); }),
     };
     QAction *editItemAction = command(C::EditItem, Command::EditItem, [this] { editItem(); });
+    // F2, as in a spreadsheet; Enter on the line is the view's.
+    editItemAction->setShortcuts({editItemAction->shortcut(), QKeySequence(Qt::Key_F2)});
     QAction *addItemAction = command(C::AddItem, Command::AddItem, [this] { addItem(); });
     QAction *merge = command(C::MergeItem, Command::MergeItem, [this] { mergeItem(); });
     QAction *remove = command(C::DeleteItem, Command::DeleteItem, [this] { deleteItem(); });
     QAction *hide = command(C::HideItem, Command::HideItem, [this] { hideItem(); });
     QAction *unhide = command(C::UnhideItem, Command::UnhideItem, [this] { unhideItem(); });
 
-    m_cashflowMenu = new QMenu(QStringLiteral("&Cashflow"), this);
+    // Menu mnemonics keep clear of the accelerators, which would otherwise make both keys
+    // ambiguous and neither work.
+    m_cashflowMenu = new QMenu(QStringLiteral("Cashf&low"), this);
     m_cashflowMenu->addActions({taxSetupAction, displayOptions});
     m_cashflowMenu->addSeparator();
     m_cashflowMenu->addActions({import, exportToExcel});
@@ -92,7 +96,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     }
     menuBar()->insertMenu(helpMenu()->menuAction(), m_cashflowMenu);
 
-    m_itemMenu = new QMenu(QStringLiteral("&Item"), this);
+    m_itemMenu = new QMenu(QStringLiteral("Ite&m"), this);
     m_itemMenu->addAction(editItemAction);
     m_itemMenu->addSeparator();
     m_itemMenu->addActions({addItemAction, merge, remove});
@@ -117,7 +121,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     connect(m_undoAction, &QAction::triggered, this, [this] { undo(); });
     connect(m_redoAction, &QAction::triggered, this, [this] { redo(); });
     // No mnemonic: its letters are the accelerators of Edit Item, Delete Item, Import and
-    // Tax Setup.
+    // Tax Setup. F10 opens the menu bar, and the arrow keys reach it.
     auto *editMenu = new QMenu(QStringLiteral("Edit"), this);
     editMenu->addActions({m_undoAction, m_redoAction});
     menuBar()->insertMenu(viewMenu()->menuAction(), editMenu);

@@ -30,6 +30,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -51,6 +52,12 @@ QStringList DroppedDataFiles(const QMimeData *data)
             files << url.toLocalFile();
     }
     return files;
+}
+
+bool ReadOnlyFile(const QString &path)
+{
+    const QFileInfo file(path);
+    return !path.isEmpty() && file.exists() && !file.isWritable();
 }
 
 } // namespace
@@ -116,6 +123,8 @@ void CMainFrame::createActions()
     connect(m_saveAsAction, &QAction::triggered, this, [this] { fileSaveAs(); });
     createPrintActions();
     m_exitAction = MakeAction(this, Command::AppExit);
+    // The program has one window, so closing it (Ctrl+W) is quitting.
+    m_exitAction->setShortcuts({m_exitAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+W"))});
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < RecentFileList::Size; ++i) {
         QAction *recent = MakeAction(this, Command::RecentFile);
@@ -214,10 +223,19 @@ void CMainFrame::createMenus()
     connect(m_stopCompareAction, &QAction::triggered, this, &CMainFrame::stopComparing);
     m_viewMenu->addActions({m_compareAction, m_stopCompareAction});
 
-    m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    m_helpMenu = menuBar()->addMenu(QStringLiteral("Hel&p"));
     m_helpMenu->addActions({m_helpTopicsAction, m_aboutAction});
     m_helpMenu->addSeparator();
     m_helpMenu->addAction(m_updateAction);
+
+    // F10 opens the first menu, as on other desktops; the arrows then reach every menu,
+    // Edit too, whose letters all belong to accelerators.
+    auto *menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("menuBarKey"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(menuKey, &QAction::triggered, this,
+            [this] { menuBar()->setActiveAction(m_fileMenu->menuAction()); });
+    addAction(menuKey);
 }
 
 void CMainFrame::updateRecentFileMenu()
@@ -307,6 +325,7 @@ void CMainFrame::openRecentFile(int index)
 void CMainFrame::initialUpdate(const QString &openedPath)
 {
     m_hasDocument = true;
+    m_readOnly = ReadOnlyFile(m_document.path());
     // A new workbook starts on its first scenario, company and year, scrolled to the top.
     m_view->setDocument(m_document.workbook());
     showDocumentSettings();
@@ -328,7 +347,8 @@ void CMainFrame::initialUpdate(const QString &openedPath)
 bool CMainFrame::fileSave()
 {
     const QString path = m_document.path();
-    return path.isEmpty() ? fileSaveAs() : saveTo(path);
+    // A file the user may not write is kept as it is; the work goes to a new name instead.
+    return path.isEmpty() || ReadOnlyFile(path) ? fileSaveAs() : saveTo(path);
 }
 
 bool CMainFrame::fileSaveAs()
@@ -354,6 +374,7 @@ bool CMainFrame::saveTo(const QString &path)
         return false;
     }
     m_document.setModified(false);
+    m_readOnly = ReadOnlyFile(m_document.path());
     documentChanged();
     return true;
 }
@@ -417,12 +438,21 @@ void CMainFrame::stopComparing()
 void CMainFrame::documentChanged()
 {
     m_stopCompareAction->setEnabled(m_view->comparing());
-    setWindowTitle(QStringLiteral("%1[*] - %2").arg(m_document.title(), ProgramName));
+    const QString readOnly = m_readOnly ? QStringLiteral(" (Read-Only)") : QString();
+    setWindowTitle(QStringLiteral("%1%2[*] - %3").arg(m_document.title(), readOnly, ProgramName));
     setWindowModified(m_document.isModified());
     m_saveAction->setEnabled(m_document.isModified());
 
     m_view->setZoom(m_document.zoom());
     m_view->update();
+
+    // Told once the change is on screen, not in the middle of the command that made it.
+    if (const QString problem = m_document.takeRecoveryProblem(); !problem.isEmpty()) {
+        QTimer::singleShot(0, this, [this, problem] {
+            QMessageBox box(QMessageBox::Warning, ProgramName, problem, QMessageBox::Ok, this);
+            box.exec();
+        });
+    }
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent *event)

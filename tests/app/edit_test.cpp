@@ -74,12 +74,12 @@ private Q_SLOTS:
     void menusHoldTheCommandsInOrder()
     {
         Desk d;
-        QCOMPARE(d.entries(QStringLiteral("&Cashflow")),
+        QCOMPARE(d.entries(QStringLiteral("Cashf&low")),
                  Strings({"&Tax Setup ", "Display &Options ", "-", "&Import ", "Export To E&xcel ",
                           "-", "Add &Scenario ", "Edit Scenario ", "Remove Scenario ", "-",
                           "Add &Company ", "Edit Company ", "Remove Company ", "-", "Add &Year ",
                           "Edit Year ", "Remove Year "}));
-        QCOMPARE(d.entries(QStringLiteral("&Item")),
+        QCOMPARE(d.entries(QStringLiteral("Ite&m")),
                  Strings({"&Edit Item ", "-", "&Add Item ", "&Merge Item ", "&Delete Item  ", "-",
                           "&Hide Item ", "&Unhide Item "}));
         QCOMPARE(d.frame.commandAction(Edit::Command::AddYear)->shortcut(),

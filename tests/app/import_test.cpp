@@ -55,7 +55,7 @@ struct Desk : FrameDesk
     }
     QAction *importAction() const
     {
-        return menuEntry(QStringLiteral("&Cashflow"), QStringLiteral("&Import "));
+        return menuEntry(QStringLiteral("Cashf&low"), QStringLiteral("&Import "));
     }
 };
 

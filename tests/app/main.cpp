@@ -24,6 +24,7 @@ QObject *MakeNumberEditTest();
 QObject *MakeTaxSetupTest();
 QObject *MakeEditItemTest();
 QObject *MakeViewPaintTest();
+QObject *MakeKeysTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("TaxSetupTest"), MakeTaxSetupTest},
         {QStringLiteral("EditItemTest"), MakeEditItemTest},
         {QStringLiteral("ViewPaintTest"), MakeViewPaintTest},
+        {QStringLiteral("KeysTest"), MakeKeysTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;

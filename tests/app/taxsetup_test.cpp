@@ -56,7 +56,7 @@ struct Desk : FrameDesk
     }
     QAction *taxSetup() const
     {
-        QMenu *cashflow = menu(QStringLiteral("&Cashflow"));
+        QMenu *cashflow = menu(QStringLiteral("Cashf&low"));
         return cashflow ? cashflow->actions().front() : nullptr;
     }
     // Every company of every scenario (consolidated ones too) has the tax as `check` wants.
