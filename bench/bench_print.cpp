@@ -1,6 +1,7 @@
-// A whole workbook to PDF, as `flowmere --pdf OUT.pdf --all` writes it, on a workbook with
-// 800 scenarios: every sheet shows the tab rows, so a job whose sheets each laid out and
-// drew every tab took time growing with the square of the scenarios.
+// A whole workbook to PDF, as `flowmere --pdf OUT.pdf --all` writes it, on workbooks of 100 and
+// 800 scenarios of one company and two years (three pages each: two statements and the Graphs
+// page). Every sheet shows the tab rows, so a job whose sheets each laid out and drew every
+// tab took time growing with the square of the scenarios.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@ namespace {
 
 void BM_PdfAllScenarios(benchmark::State &state)
 {
-    Storage::Document document = Storage::SynthesizeWorkbook({int(state.range(0)), 1, 1, 5, 1});
+    Storage::Document document = Storage::SynthesizeWorkbook({int(state.range(0)), 1, 2, 1, 1});
     document.root->Recalculate();
     CFlowmereStdView view(&document);
     view.printSettings() = {true, true, true, true, true};

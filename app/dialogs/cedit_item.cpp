@@ -18,7 +18,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -242,9 +246,19 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
     figures->addLayout(where);
     figures->addLayout(m_grid);
     figures->addStretch();
-    auto *main = new QHBoxLayout(this);
+    // On a small or magnified screen the dialog is made to fit and its content scrolls.
+    m_content = new QWidget;
+    auto *main = new QHBoxLayout(m_content);
     main->addLayout(figures, 1);
     main->addLayout(buttons);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_content);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     if (const Database::CPERT *workbook = root()) {
         if (const Database::CTaxSetup *tax = workbook->WorkbookTax()) {
@@ -254,6 +268,28 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
         }
     }
     load();
+}
+
+void CEdit_Item::showEvent(QShowEvent *event)
+{
+    // As large as the content wants, as far as the screen allows; a title bar's room is kept.
+    m_content->layout()->activate();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize wanted = m_content->sizeHint() + QSize(bar, bar);
+    if (const QScreen *shown = screen()) {
+        const QRect room =
+            shown->availableGeometry().adjusted(0, 0, -8, -2 * fontMetrics().height());
+        resize(wanted.boundedTo(room.size()));
+        QRect placed = frameGeometry();
+        if (parentWidget())
+            placed.moveCenter(parentWidget()->window()->frameGeometry().center());
+        placed.moveLeft(std::clamp(placed.left(), room.left(),
+                                   std::max(room.left(), room.right() - placed.width())));
+        placed.moveTop(std::clamp(placed.top(), room.top(),
+                                  std::max(room.top(), room.bottom() - placed.height())));
+        move(placed.topLeft());
+    }
+    QDialog::showEvent(event);
 }
 
 Database::CPERT *CEdit_Item::root() const

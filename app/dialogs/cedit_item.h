@@ -49,6 +49,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     Database::CPERT *root() const;
@@ -83,6 +84,7 @@ private:
     QLabel *m_company;
     QLabel *m_year;
     QGridLayout *m_grid;
+    QWidget *m_content = nullptr; // everything, inside the scroll area
     std::array<QLabel *, 4> m_rowLabels{};
     QLabel *m_percentLabel;
     std::array<QLabel *, 12> m_monthLabels{};

@@ -183,7 +183,10 @@ void CMainFrame::createStatusBar()
 {
     QStatusBar *bar = statusBar();
     // Prompts replace this text while a command is highlighted.
-    bar->addWidget(new QLabel(QStringLiteral("For Help, press F1"), bar), 1);
+    auto *prompt = new QLabel(QStringLiteral("For Help, press F1"), bar);
+    // On a narrow or magnified window the prompt gives way, so the balance is not cut.
+    prompt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(prompt, 1);
     // The tightest month of the bank account stays in sight while the prompts come and go.
     m_lowestBalance = new QLabel(bar);
     m_lowestBalance->setObjectName(QStringLiteral("LowestBalance"));

@@ -25,6 +25,7 @@ QObject *MakeTaxSetupTest();
 QObject *MakeEditItemTest();
 QObject *MakeViewPaintTest();
 QObject *MakeKeysTest();
+QObject *MakeThemeTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("EditItemTest"), MakeEditItemTest},
         {QStringLiteral("ViewPaintTest"), MakeViewPaintTest},
         {QStringLiteral("KeysTest"), MakeKeysTest},
+        {QStringLiteral("ThemeTest"), MakeThemeTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;
