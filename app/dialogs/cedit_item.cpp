@@ -305,6 +305,15 @@ std::vector<int> CEdit_Item::YearMonthsShown() const
     return year ? Edit::YearMonths(*year) : std::vector<int>{};
 }
 
+void CEdit_Item::setCurrencySymbol(const QString &symbol)
+{
+    const QString was = QLatin1Char('(') + m_currency + QLatin1Char(')');
+    const QString now = QLatin1Char('(') + symbol + QLatin1Char(')');
+    for (QLabel *label : m_rowLabels)
+        label->setText(label->text().replace(was, now));
+    m_currency = symbol;
+}
+
 void CEdit_Item::showNames()
 {
     const Database::CPERT *workbook = root();
@@ -353,7 +362,8 @@ void CEdit_Item::load()
     const std::array<const char *, 4> rows = RowTexts(kind);
     const bool percentages = Edit::HasPercentages(kind);
     for (size_t r = 0; r < 4; ++r) {
-        m_rowLabels[r]->setText(rows[r] ? QString::fromUtf8(rows[r]) : QString());
+        m_rowLabels[r]->setText(rows[r] ? QString::fromUtf8(rows[r]).replace(u'$', m_currency)
+                                        : QString());
         m_rowLabels[r]->setVisible(rows[r] != nullptr);
     }
     m_percentLabel->setVisible(percentages);

@@ -32,6 +32,8 @@ public:
                QWidget *parent = nullptr);
 
     const Edit::ItemPlace &place() const { return m_place; }
+    // The symbol in the labels of amounts ("OD Limit ($)"); "$" until set.
+    void setCurrencySymbol(const QString &symbol);
     bool changed() const { return m_changed; }
 
     // The dialog's commands, as its buttons run them; each returns whether it went ahead.
@@ -86,6 +88,7 @@ private:
     QGridLayout *m_grid;
     QWidget *m_content = nullptr; // everything, inside the scroll area
     std::array<QLabel *, 4> m_rowLabels{};
+    QString m_currency = QStringLiteral("$");
     QLabel *m_percentLabel;
     std::array<QLabel *, 12> m_monthLabels{};
     std::array<std::array<CNumberEdit *, 12>, 4> m_values{};

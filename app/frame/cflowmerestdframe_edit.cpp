@@ -7,6 +7,7 @@
 #include "app/dialogs/editdialogs.h"
 #include "app/document/documentinterface.h"
 #include "app/frame/editcommandtexts.h"
+#include "app/frame/usersettings.h"
 #include "model/kinds.h"
 #include "model/workbook.h"
 #include "storage/document.h"
@@ -440,6 +441,7 @@ bool CFlowmereStdFrame::editItem(int kind, int index)
             statement->SetSelectedYear(year);
         },
         this);
+    dialog.setCurrencySymbol(CurrencySymbol(settings()));
     dialog.exec();
     statement->update();
     updateCommands();

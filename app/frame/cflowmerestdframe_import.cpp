@@ -4,6 +4,7 @@
 
 #include "app/dialogs/cflowmereimporterdlg.h"
 #include "app/document/documentinterface.h"
+#include "app/frame/usersettings.h"
 #include "import/importpreview.h"
 #include "import/importsession.h"
 #include "import/posting.h"
@@ -39,6 +40,7 @@ bool CFlowmereStdFrame::importData()
     } catch (const Database::ModelError &) {
         return false;
     }
+    session.SetCurrencySymbol(CurrencySymbol(settings()).toStdU16String());
 
     Dialog::CFlowmereImporterDlg::Hooks hooks;
     hooks.yearChosen = [this](int year) {

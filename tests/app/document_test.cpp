@@ -412,8 +412,9 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("converted");
         QTest::newRow("GST at 15 %") << 0 << QStringLiteral("GST Inclusive")
                                      << QStringLiteral("GST Exclusive") << qint64(11500);
-        QTest::newRow("VAT at 17.5 %") << 2 << QStringLiteral("VAT Inclusive")
-                                       << QStringLiteral("VAT Exclusive") << qint64(11750);
+        // Today's standard rate, not the one of the year the table was first written.
+        QTest::newRow("VAT at 20 %") << 2 << QStringLiteral("VAT Inclusive")
+                                     << QStringLiteral("VAT Exclusive") << qint64(12000);
         QTest::newRow("no tax") << 9 << QStringLiteral("Tax &Inclusive")
                                 << QStringLiteral("Tax &Exclusive") << qint64(10000);
     }

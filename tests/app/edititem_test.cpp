@@ -2,6 +2,7 @@
 #include "app/document/cflowmerestddoc.h"
 #include "app/frame/cflowmerestdframe.h"
 #include "app/frame/recentfilelist.h"
+#include "app/frame/usersettings.h"
 #include "app/widgets/cnumberedit.h"
 #include "model/items.h"
 #include "model/workbook.h"
@@ -10,6 +11,7 @@
 #include "storage/newdocument.h"
 #include "view/cflowmerestdview.h"
 
+#include "app/frame/usersettings.h"
 #include "framedesk.h"
 #include "testsupport.h"
 
@@ -443,6 +445,38 @@ private Q_SLOTS:
                               QStringLiteral("OD Rate (%)"), QStringLiteral("Adjustment ($)")}));
         QCOMPARE(shown, (QList<bool>{true, false, false, true, false, false}));
         QCOMPARE(d.view()->SelectedYear(), 1);
+    }
+
+    void aUnitedKingdomWorkbookLabelsAmountsInPounds_data()
+    {
+        QTest::addColumn<int>("region");
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("United Kingdom") << 2 << QStringLiteral("\u00A3");
+        QTest::newRow("New Zealand") << 0 << QStringLiteral("$");
+        QTest::newRow("Nova Scotia") << 10 << QStringLiteral("$");
+    }
+    void aUnitedKingdomWorkbookLabelsAmountsInPounds()
+    {
+        QFETCH(int, region);
+        QFETCH(QString, symbol);
+        Desk d({2});
+        WriteRegion(*d.store.settings, region);
+        QStringList labels;
+        ModalScript script;
+        script.then(Inside([&](CEdit_Item &dialog) {
+            for (int r = 0; r < 4; ++r)
+                labels << dialog.findChild<QLabel *>(QStringLiteral("rowLabel%1").arg(r))->text();
+            // The loan's rows keep the symbol as the dialog walks on.
+            ButtonOf(dialog, QStringLiteral("Next Item"))->click();
+            labels << dialog.findChild<QLabel *>(QStringLiteral("rowLabel0"))->text();
+        }));
+        d.view()->SelectItem(); // no line: the bank account
+        d.itemMenuEntry(QStringLiteral("&Edit Item"))->trigger();
+        QCOMPARE(labels,
+                 (QStringList{QStringLiteral("OD Limit (%1)").arg(symbol),
+                              QStringLiteral("Interest Rate (%)"), QStringLiteral("OD Rate (%)"),
+                              QStringLiteral("Adjustment (%1)").arg(symbol),
+                              QStringLiteral("Advance (%1)").arg(symbol)}));
     }
 
     void upAndDownMoveBetweenTheYearsMonths()
