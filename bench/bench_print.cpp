@@ -1,8 +1,10 @@
-// A whole workbook to PDF, as `flowmere --pdf OUT.pdf --all` writes it, on workbooks of 100 and
-// 800 scenarios of one company and two years (three pages each: two statements and the Graphs
-// page). Every sheet shows the tab rows, so a job whose sheets each laid out and drew every
-// tab took time growing with the square of the scenarios.
+// A whole workbook to PDF, as `flowmere --pdf OUT.pdf --all` writes it: a new workbook grown to
+// 100 and 800 scenarios, and the synthetic one (longer statements, more sheets a scenario).
+// Every sheet shows the tab rows, so a job whose sheets each laid out and drew every tab took
+// time growing with the square of the scenarios.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,15 +13,24 @@
 #include <QPageSize>
 
 #include "model/workbook.h"
+#include "storage/newdocument.h"
 #include "storage/synthetic.h"
 #include "view/cflowmerestdview.h"
 #include "view/pdfexport.h"
 
 namespace {
 
-void BM_PdfAllScenarios(benchmark::State &state)
+Storage::Document ManyScenarios(int scenarios)
 {
-    Storage::Document document = Storage::SynthesizeWorkbook({int(state.range(0)), 1, 2, 1, 1});
+    Storage::Document document;
+    Storage::NewDocument(document, 0, {2026, 3, 15});
+    for (int s = 1; s < scenarios; ++s)
+        document.root->AddScenario(u"Scenario " + std::u16string(1, char16_t(u'A' + s % 26)), 1, 0);
+    return document;
+}
+
+void WriteAll(benchmark::State &state, Storage::Document &document)
+{
     document.root->Recalculate();
     CFlowmereStdView view(&document);
     view.printSettings() = {true, true, true, true, true};
@@ -36,6 +47,19 @@ void BM_PdfAllScenarios(benchmark::State &state)
     state.counters["MB"] = double(QFile(path).size()) / 1e6;
     QFile::remove(path);
 }
+
+void BM_PdfAllScenarios(benchmark::State &state)
+{
+    Storage::Document document = ManyScenarios(int(state.range(0)));
+    WriteAll(state, document);
+}
 BENCHMARK(BM_PdfAllScenarios)->Arg(100)->Arg(800)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_PdfAllSynthetic(benchmark::State &state)
+{
+    Storage::Document document = Storage::SynthesizeWorkbook({int(state.range(0)), 1, 1, 1, 1});
+    WriteAll(state, document);
+}
+BENCHMARK(BM_PdfAllSynthetic)->Arg(100)->Arg(400)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
