@@ -85,7 +85,11 @@ void RecoveryWriter::Run()
             Storage::Document loaded = Storage::EditHistory::LoadSnapshot(job.snapshot);
             loaded.root->Recalculate();
             loaded.recoveryFile = copy;
-            Storage::WriteRecoveryCopy(loaded, job.dataFolder, job.title, job.path);
+            if (!Storage::WriteRecoveryCopy(loaded, job.dataFolder, job.title, job.path))
+                failure = Storage::RecoveryNamesFor(job.dataFolder, job.title, job.path)
+                              .copy.filename()
+                              .string()
+                    + " could not be written";
             copy = std::move(loaded.recoveryFile);
         } catch (const std::exception &e) {
             // A copy that cannot be written costs only the copy; the edit itself stands.

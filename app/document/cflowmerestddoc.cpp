@@ -167,8 +167,9 @@ void CFlowmereStdDoc::changed()
         m_recoveryFailure.clear();
         try {
             // A copy that cannot be written costs only the copy; the edit itself stands.
-            Storage::WriteRecoveryCopy(m_document, FsPath(m_dataFolder), title.toStdU16String(),
-                                       m_path.toStdU16String());
+            if (!Storage::WriteRecoveryCopy(m_document, FsPath(m_dataFolder),
+                                            title.toStdU16String(), m_path.toStdU16String()))
+                m_recoveryFailure = title + QStringLiteral(" could not be written");
         } catch (const std::exception &e) {
             m_recoveryFailure = QString::fromLocal8Bit(e.what());
             if (m_recoveryFailure.isEmpty())

@@ -14,6 +14,7 @@
 #include "app/frame/lockkeypanes.h"
 #include "app/frame/recentfilelist.h"
 #include "app/frame/usersettings.h"
+#include "app/widgets/elidedlabel.h"
 #include "model/workbook.h"
 #include "view/cflowmerestdview.h"
 
@@ -188,10 +189,16 @@ void CMainFrame::createStatusBar()
     prompt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(prompt, 1);
     // The tightest month of the bank account stays in sight while the prompts come and go.
-    m_lowestBalance = new QLabel(bar);
+    // Cut with "…" on a narrow or magnified window; the tooltip and the line under the bank
+    // block show it whole.
+    m_lowestBalance = new ElidedLabel(bar);
     m_lowestBalance->setObjectName(QStringLiteral("LowestBalance"));
     bar->addPermanentWidget(m_lowestBalance);
-    connect(m_view, &CFlowmereStdView::lowestBalanceChanged, m_lowestBalance, &QLabel::setText);
+    connect(m_view, &CFlowmereStdView::lowestBalanceChanged, m_lowestBalance,
+            [this](const QString &line) {
+                m_lowestBalance->setText(line);
+                m_lowestBalance->setToolTip(line);
+            });
     new LockKeyPanes(bar);
 }
 

@@ -234,6 +234,32 @@ private Q_SLOTS:
         QCOMPARE(Load(b).zoom, 90);
     }
 
+    void aCopyThatCannotBeWrittenIsToldOnceAndStillTried()
+    {
+        Desk d;
+        int shown = -1;
+        ModalScript script;
+        script.then(ChooseRegion(0, &shown));
+        QVERIFY(d.frame.fileNew());
+        // A folder where the copy should go, as a user's stray one named like it.
+        QVERIFY(QDir().mkpath(d.data() + UntitledCopy));
+        QString text;
+        script.then(Press(QMessageBox::Ok, nullptr, &text));
+        ChooseZoom(d.frame, QStringLiteral("120%"));
+        QTRY_COMPARE(script.remaining(), 0);
+        QVERIFY2(text.contains(QDir::toNativeSeparators(d.data())), qPrintable(text));
+        QVERIFY(d.frame.isWindowModified()); // the edit itself stands
+
+        // Not again in this run, though every change still tries.
+        ChooseZoom(d.frame, QStringLiteral("90%"));
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(QDir(d.data()).rmdir(UntitledCopy));
+        ChooseZoom(d.frame, QStringLiteral("110%"));
+        QCOMPARE(d.dataFiles(), QStringList{UntitledCopy});
+        QCOMPARE(Load(d.data() + UntitledCopy).zoom, 110);
+    }
+
     void aLargeWorkbooksCopyIsWrittenBehindTheEditAndNeverOutlivesASave()
     {
         Desk d;
