@@ -54,7 +54,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    Database::CPERT *root() const;
+    const Database::CPERT *root() const; // changed only through an EditTransaction
     void load();
     void showFields();
     // Validates every field and reads them; false (the user told) when one is not a number.

@@ -17,6 +17,8 @@ class QToolBar;
 
 // The main window as the program shows it: adds the Cashflow and Item toolbars, the Display
 // Options command, and remembers its placement and toolbar layout from one run to the next.
+class EditTransaction;
+
 class CFlowmereStdFrame : public CMainFrame
 {
     Q_OBJECT
@@ -85,8 +87,9 @@ private:
     void restoreBars();
     void saveBarsAndPlacement();
     void createEditCommands(QAction *displayOptions, QAction *exportToExcel);
-    // Records the step, selects what the command selects and shows a failure.
-    bool finish(const Edit::Outcome &outcome, const QString &step);
+    // Commits the edit (or takes it back), selects what the command selects and shows a
+    // failure; true when a step was recorded.
+    bool finish(EditTransaction &edit, const Edit::Outcome &outcome);
     bool confirmDelete(const Database::ModelAddress &address);
     void afterUndoRedo();
 

@@ -174,10 +174,8 @@ bool CMainFrame::pageSetup()
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // The margins are saved with the workbook, so a change must reach the file.
-    if (dialog.margins() != m_document.margins()) {
+    if (dialog.margins() != m_document.margins())
         m_document.setMargins(dialog.margins());
-        m_document.recordCompanyStep(QStringLiteral("Page Setup"), {}); // margins only
-    }
     return true;
 }
 

@@ -203,7 +203,7 @@ private Q_SLOTS:
     {
         Desk d;
         Ordinary(d.root(), Item::kExpense, 0).expected[5] = 4242;
-        d.document.recordStep(QStringLiteral("Set up"));
+        d.document.record(QStringLiteral("Set up"));
         // Undo brings back every typed figure; the derived ones are computed again from them.
         d.root().RecalculateChanges();
         const std::vector<uint8_t> before = d.bytes();
@@ -239,7 +239,7 @@ private Q_SLOTS:
         Desk d;
         Ordinary(d.root(), Item::kIncome, 0).expected[3] = 2000000;
         Ordinary(d.root(), Item::kExpense, 0).expected[3] = 500000;
-        d.document.recordStep(QStringLiteral("Set up"));
+        d.document.record(QStringLiteral("Set up"));
         d.select(Statement::kExpensesSection, 0);
         QStringList seen;
         ModalScript script;
@@ -310,7 +310,7 @@ private Q_SLOTS:
     {
         Desk d({1, 3, 12, false, true, true});
         Ordinary(d.root(), Item::kExpense, 0).expected[7] = 8800;
-        d.document.recordStep(QStringLiteral("Set up"));
+        d.document.record(QStringLiteral("Set up"));
         d.select(Statement::kExpensesSection, 0);
         Edit::ItemRef shown;
         QString type;
@@ -374,7 +374,7 @@ private Q_SLOTS:
         Item::CItem &rent = Ordinary(d.root(), Item::kExpense, 0);
         for (size_t m = 0; m < 12; ++m)
             rent.expected[m] = int64_t(m + 1) * 100;
-        d.document.recordStep(QStringLiteral("Set up"));
+        d.document.record(QStringLiteral("Set up"));
         d.select(Statement::kExpensesSection, 0);
         bool enabledBefore = true;
         bool enabledOnMonth = false;
