@@ -303,12 +303,13 @@ bool CFlowmereStdFrame::addCompany()
     QStringList names;
     for (int c = 0; c < root.CompanyCount(); ++c)
         names << Text(root.GetTabView(0).GetScenario(-1).GetCompany(c).name);
-    Dialog::CCompanyDlg dialog({}, names, this);
+    Dialog::CCompanyDlg dialog({}, names, 1.0, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     EditTransaction edit(document(), QStringLiteral("Add Company"));
     return finish(edit,
-                  Edit::AddCompany(edit.root(), dialog.name().toStdU16String(), dialog.copyFrom()));
+                  Edit::AddCompany(edit.root(), dialog.name().toStdU16String(), dialog.copyFrom(),
+                                   dialog.share()));
 }
 
 bool CFlowmereStdFrame::editCompany(int company)
@@ -322,11 +323,13 @@ bool CFlowmereStdFrame::editCompany(int company)
         return false;
     const Database::CCompany &current =
         root.GetTabView(0).GetScenario(scenario).GetCompany(company);
-    Dialog::CCompanyDlg dialog(Text(current.name), std::nullopt, this);
+    Dialog::CCompanyDlg dialog(Text(current.name), std::nullopt, current.share, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     EditTransaction edit(document(), QStringLiteral("Edit Company"));
-    return finish(edit, Edit::EditCompany(edit.root(), company, dialog.name().toStdU16String()));
+    return finish(
+        edit,
+        Edit::EditCompany(edit.root(), company, dialog.name().toStdU16String(), dialog.share()));
 }
 
 bool CFlowmereStdFrame::removeCompany()
