@@ -185,15 +185,16 @@ void CMainFrame::createStatusBar()
     QStatusBar *bar = statusBar();
     // Prompts replace this text while a command is highlighted.
     auto *prompt = new QLabel(QStringLiteral("For Help, press F1"), bar);
-    // On a narrow or magnified window the prompt gives way, so the balance is not cut.
-    prompt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bar->addWidget(prompt, 1);
+    // On a narrow or magnified window the prompt gives way first, then the balance is cut.
+    prompt->setMinimumWidth(1);
+    bar->addWidget(prompt);
     // The tightest month of the bank account stays in sight while the prompts come and go.
     // Cut with "…" on a narrow or magnified window; the tooltip and the line under the bank
     // block show it whole.
     m_lowestBalance = new ElidedLabel(bar);
     m_lowestBalance->setObjectName(QStringLiteral("LowestBalance"));
-    bar->addPermanentWidget(m_lowestBalance);
+    m_lowestBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bar->addPermanentWidget(m_lowestBalance, 1);
     connect(m_view, &CFlowmereStdView::lowestBalanceChanged, m_lowestBalance,
             [this](const QString &line) {
                 m_lowestBalance->setText(line);

@@ -140,6 +140,8 @@ private Q_SLOTS:
         Desk d;
         CFlowmereStdView *view = d.view();
         QVERIFY(QTest::qWaitForWindowExposed(&d.frame));
+        const QImage statement = d.frame.grab().toImage();
+        statement.save(QStringLiteral(FLOWMERE_BINARY_DIR "/dark-window.png"));
         const Sample page = SampleOf(view->grab().toImage());
         QCOMPARE(page.background, QColor(Qt::white));
         QVERIFY(page.readable);
@@ -159,6 +161,7 @@ private Q_SLOTS:
         d.onEditItem([&](Dialog::CEdit_Item &dialog) {
             auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("value0_5"));
             field->setText(QStringLiteral("8,888,888.88"));
+            dialog.grab().save(QStringLiteral(FLOWMERE_BINARY_DIR "/dark-edititem.png"));
             const Sample sample = SampleOf(field->grab().toImage());
             fieldBackground = sample.background;
             fieldReadable = sample.readable;
