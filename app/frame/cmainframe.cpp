@@ -60,7 +60,11 @@ QStringList DroppedDataFiles(const QMimeData *data)
 bool ReadOnlyFile(const QString &path)
 {
     const QFileInfo file(path);
-    return !path.isEmpty() && file.exists() && !file.isWritable();
+    // A file without any write permission is meant to stay as it is, even for root, as the
+    // save itself holds.
+    const QFile::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !path.isEmpty() && file.exists()
+        && (!file.isWritable() || (file.permissions() & write) == 0);
 }
 
 } // namespace

@@ -236,6 +236,33 @@ private Q_SLOTS:
         QCOMPARE(Load(b).zoom, 90);
     }
 
+    void aReadOnlyFileIsMarkedAndSavedUnderANewName()
+    {
+        Desk d;
+        const QString plan = d.file(QStringLiteral("Plan.cfs"));
+        QVERIFY(QFile::copy(QStringLiteral(FLOWMERE_SOURCE_DIR "/examples/example.cfs"), plan));
+        QVERIFY(QFile::setPermissions(plan, QFile::ReadOwner | QFile::ReadGroup));
+        QVERIFY(d.frame.openDocument(plan));
+        QCOMPARE(d.frame.windowTitle(),
+                 QStringLiteral("Plan.cfs (Read-Only)[*] - Flowmere Standard"));
+        const QByteArray before = [&] {
+            QFile file(plan);
+            file.open(QIODevice::ReadOnly);
+            return file.readAll();
+        }();
+        ChooseZoom(d.frame, QStringLiteral("120%"));
+        const QString copy = d.file(QStringLiteral("Plan 2.cfs"));
+        ModalScript script;
+        script.then(SaveAs(copy));
+        QVERIFY(d.frame.fileSave());
+        QCOMPARE(script.remaining(), 0);
+        QFile kept(plan);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), before);
+        QCOMPARE(Load(copy).zoom, 120);
+        QCOMPARE(d.frame.windowTitle(), QStringLiteral("Plan 2.cfs[*] - Flowmere Standard"));
+    }
+
     void aCopyThatCannotBeWrittenIsToldOnceAndStillTried()
     {
         Desk d;

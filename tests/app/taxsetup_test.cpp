@@ -113,6 +113,23 @@ class TaxSetupTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void theRateListShowsWholeYearsAndRates()
+    {
+        // A large font, as a magnified or high-resolution desktop gives: 2010 and 2011 must
+        // still differ.
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPointSizeF(before.pointSizeF() * 2.5);
+        QApplication::setFont(large);
+        Dialog::CTax_Rate_dlg dialog(nullptr);
+        QApplication::setFont(before);
+        auto *rows = dialog.findChild<CMyListCtrl *>(QStringLiteral("rateRows"));
+        QVERIFY(rows);
+        const QFontMetrics metrics = rows->fontMetrics();
+        QVERIFY(rows->columnWidth(1) > metrics.horizontalAdvance(QStringLiteral("2010")));
+        QVERIFY(rows->columnWidth(2) > metrics.horizontalAdvance(QStringLiteral("100.00%")));
+    }
+
     void addOnAWorkbookWithoutTaxCreatesTaxThenDisablesAdd()
     {
         Desk d(9); // a region without tax
