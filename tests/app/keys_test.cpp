@@ -112,7 +112,7 @@ private Q_SLOTS:
                 }
             }
         }
-        QCOMPARE(barLetters.size(), 5);
+        QCOMPARE(barLetters.size(), 6);
     }
 
     void everyKeyReachesItsOwnCommandAlone_data()
@@ -188,6 +188,7 @@ private Q_SLOTS:
         QTest::newRow("Cashflow") << "Cashf&low" << int(Qt::Key_L) << alt;
         QTest::newRow("Item") << "Ite&m" << int(Qt::Key_M) << alt;
         QTest::newRow("Help") << "Hel&p" << int(Qt::Key_P) << alt;
+        QTest::newRow("Analysis") << "A&nalysis" << int(Qt::Key_N) << alt;
         QTest::newRow("F10, the first") << "&File" << int(Qt::Key_F10) << 0;
     }
     void menuLettersAndF10OpenTheMenus()

@@ -26,6 +26,7 @@ QObject *MakeEditItemTest();
 QObject *MakeViewPaintTest();
 QObject *MakeKeysTest();
 QObject *MakeThemeTest();
+QObject *MakeAnalysisTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("ViewPaintTest"), MakeViewPaintTest},
         {QStringLiteral("KeysTest"), MakeKeysTest},
         {QStringLiteral("ThemeTest"), MakeThemeTest},
+        {QStringLiteral("AnalysisTest"), MakeAnalysisTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;
