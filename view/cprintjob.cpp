@@ -67,6 +67,7 @@ void CPrintJob::StartPass()
 {
     const Database::CPERT &root = *m_view.document()->root;
     m_sheet = {};
+    m_tabs.reset();
     m_savedXOffset = 0;
     m_current = m_saved;
     m_current.focus = m_current.focusRow = -1;
@@ -129,7 +130,7 @@ bool CPrintJob::PrintPage(QPainter &painter, const QRect &content, int n)
         const bool draw = m_pageCounter + 1 == n;
         painter.save();
         if (!m_bridgePage) {
-            m_view.PaintSheet(painter, content, m_current, m_sheet, draw);
+            m_view.PaintSheet(painter, content, m_current, m_sheet, draw, &m_tabs);
         } else if (draw) {
             PaintBridgePage(painter, content, *m_view.document()->root, *m_view.baseline()->root,
                             {m_current.scenario, m_current.company, m_current.year});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QRect>
 
 #include "view/paperlayout.h"
@@ -59,6 +61,8 @@ private:
     Selection m_saved;
     Selection m_current;
     Sheet m_sheet;
+    // The tab rows of every sheet, laid out on the first.
+    std::optional<TabRows> m_tabs;
     int m_savedXOffset = 0;
     int m_pageCounter = -1;
     int m_maxPage = -1;

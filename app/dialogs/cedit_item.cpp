@@ -14,12 +14,17 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -57,6 +62,8 @@ bool Ask(QWidget *parent, const QString &question)
 {
     return Ui::AskYesNo(parent, QMessageBox::Warning, QStringLiteral("Warning"), question);
 }
+
+const QKeySequence CopyDownKey(Qt::CTRL | Qt::Key_D);
 
 QPushButton *Button(QWidget *parent, const char *text)
 {
@@ -197,6 +204,15 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
     connect(m_copyDown, &QPushButton::clicked, this, [this] { copyDown(); });
     connect(m_copyToScenarios, &QPushButton::clicked, this, [this] { copyToScenarios(); });
     connect(m_copyPreviousYear, &QPushButton::clicked, this, [this] { copyPreviousYear(); });
+    // Copy Down from the month being typed, without some thirty Tabs to its button; the
+    // focus stays in the field.
+    auto *copyDownKey = new QShortcut(CopyDownKey, this);
+    connect(copyDownKey, &QShortcut::activated, this, [this] {
+        if (m_copyDown->isEnabled())
+            copyDown();
+    });
+    m_copyDown->setToolTip(
+        QStringLiteral("Copy Down (%1)").arg(CopyDownKey.toString(QKeySequence::NativeText)));
     // Typing a year's figures item after item without leaving the keyboard.
     for (QKeySequence keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
@@ -227,9 +243,19 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
     figures->addLayout(where);
     figures->addLayout(m_grid);
     figures->addStretch();
-    auto *main = new QHBoxLayout(this);
+    // On a small or magnified screen the dialog is made to fit and its content scrolls.
+    m_content = new QWidget;
+    auto *main = new QHBoxLayout(m_content);
     main->addLayout(figures, 1);
     main->addLayout(buttons);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_content);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     if (const Database::CPERT *workbook = root()) {
         if (const Database::CTaxSetup *tax = workbook->WorkbookTax()) {
@@ -239,6 +265,28 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
         }
     }
     load();
+}
+
+void CEdit_Item::showEvent(QShowEvent *event)
+{
+    // As large as the content wants, as far as the screen allows; a title bar's room is kept.
+    m_content->layout()->activate();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize wanted = m_content->sizeHint() + QSize(bar, bar);
+    if (const QScreen *shown = screen()) {
+        const QRect room =
+            shown->availableGeometry().adjusted(0, 0, -8, -2 * fontMetrics().height());
+        resize(wanted.boundedTo(room.size()));
+        QRect placed = frameGeometry();
+        if (parentWidget())
+            placed.moveCenter(parentWidget()->window()->frameGeometry().center());
+        placed.moveLeft(std::clamp(placed.left(), room.left(),
+                                   std::max(room.left(), room.right() - placed.width())));
+        placed.moveTop(std::clamp(placed.top(), room.top(),
+                                  std::max(room.top(), room.bottom() - placed.height())));
+        move(placed.topLeft());
+    }
+    QDialog::showEvent(event);
 }
 
 const Database::CPERT *CEdit_Item::root() const
@@ -420,6 +468,10 @@ void CEdit_Item::setCopyButtons(bool enabled)
 
 bool CEdit_Item::eventFilter(QObject *watched, QEvent *event)
 {
+    // A field would take Ctrl+D as "delete the next character"; here it is Copy Down.
+    if (event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent *>(event)->keyCombination() == CopyDownKey[0])
+        return true;
     if (event->type() == QEvent::FocusIn) {
         if (watched == m_name) {
             setCopyButtons(false);

@@ -28,6 +28,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -36,6 +37,16 @@ namespace Dialog {
 using Ui::Text;
 
 namespace {
+
+// The room a dialog has on its screen, less a title bar and frame.
+QSize FitRoom(const QWidget &dialog)
+{
+    const QScreen *screen = dialog.screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int title = 2 * dialog.fontMetrics().height();
+    return screen->availableGeometry().size() - QSize(8, title);
+}
 
 // Every column as wide as its widest text, over all rows: a tree view's own sizing looks only at
 // the rows in view, so amounts further down the list were cut off.
@@ -213,8 +224,10 @@ CFlowmereImporterDlg::CFlowmereImporterDlg(Import::ImportSession session, Hooks 
     setWindowIcon(image(Import::kImageMatching));
     setSizeGripEnabled(true);
     buildLayout();
-    setMinimumSize(575, 510);
-    resize(760, 640);
+    // No larger than a small or magnified screen; the lists give up their height first.
+    const QSize room = FitRoom(*this);
+    setMinimumSize(QSize(575, 510).boundedTo(room));
+    resize(QSize(760, 640).boundedTo(room));
 
     for (int entry = 0; entry < int(Import::ImportSession::FormatEntries().size()); ++entry)
         m_package->addItem(Text(Import::ImportSession::FormatText(entry)));
@@ -654,7 +667,7 @@ CImportPreviewDlg::CImportPreviewDlg(const Import::ImportPreview &preview, const
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(720, 520);
+    resize(QSize(720, 520).boundedTo(FitRoom(*this)));
 }
 
 } // namespace Dialog

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,8 +70,14 @@ CTax_Rate_dlg::CTax_Rate_dlg(Database::CTaxRate *code, QWidget *parent)
     m_list->setObjectName(QStringLiteral("rateRows"));
     m_list->setMultiSelection(true);
     m_list->insertColumn(QStringLiteral("Month"));
-    m_list->insertColumn(QStringLiteral("Year"), Qt::AlignLeft, 40);
-    m_list->insertColumn(QStringLiteral("Rate"), Qt::AlignLeft, 50);
+    // Wide enough for a whole year and rate in the user's font, so 2010 and 2011 differ.
+    const QFontMetrics metrics = m_list->fontMetrics();
+    const int inset = 20;
+    m_list->insertColumn(QStringLiteral("Year"), Qt::AlignLeft,
+                         std::max(40, metrics.horizontalAdvance(QStringLiteral("00000")) + inset));
+    m_list->insertColumn(
+        QStringLiteral("Rate"), Qt::AlignLeft,
+        std::max(50, metrics.horizontalAdvance(QStringLiteral("100.00%")) + inset));
 
     if (m_code) {
         m_codeEdit->setText(Text(m_code->code));

@@ -162,13 +162,22 @@ void CFlowmereStdDoc::changed()
         // A small workbook is written at once: it takes less time than a frame.
         if (m_history.StoredSize() < kWriteBehindFrom)
             settleRecovery();
+        // A copy written behind the edit reports at the next change.
+        const std::optional<std::string> failure = m_recovery.Failure();
+        m_recoveryFailure = failure ? QString::fromStdString(*failure) : QString();
     } else {
         settleRecovery();
+        m_recoveryFailure.clear();
         try {
             // A copy that cannot be written costs only the copy; the edit itself stands.
-            Storage::WriteRecoveryCopy(m_document, FsPath(m_dataFolder), title.toStdU16String(),
-                                       m_path.toStdU16String());
-        } catch (const std::exception &) { }
+            if (!Storage::WriteRecoveryCopy(m_document, FsPath(m_dataFolder),
+                                            title.toStdU16String(), m_path.toStdU16String()))
+                m_recoveryFailure = title + QStringLiteral(" could not be written");
+        } catch (const std::exception &e) {
+            m_recoveryFailure = QString::fromLocal8Bit(e.what());
+            if (m_recoveryFailure.isEmpty())
+                m_recoveryFailure = QStringLiteral("unknown error");
+        }
         m_recovery.Adopt(m_document.recoveryFile);
     }
     // The history compresses the step once the edit is on screen.
@@ -344,4 +353,15 @@ void CFlowmereStdDoc::setMargins(const PageMargins &margins)
     root.marginBottom = margins.bottom;
     root.marginRight = margins.right;
     edit.commit(Edit::Scope::Presentation());
+}
+
+QString CFlowmereStdDoc::takeRecoveryProblem()
+{
+    if (m_recoveryFailure.isEmpty() || m_recoveryProblemTold)
+        return {};
+    m_recoveryProblemTold = true;
+    return QStringLiteral("No recovery copy of your work can be kept in the folder\n%1\n(%2).\n\n"
+                          "Your changes are kept until you close the program; save them to a "
+                          "file. The program keeps trying to write the copy.")
+        .arg(QDir::toNativeSeparators(m_dataFolder), m_recoveryFailure);
 }

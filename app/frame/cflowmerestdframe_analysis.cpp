@@ -28,7 +28,8 @@ void Tell(QWidget *parent, const QString &text)
 
 void CFlowmereStdFrame::createAnalysisMenu()
 {
-    m_analysisMenu = new QMenu(QStringLiteral("&Analysis"), this);
+    // Its A is Add Item's accelerator.
+    m_analysisMenu = new QMenu(QStringLiteral("A&nalysis"), this);
     const auto add = [this](const QString &text, const QString &tip, auto slot) {
         QAction *action = m_analysisMenu->addAction(text);
         action->setStatusTip(tip);
@@ -50,7 +51,7 @@ void CFlowmereStdFrame::createAnalysisMenu()
                          QStringLiteral("Explain, line by line, why the closing bank balance "
                                         "differs from the baseline's"),
                          [this] { bridge(); });
-    add(QStringLiteral("Scenarios at a &Glance..."),
+    add(QStringLiteral("Scenarios &at a Glance..."),
         QStringLiteral("Compare the lowest balance, funding need and last balance of every "
                        "scenario"),
         [this] { scenariosAtAGlance(); });

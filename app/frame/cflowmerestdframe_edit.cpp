@@ -71,13 +71,17 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
         command(C::RemoveYear, Command::RemoveYear, [this] { removeYear(); }),
     };
     QAction *editItemAction = command(C::EditItem, Command::EditItem, [this] { editItem(); });
+    // F2, as in a spreadsheet; Enter on the line is the view's.
+    editItemAction->setShortcuts({editItemAction->shortcut(), QKeySequence(Qt::Key_F2)});
     QAction *addItemAction = command(C::AddItem, Command::AddItem, [this] { addItem(); });
     QAction *merge = command(C::MergeItem, Command::MergeItem, [this] { mergeItem(); });
     QAction *remove = command(C::DeleteItem, Command::DeleteItem, [this] { deleteItem(); });
     QAction *hide = command(C::HideItem, Command::HideItem, [this] { hideItem(); });
     QAction *unhide = command(C::UnhideItem, Command::UnhideItem, [this] { unhideItem(); });
 
-    m_cashflowMenu = new QMenu(QStringLiteral("&Cashflow"), this);
+    // Menu mnemonics keep clear of the accelerators, which would otherwise make both keys
+    // ambiguous and neither work.
+    m_cashflowMenu = new QMenu(QStringLiteral("Cashf&low"), this);
     m_cashflowMenu->addActions({taxSetupAction, displayOptions});
     m_cashflowMenu->addSeparator();
     m_cashflowMenu->addActions({import, exportToExcel});
@@ -89,7 +93,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     }
     menuBar()->insertMenu(helpMenu()->menuAction(), m_cashflowMenu);
 
-    m_itemMenu = new QMenu(QStringLiteral("&Item"), this);
+    m_itemMenu = new QMenu(QStringLiteral("Ite&m"), this);
     m_itemMenu->addAction(editItemAction);
     m_itemMenu->addSeparator();
     m_itemMenu->addActions({addItemAction, merge, remove});
@@ -114,7 +118,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     connect(m_undoAction, &QAction::triggered, this, [this] { undo(); });
     connect(m_redoAction, &QAction::triggered, this, [this] { redo(); });
     // No mnemonic: its letters are the accelerators of Edit Item, Delete Item, Import and
-    // Tax Setup.
+    // Tax Setup. F10 opens the menu bar, and the arrow keys reach it.
     auto *editMenu = new QMenu(QStringLiteral("Edit"), this);
     editMenu->addActions({m_undoAction, m_redoAction});
     menuBar()->insertMenu(viewMenu()->menuAction(), editMenu);
@@ -294,12 +298,13 @@ bool CFlowmereStdFrame::addCompany()
     QStringList names;
     for (int c = 0; c < root.CompanyCount(); ++c)
         names << Text(root.GetTabView(0).GetScenario(-1).GetCompany(c).name);
-    Dialog::CCompanyDlg dialog({}, names, this);
+    Dialog::CCompanyDlg dialog({}, names, 1.0, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     EditTransaction edit(document(), QStringLiteral("Add Company"));
     return finish(edit,
-                  Edit::AddCompany(edit.root(), dialog.name().toStdU16String(), dialog.copyFrom()));
+                  Edit::AddCompany(edit.root(), dialog.name().toStdU16String(), dialog.copyFrom(),
+                                   dialog.share()));
 }
 
 bool CFlowmereStdFrame::editCompany(int company)
@@ -313,11 +318,13 @@ bool CFlowmereStdFrame::editCompany(int company)
         return false;
     const Database::CCompany &current =
         root.GetTabView(0).GetScenario(scenario).GetCompany(company);
-    Dialog::CCompanyDlg dialog(Text(current.name), std::nullopt, this);
+    Dialog::CCompanyDlg dialog(Text(current.name), std::nullopt, current.share, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     EditTransaction edit(document(), QStringLiteral("Edit Company"));
-    return finish(edit, Edit::EditCompany(edit.root(), company, dialog.name().toStdU16String()));
+    return finish(
+        edit,
+        Edit::EditCompany(edit.root(), company, dialog.name().toStdU16String(), dialog.share()));
 }
 
 bool CFlowmereStdFrame::removeCompany()

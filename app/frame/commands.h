@@ -18,8 +18,8 @@ struct Texts
 inline constexpr Texts FileNew{"&New\tCtrl+N", "Create a new document\nNew", "Ctrl+N"};
 inline constexpr Texts FileOpen{"&Open...\tCtrl+O", "Open an existing document\nOpen", "Ctrl+O"};
 inline constexpr Texts FileSave{"&Save\tCtrl+S", "Save the active document\nSave", "Ctrl+S"};
-inline constexpr Texts FileSaveAs{"Save &As...",
-                                  "Save the active document with a new name\nSave As", ""};
+inline constexpr Texts FileSaveAs{
+    "Save &As...", "Save the active document with a new name\nSave As", "Ctrl+Shift+S"};
 inline constexpr Texts FilePrint{"&Print...\tCtrl+P", "Print the active document\nPrint", "Ctrl+P"};
 inline constexpr Texts FilePrintPreview{"Print Pre&view", "Display full pages\nPrint Preview", ""};
 inline constexpr Texts FilePrintSetup{"P&rint Setup...",
@@ -29,7 +29,7 @@ inline constexpr Texts FileExportPdf{
     "Export PDF...", "Write the pages Print would print to a PDF file\nExport PDF", ""};
 inline constexpr Texts RecentFile{"", "Open this document", ""};
 inline constexpr Texts AppExit{"E&xit", "Quit the application; prompts to save documents\nExit",
-                               ""};
+                               "Ctrl+Q"};
 
 inline constexpr Texts ViewFileToolbar{"&File Toolbar",
                                        "Show/Hide File Toolbar\nShow/Hide File Toolbar", ""};
@@ -45,7 +45,7 @@ inline constexpr Texts ViewStatusBar{"&Status Bar", "Show or hide the status bar
 inline constexpr Texts ViewCompareWith{
     "Compare &With...",
     "Show the statement as its differences from a baseline workbook\nCompare With", ""};
-inline constexpr Texts ViewStopComparing{"Stop &Comparing",
+inline constexpr Texts ViewStopComparing{"Stop Com&paring",
                                          "Show the statement itself again\nStop Comparing", ""};
 
 inline constexpr Texts DisplayOptionsDialog{

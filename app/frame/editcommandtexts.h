@@ -35,9 +35,9 @@ inline constexpr Texts EditItem{"&Edit Item \tAlt+E", "Edit Item\nEdit an item i
                                 "Alt+E"};
 inline constexpr Texts AddItem{"&Add Item \tAlt+A", "Add Item\nAdd an item to the Cashflow",
                                "Alt+A"};
-// The menu has always shown Alt+M; it now works too.
+// No accelerator: Alt+M opens the Item menu, whose M then merges.
 inline constexpr Texts MergeItem{"&Merge Item \tAlt+M",
-                                 "Merge Item\nMerge an item in the Cashflow with another", "Alt+M"};
+                                 "Merge Item\nMerge an item in the Cashflow with another", ""};
 inline constexpr Texts DeleteItem{"&Delete Item  \tAlt+D",
                                   "Delete Item\nDelete an item in the Cashflow", "Alt+D"};
 inline constexpr Texts HideItem{"&Hide Item \tAlt+H", "Hide Item\nHide the selected item", "Alt+H"};

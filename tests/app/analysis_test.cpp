@@ -35,7 +35,7 @@ struct Desk : FrameDesk
     }
     QAction *entry(const QString &text) const
     {
-        QAction *found = menuEntry(QStringLiteral("&Analysis"), text);
+        QAction *found = menuEntry(QStringLiteral("A&nalysis"), text);
         if (!found)
             qWarning("no Analysis entry %s", qPrintable(text));
         return found;
@@ -64,7 +64,7 @@ private Q_SLOTS:
     void theMenuHoldsEveryAnswer()
     {
         Desk d;
-        QMenu *menu = d.menu(QStringLiteral("&Analysis"));
+        QMenu *menu = d.menu(QStringLiteral("A&nalysis"));
         QVERIFY(menu);
         QStringList texts;
         for (QAction *action : menu->actions())
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(texts,
                  QStringList({QStringLiteral("&Funding Need..."), QStringLiteral("&Goal Seek..."),
                               QStringLiteral("&Sensitivity..."), QStringLiteral("&Bridge..."),
-                              QStringLiteral("Scenarios at a &Glance...")}));
+                              QStringLiteral("Scenarios &at a Glance...")}));
     }
 
     void fundingNeedShowsTheShortfalls()
@@ -218,7 +218,7 @@ private Q_SLOTS:
             last = table->item(rows - 1, 0)->text();
             static_cast<QDialog *>(dialog)->reject();
         });
-        d.entry(QStringLiteral("Scenarios at a"))->trigger();
+        d.entry(QStringLiteral("Scenarios &at a"))->trigger();
         QCOMPARE(script.remaining(), 0);
         QCOMPARE(rows, d.root().ScenarioCount() + 1);
         QCOMPARE(last, QString::fromStdU16String(d.root().GetTabView(0).GetScenario(-1).GetName()));

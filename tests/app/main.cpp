@@ -25,6 +25,8 @@ QObject *MakeTaxSetupTest();
 QObject *MakeEditItemTest();
 QObject *MakeViewPaintTest();
 QObject *MakeEditTransactionTest();
+QObject *MakeKeysTest();
+QObject *MakeThemeTest();
 QObject *MakeAnalysisTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
@@ -55,6 +57,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("TaxSetupTest"), MakeTaxSetupTest},
         {QStringLiteral("EditItemTest"), MakeEditItemTest},
         {QStringLiteral("ViewPaintTest"), MakeViewPaintTest},
+        {QStringLiteral("KeysTest"), MakeKeysTest},
+        {QStringLiteral("ThemeTest"), MakeThemeTest},
         {QStringLiteral("AnalysisTest"), MakeAnalysisTest},
     };
     QStringList arguments = QApplication::arguments();
