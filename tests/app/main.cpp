@@ -24,6 +24,7 @@ QObject *MakeNumberEditTest();
 QObject *MakeTaxSetupTest();
 QObject *MakeEditItemTest();
 QObject *MakeViewPaintTest();
+QObject *MakeEditTransactionTest();
 QObject *MakeAnalysisTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("CompareTest"), MakeCompareTest},
         {QStringLiteral("ImportTest"), MakeImportTest},
         {QStringLiteral("ListCtrlTest"), MakeListCtrlTest},
+        {QStringLiteral("EditTransactionTest"), MakeEditTransactionTest},
         {QStringLiteral("NumberEditTest"), MakeNumberEditTest},
         {QStringLiteral("TaxSetupTest"), MakeTaxSetupTest},
         {QStringLiteral("EditItemTest"), MakeEditItemTest},
