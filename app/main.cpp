@@ -11,6 +11,8 @@
 
 int main(int argc, char *argv[])
 {
+    // A file-size limit then fails a save with its reason instead of killing the program.
+    FileIo::IgnoreFileSizeSignal();
     // Help, version and usage errors need no display, and a PDF is written without one: the
     // command line is read before the window system is asked for. Qt's own options (-platform,
     // -style ...) are only taken out by QApplication, so with one of those the line is read

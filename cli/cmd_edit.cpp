@@ -41,8 +41,8 @@ const std::map<std::string, Grammar> &Grammars()
         {"--add-scenario", {1, {"--weight", "--copy-from"}}},
         {"--edit-scenario", {1, {"--name", "--weight"}}},
         {"--remove-scenario", {1, {}}},
-        {"--add-company", {1, {"--copy-from"}}},
-        {"--edit-company", {1, {"--name"}}},
+        {"--add-company", {1, {"--copy-from", "--share"}}},
+        {"--edit-company", {1, {"--name", "--share"}}},
         {"--remove-company", {1, {}}},
         {"--add-year", {0, {"--months", "--copy"}}},
         {"--edit-year", {1, {"--year-number", "--start-month", "--months"}}},
@@ -82,6 +82,25 @@ std::optional<long long> ToFigure(const std::string &text, const std::string &wh
     if (ec == std::errc::result_out_of_range && end == text.data() + text.size())
         return std::nullopt;
     return ToNumber<long long>(text, what);
+}
+
+// A share in percent with at most two decimals ("62.5") as a fraction (0.625); the range is
+// the model's to check.
+double ToShare(const std::string &text)
+{
+    const size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    const auto digits = [](const std::string &part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 6 || !digits(whole) || fraction.size() > 2
+        || !digits(fraction) || (point != std::string::npos && fraction.empty()))
+        throw UsageError("--share needs a percentage with at most two decimals, not \"" + text
+                         + "\"");
+    const long long hundredths = std::stoll(whole) * 100
+        + (fraction.empty() ? 0 : std::stoll(fraction) * (fraction.size() == 1 ? 10 : 1));
+    return double(hundredths) / 10000.0;
 }
 
 struct Parsed
@@ -189,12 +208,16 @@ void CheckForm(const Operation &op)
             if (op.Has(option))
                 ToInt(op.options.at(option), option);
         }
+        if (op.Has("--share"))
+            ToShare(op.options.at("--share"));
     } else if (n == "--edit-scenario" || n == "--edit-company") {
         ToInt(op.args[0], n);
         if (!op.Has("--name"))
             throw UsageError(n + " needs --name");
         if (op.Has("--weight"))
             ToInt(op.options.at("--weight"), "--weight");
+        if (op.Has("--share"))
+            ToShare(op.options.at("--share"));
     } else if (n == "--add-year") {
         if (op.Has("--months"))
             ToInt(op.options.at("--months"), "--months");
@@ -372,10 +395,13 @@ Edit::Outcome Apply(Database::CPERT &root, const Operation &op)
     }
     if (n == "--remove-scenario")
         return Edit::RemoveScenario(root, arg(0));
+    std::optional<double> share;
+    if (op.Has("--share"))
+        share = ToShare(op.options.at("--share"));
     if (n == "--add-company")
-        return Edit::AddCompany(root, text(op.args[0]), copyFrom());
+        return Edit::AddCompany(root, text(op.args[0]), copyFrom(), share);
     if (n == "--edit-company")
-        return Edit::EditCompany(root, arg(0), text(op.options.at("--name")));
+        return Edit::EditCompany(root, arg(0), text(op.options.at("--name")), share);
     if (n == "--remove-company")
         return Edit::RemoveCompany(root, arg(0));
     if (n == "--add-year") {

@@ -60,6 +60,15 @@ std::u16string Folded(std::u16string name)
 
 } // namespace
 
+std::u16string XmlText(std::u16string_view text)
+{
+    std::u16string out(text);
+    std::erase_if(out, [](char16_t c) {
+        return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+    });
+    return out;
+}
+
 std::u16string SheetName(int32_t yearNumber, std::u16string_view scenario,
                          std::u16string_view company)
 {
@@ -70,8 +79,10 @@ std::u16string SheetName(int32_t yearNumber, std::u16string_view scenario,
     name += scenario;
     name += u';';
     name += company;
+    // Controls too: a sheet name holds no line breaks or tabs either.
     std::erase_if(name, [](char16_t c) {
-        return std::u16string_view(u"\\/?*[]:").find(c) != std::u16string_view::npos;
+        return c < 0x20 || c == 0xFFFE || c == 0xFFFF
+            || std::u16string_view(u"\\/?*[]:").find(c) != std::u16string_view::npos;
     });
     return WithoutClosingApostrophes(Cut(std::move(name), kSheetNameLimit));
 }

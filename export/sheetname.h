@@ -18,6 +18,13 @@ inline constexpr size_t kSheetNameLimit = 31;
 std::u16string SheetName(int32_t yearNumber, std::u16string_view scenario,
                          std::u16string_view company);
 
+/**
+ * text without the characters XML 1.0 cannot hold at all (controls other than tab, line feed
+ * and carriage return; U+FFFE and U+FFFF), so that a name typed with one still gives a
+ * well-formed spreadsheet. Every text of the exported file goes through it.
+ */
+std::u16string XmlText(std::u16string_view text);
+
 /** Hands out the names of a workbook's sheets, each different from those before it. */
 class SheetNames
 {

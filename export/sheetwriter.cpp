@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "export/formula.h"
+#include "export/sheetname.h"
 #include "export/textwidth.h"
 #include "model/citem.h"
 #include "model/money.h"
@@ -41,7 +42,7 @@ std::string LastModifiedText(int64_t lastModified)
 
 std::string Utf8(const std::u16string &text)
 {
-    return Database::ToUtf8(text);
+    return Database::ToUtf8(XmlText(text));
 }
 
 } // namespace

@@ -415,6 +415,7 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path &path)
 
 void WriteFileDurably(const std::filesystem::path &path, std::span<const uint8_t> bytes)
 {
+    IgnoreFileSizeSignal();
     Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!file.Valid())
         throw FileError(Reason(errno));
@@ -437,6 +438,7 @@ bool WriteFileThrough(const std::filesystem::path &path,
                       const std::function<bool(const std::filesystem::path &temporary)> &produce,
                       const BeforeCommit &beforeCommit)
 {
+    IgnoreFileSizeSignal();
     const Destination destination = Examine(path);
     RemoveStaleTemporaries(destination.target, "tmp");
     const std::filesystem::path temporary = TemporaryName(destination.target, "tmp");

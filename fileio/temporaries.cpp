@@ -146,8 +146,23 @@ void RemoveActiveTemporaries()
     }
 }
 
+void IgnoreFileSizeSignal()
+{
+    // Only the default is replaced: a handler of the program's own stays.
+    struct sigaction current
+    { };
+    if (::sigaction(SIGXFSZ, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+        return;
+    struct sigaction action
+    { };
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
 void InstallSignalCleanup()
 {
+    IgnoreFileSizeSignal();
     struct sigaction action
     { };
     action.sa_handler = OnSignal;

@@ -38,6 +38,14 @@ void RemoveActiveTemporaries();
 void InstallSignalCleanup();
 
 /**
+ * Ignores SIGXFSZ, so that a write beyond the file-size limit (ulimit -f) fails with EFBIG
+ * ("File too large") and is reported and tidied up like a full disk, instead of killing the
+ * process with a temporary left behind. Called by every write here; programs call it at start
+ * too, for writes made by other libraries.
+ */
+void IgnoreFileSizeSignal();
+
+/**
  * The name of a temporary for destination in its folder: short whatever the destination's
  * length, and recognisable as belonging to it ("." + a hash of the name + the process id).
  */

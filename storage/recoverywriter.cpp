@@ -77,6 +77,7 @@ void RecoveryWriter::Run()
         m_waiting.reset();
         m_busy = true;
         std::u16string copy = m_copy;
+        std::optional<std::string> failure;
         lock.unlock();
         try {
             // The snapshot holds the figures of the moment it was taken; the copy gets them as
@@ -84,15 +85,27 @@ void RecoveryWriter::Run()
             Storage::Document loaded = Storage::EditHistory::LoadSnapshot(job.snapshot);
             loaded.root->Recalculate();
             loaded.recoveryFile = copy;
-            Storage::WriteRecoveryCopy(loaded, job.dataFolder, job.title, job.path);
+            if (!Storage::WriteRecoveryCopy(loaded, job.dataFolder, job.title, job.path))
+                failure = Storage::RecoveryNamesFor(job.dataFolder, job.title, job.path)
+                              .copy.filename()
+                              .string()
+                    + " could not be written";
             copy = std::move(loaded.recoveryFile);
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             // A copy that cannot be written costs only the copy; the edit itself stands.
+            failure = e.what();
         }
         lock.lock();
+        m_failure = std::move(failure);
         m_copy = std::move(copy);
         m_busy = false;
         if (!m_waiting)
             m_idle.notify_all();
     }
+}
+
+std::optional<std::string> RecoveryWriter::Failure()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_failure;
 }

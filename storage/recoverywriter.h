@@ -41,6 +41,9 @@ public:
     // The same for a copy about to be deleted: what still waits is not written.
     std::u16string Drop();
 
+    // Why the last copy written could not be, or nothing when it was.
+    std::optional<std::string> Failure();
+
 private:
     void Run();
 
@@ -54,5 +57,6 @@ private:
     bool m_busy = false;
     bool m_stop = false;
     std::u16string m_copy;
+    std::optional<std::string> m_failure;
     std::thread m_thread;
 };

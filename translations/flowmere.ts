@@ -144,34 +144,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Scenario</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Weighting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lowest Balance</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Needed Above Zero</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Needed Within Limit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Last Closing Balance</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>weighted</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The workbook has only one scenario.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -295,6 +267,10 @@
         <source>Copy From</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Share (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CDisplay_Options_dlg</name>
@@ -303,7 +279,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Formating</source>
+        <source>Formatting</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -474,6 +450,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Copy Down (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -623,6 +603,14 @@
 <context>
     <name>CFlowmereStdDoc</name>
     <message>
+        <source> could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Cannot make a new workbook.
 %1</source>
         <translation type="unfinished"></translation>
@@ -657,6 +645,14 @@ Unexpected file format (%1).</source>
         <source>Page Setup</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No recovery copy of your work can be kept in the folder
+%1
+(%2).
+
+Your changes are kept until you close the program; save them to a file. The program keeps trying to write the copy.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CFlowmereStdFrame</name>
@@ -673,7 +669,7 @@ Unexpected file format (%1).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Analysis</source>
+        <source>A&amp;nalysis</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -709,7 +705,7 @@ Unexpected file format (%1).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Scenarios at a &amp;Glance...</source>
+        <source>Scenarios &amp;at a Glance...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -737,11 +733,11 @@ Unexpected file format (%1).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Cashflow</source>
+        <source>Cashf&amp;low</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Item</source>
+        <source>Ite&amp;m</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1035,7 +1031,7 @@ Not in this workbook</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Help</source>
+        <source>Hel&amp;p</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1080,6 +1076,10 @@ Not in this workbook</source>
     </message>
     <message>
         <source>Compare With</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (Read-Only)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1288,6 +1288,18 @@ Not in this workbook</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Analysis pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scenarios at a glance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;OK</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1419,10 +1431,6 @@ Not in this workbook</source>
 </context>
 <context>
     <name>CTax_Rate_dlg</name>
-    <message>
-        <source>Flowmere</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Tax Rate</source>
         <translation type="unfinished"></translation>
@@ -1795,7 +1803,7 @@ Compare With</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Stop &amp;Comparing</source>
+        <source>Stop Com&amp;paring</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2066,10 +2074,6 @@ Redo</source>
         <source>Enter an integer between %1 and %2.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Flowmere</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>FontToolBar</name>
@@ -2207,14 +2211,63 @@ Redo</source>
     </message>
 </context>
 <context>
-    <name>TornadoChart</name>
+    <name>View</name>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Lowest bank balance %1; each item %2 %3 %</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>View</name>
+    <message>
+        <source>Sensitivity: %1 / %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 more item moves the balance less.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 more items move the balance less.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scenario</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weighting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lowest Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Needed Above Zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Needed Within Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Closing Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weighted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scenarios at a Glance: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Total</source>
         <translation type="unfinished"></translation>

@@ -144,34 +144,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Scenario</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Weighting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lowest Balance</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Needed Above Zero</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Needed Within Limit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Last Closing Balance</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>weighted</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The workbook has only one scenario.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -295,15 +267,15 @@
         <source>Copy From</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Share (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CDisplay_Options_dlg</name>
     <message>
         <source>Display Options</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Formating</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -344,6 +316,10 @@
     </message>
     <message>
         <source>C&amp;ancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formatting</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -487,6 +463,10 @@
     </message>
     <message>
         <source>Are you sure you want to lose any changes?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Down (%1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -657,6 +637,22 @@ Unexpected file format (%1).</source>
         <source>Page Setup</source>
         <translation>Page Set-up</translation>
     </message>
+    <message>
+        <source> could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No recovery copy of your work can be kept in the folder
+%1
+(%2).
+
+Your changes are kept until you close the program; save them to a file. The program keeps trying to write the copy.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CFlowmereStdFrame</name>
@@ -670,10 +666,6 @@ Unexpected file format (%1).</source>
     </message>
     <message>
         <source>Analysis</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Analysis</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -709,10 +701,6 @@ Unexpected file format (%1).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Scenarios at a &amp;Glance...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Compare the lowest balance, funding need and last balance of every scenario</source>
         <translation type="unfinished"></translation>
     </message>
@@ -734,14 +722,6 @@ Unexpected file format (%1).</source>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Cashflow</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Item</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -857,6 +837,22 @@ No spreadsheet program on this computer could open it.</source>
     </message>
     <message>
         <source>The import could not be posted; the forecast is unchanged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A&amp;nalysis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scenarios &amp;at a Glance...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cashf&amp;low</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ite&amp;m</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1035,10 +1031,6 @@ Not in this workbook</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Save changes to %1?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1108,6 +1100,14 @@ Not in this workbook</source>
     </message>
     <message>
         <source>%1 written to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hel&amp;p</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (Read-Only)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1307,6 +1307,18 @@ Not in this workbook</source>
         <source>Current</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Analysis pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scenarios at a glance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CRegional_Settings_dlg</name>
@@ -1419,10 +1431,6 @@ Not in this workbook</source>
 </context>
 <context>
     <name>CTax_Rate_dlg</name>
-    <message>
-        <source>Flowmere</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Tax Rate</source>
         <translation type="unfinished"></translation>
@@ -1796,10 +1804,6 @@ Compare With</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Stop &amp;Comparing</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Show the statement itself again
 Stop Comparing</source>
         <translation type="unfinished"></translation>
@@ -2041,6 +2045,10 @@ Undo</source>
 Redo</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stop Com&amp;paring</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>EditDialogs</name>
@@ -2066,10 +2074,6 @@ Redo</source>
     </message>
     <message>
         <source>Enter an integer between %1 and %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Flowmere</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2209,13 +2213,6 @@ Redo</source>
     </message>
 </context>
 <context>
-    <name>TornadoChart</name>
-    <message>
-        <source>Lowest bank balance %1; each item %2 %3 %</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>View</name>
     <message>
         <source>Total</source>
@@ -2247,6 +2244,62 @@ Redo</source>
     </message>
     <message>
         <source>Last Modified: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lowest bank balance %1; each item %2 %3 %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensitivity: %1 / %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 more item moves the balance less.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 more items move the balance less.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scenario</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weighting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lowest Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Needed Above Zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Needed Within Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Closing Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weighted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scenarios at a Glance: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -220,9 +220,11 @@ void CFlowmereStdView::paintEvent(QPaintEvent *)
 }
 
 void CFlowmereStdView::PaintSheet(QPainter &painter, const QRect &content,
-                                  const View::Selection &selection, View::Sheet &sheet, bool draw)
+                                  const View::Selection &selection, View::Sheet &sheet, bool draw,
+                                  std::optional<View::TabRows> *tabs)
 {
     Pass pass;
+    pass.tabs = tabs;
     pass.selection = selection;
     pass.selection.focus = -1;
     pass.selection.focusRow = -1;
@@ -284,8 +286,14 @@ void CFlowmereStdView::Paint(QPainter &painter, const QRect &content, const Pass
     const View::Measure measure = [&metrics](const QString &text) {
         return QSize(metrics.horizontalAdvance(text), metrics.height());
     };
-    const View::TabRows tabs =
-        View::LayoutTabs(root, content, caption.bottom() + 1, sizes, measure);
+    // Every sheet of a job has the same rows: measuring hundreds of labels on each of
+    // thousands of sheets made a job's time grow with the square of the tabs.
+    View::TabRows laidOut;
+    if (!pass.tabs || !pass.tabs->has_value())
+        laidOut = View::LayoutTabs(root, content, caption.bottom() + 1, sizes, measure);
+    if (pass.tabs && !pass.tabs->has_value())
+        *pass.tabs = std::move(laidOut);
+    const View::TabRows &tabs = pass.tabs ? **pass.tabs : laidOut;
     if (!paper)
         m_tabs = tabs;
     Pass current = pass;
@@ -324,6 +332,8 @@ void CFlowmereStdView::PaintTabs(QPainter &painter, const View::TabRows &tabs,
     const int selected[3] = {selection.scenario, selection.company, selection.year};
     const int radiusX = sizes.gap25.h;
     const int radiusY = sizes.gap25.v;
+    // The rows run across the whole content; the panels bound what can be seen of them.
+    const QRect visible = tabs.yearPanel.isEmpty() ? QRect(tabs.scenarioPanel) : tabs.yearPanel;
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int row = 0; row < 3; ++row) {
         const bool focused = selection.focus == -2 - row;
@@ -332,6 +342,9 @@ void CFlowmereStdView::PaintTabs(QPainter &painter, const View::TabRows &tabs,
             const bool isSelected = tab.index == selected[row];
             if (isSelected)
                 chosen = &tab;
+            // Tabs beyond the sheet's or window's edge cost time and, on paper, file size.
+            if (tab.rect.left() > visible.right() || tab.rect.right() < visible.left())
+                continue;
             const TabColours colours = ColoursOf(row, isSelected, focused && isSelected);
             painter.setPen(kBlack);
             painter.setBrush(colours.fill);

@@ -82,10 +82,11 @@ public:
      * selection, at zoom 100 on the painter's device, inside content. The sheet's offsets say
      * which strip and sheet of the statement it is, and it learns what lies beyond. Nothing is
      * drawn unless draw is set; the workbook is expected to be recalculated, and the screen's
-     * layout, scroll bars and check box stay as they are.
+     * layout, scroll bars and check box stay as they are. A job passes tabs, empty at first:
+     * the tab rows are laid out into it on the first sheet and reused on every later one.
      */
     void PaintSheet(QPainter &painter, const QRect &content, const View::Selection &selection,
-                    View::Sheet &sheet, bool draw);
+                    View::Sheet &sheet, bool draw, std::optional<View::TabRows> *tabs = nullptr);
     /** What the last paint laid out. */
     const View::TabRows &tabRows() const { return m_tabs; }
     const View::Rows &rows() const { return m_rows; }
@@ -136,6 +137,8 @@ private:
     {
         View::Selection selection;
         View::Sheet *sheet = nullptr; // paper only
+        // Paper only: the tab rows laid out once for a whole print job.
+        std::optional<View::TabRows> *tabs = nullptr;
         bool draw = true;
         bool paper() const { return sheet != nullptr; }
     };

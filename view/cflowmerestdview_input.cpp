@@ -340,6 +340,17 @@ void CFlowmereStdView::keyPressEvent(QKeyEvent *event)
         m_selection.focus = -1;
         m_selection.focusRow = -1;
         break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter on an item's line opens it, as a double-click does.
+        if (const int kind = SelectedItemKind(); onRow && SpecificSelection() && kind != kNone) {
+            const int index = SelectedItemIndex();
+            SelectItem();
+            Q_EMIT editItemRequested(kind, index);
+            return;
+        }
+        CMainView::keyPressEvent(event);
+        return;
     default:
         CMainView::keyPressEvent(event);
         return;

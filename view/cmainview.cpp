@@ -1,5 +1,6 @@
 #include "cmainview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPalette>
 #include <QScrollBar>
@@ -23,9 +24,23 @@ CMainView::CMainView(QWidget *parent)
     // The box sits on the white page and paints it beneath itself, so showing or moving it
     // while the view paints needs no second paint of the view.
     m_offsetYear->setAutoFillBackground(true);
-    QPalette page = m_offsetYear->palette();
-    page.setColor(m_offsetYear->backgroundRole(), Qt::white);
-    m_offsetYear->setPalette(page);
+    // The statement is drawn on white paper in its own colours whatever the desktop's scheme,
+    // so whatever sits on it takes a light palette too: a dark scheme's light text would
+    // vanish on the page. The scroll bars belong to the window and keep the desktop's.
+    setPalette(PaperPalette());
+    m_horizontal->setPalette(QApplication::palette(m_horizontal));
+    m_vertical->setPalette(QApplication::palette(m_vertical));
+}
+
+QPalette CMainView::PaperPalette()
+{
+    QPalette paper(QColor(240, 240, 240), Qt::white);
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        paper.setColor(role, Qt::white);
+    for (const QPalette::ColorRole role :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        paper.setColor(role, Qt::black);
+    return paper;
 }
 
 void CMainView::ResetScroll()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QWidget>
 
 #include "model/modeladdress.h"
@@ -21,6 +22,9 @@ public:
     static constexpr int kScrollBarRoom = 21;
 
     explicit CMainView(QWidget *parent = nullptr);
+
+    /** Black on white whatever the desktop's colours: the view's and everything on it. */
+    static QPalette PaperPalette();
 
     virtual void ResetScroll();
     virtual void InvalidateAll();

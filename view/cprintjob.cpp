@@ -6,6 +6,7 @@
 
 #include "model/workbook.h"
 #include "storage/document.h"
+#include "view/analysispages.h"
 #include "view/bridgepage.h"
 #include "view/cflowmerestdview.h"
 
@@ -23,13 +24,17 @@ CPrintJob::CPrintJob(CFlowmereStdView &view)
     const Database::CPERT &root = *document->root;
     ResetOutOfRange(m_saved, root.ScenarioCount(), root.CompanyCount(), root.YearCount());
     const bool graphsSelected = m_saved.year >= root.YearCount();
-    m_empty = (!m_settings.cashflow && !m_settings.graphs)
-        || (m_settings.cashflow && !m_settings.graphs && !m_settings.allYears && graphsSelected);
+    m_sheets = (m_settings.cashflow || m_settings.graphs)
+        && !(m_settings.cashflow && !m_settings.graphs && !m_settings.allYears && graphsSelected);
     if (!m_settings.cashflow) {
         // Graphs only: one Graphs page for each company and scenario, whatever the years say.
         m_settings.allYears = false;
         view.printSettings().allYears = false;
     }
+    // Only the analysis pages may be asked for, and they may have nothing to show.
+    StartPass();
+    m_empty = !HasPage();
+    m_pageCounter = -1;
     if (m_empty)
         m_maxPage = 0;
 }
@@ -67,6 +72,7 @@ void CPrintJob::StartPass()
 {
     const Database::CPERT &root = *m_view.document()->root;
     m_sheet = {};
+    m_tabs.reset();
     m_savedXOffset = 0;
     m_current = m_saved;
     m_current.focus = m_current.focusRow = -1;
@@ -75,7 +81,15 @@ void CPrintJob::StartPass()
     m_current.company = FirstCompany();
     m_current.year = FirstYear();
     m_pageCounter = 0;
-    m_bridgePage = false;
+    m_firstScenario = m_current.scenario;
+    m_page = FirstPage();
+    if (!HasPage())
+        Advance(); // stays on a place without a page when the job has none
+}
+
+CPrintJob::Page CPrintJob::FirstPage() const
+{
+    return m_sheets ? Page::Sheet : Page::Scenarios;
 }
 
 bool CPrintJob::BridgeFollows() const
@@ -83,29 +97,75 @@ bool CPrintJob::BridgeFollows() const
     return m_view.baseline() && m_current.year < m_view.document()->root->YearCount();
 }
 
-bool CPrintJob::Advance()
+bool CPrintJob::Step()
 {
     const Database::CPERT &root = *m_view.document()->root;
     const int years = root.YearCount();
     const bool statementYear = m_current.year < years;
-    if (m_settings.allYears && statementYear && m_current.year + 1 < years) {
-        ++m_current.year;
-    } else if (m_settings.graphs && statementYear) {
-        m_current.year = years;
-    } else if (m_settings.allCompanies && m_current.company + 1 < root.CompanyCount()) {
+    m_sheet = {};
+    m_savedXOffset = 0;
+    switch (m_page) {
+    case Page::Sheet:
+        if (BridgeFollows()) {
+            m_page = Page::Bridge;
+            return true;
+        }
+        [[fallthrough]];
+    case Page::Bridge:
+        m_page = Page::Sheet;
+        if (m_settings.allYears && statementYear && m_current.year + 1 < years) {
+            ++m_current.year;
+            return true;
+        }
+        if (m_settings.graphs && statementYear) {
+            m_current.year = years;
+            return true;
+        }
+        m_page = Page::Scenarios;
+        return true;
+    case Page::Scenarios:
+        m_page = Page::Sensitivity;
+        return true;
+    case Page::Sensitivity:
+        break;
+    }
+    if (m_settings.allCompanies && m_current.company + 1 < root.CompanyCount()) {
         ++m_current.company;
-        m_current.year = FirstYear();
     } else if (m_settings.allScenarios && m_current.scenario + 1 < root.ScenarioCount()) {
         ++m_current.scenario;
         // With Companies = Current every scenario prints the company that was chosen.
         m_current.company = FirstCompany();
-        m_current.year = FirstYear();
     } else {
         return false;
     }
-    m_sheet = {};
-    m_savedXOffset = 0;
+    m_current.year = FirstYear();
+    m_page = FirstPage();
     return true;
+}
+
+bool CPrintJob::HasPage() const
+{
+    switch (m_page) {
+    case Page::Sheet:
+    case Page::Bridge:
+        return true;
+    case Page::Scenarios:
+        return m_settings.scenarios && m_current.scenario == m_firstScenario
+            && m_view.document()->root->ScenarioCount() > 1;
+    case Page::Sensitivity:
+        // A consolidated scenario or company has no figures of its own to move.
+        return m_settings.sensitivity && m_current.scenario >= 0 && m_current.company >= 0;
+    }
+    return false;
+}
+
+bool CPrintJob::Advance()
+{
+    while (Step()) {
+        if (HasPage())
+            return true;
+    }
+    return false;
 }
 
 bool CPrintJob::PrintPage(QPainter &painter, const QRect &content, int n)
@@ -127,28 +187,34 @@ bool CPrintJob::PrintPage(QPainter &painter, const QRect &content, int n)
             }
         }
         const bool draw = m_pageCounter + 1 == n;
+        const Database::CPERT &root = *m_view.document()->root;
         painter.save();
-        if (!m_bridgePage) {
-            m_view.PaintSheet(painter, content, m_current, m_sheet, draw);
-        } else if (draw) {
-            PaintBridgePage(painter, content, *m_view.document()->root, *m_view.baseline()->root,
-                            {m_current.scenario, m_current.company, m_current.year});
+        switch (m_page) {
+        case Page::Sheet:
+            m_view.PaintSheet(painter, content, m_current, m_sheet, draw, &m_tabs);
+            break;
+        case Page::Bridge:
+            if (draw)
+                PaintBridgePage(painter, content, root, *m_view.baseline()->root,
+                                {m_current.scenario, m_current.company, m_current.year});
+            break;
+        case Page::Scenarios:
+            if (draw)
+                PaintScenariosPage(painter, content, root, m_current.company);
+            break;
+        case Page::Sensitivity:
+            if (draw)
+                PaintSensitivityPage(painter, content, root, m_current.scenario, m_current.company);
+            break;
         }
         painter.restore();
         ++m_pageCounter;
-        const bool more = !m_bridgePage && (m_sheet.moreDown || m_sheet.moreAcross);
+        const bool more = m_page == Page::Sheet && (m_sheet.moreDown || m_sheet.moreAcross);
         if (more && m_pageCounter < n)
             continue;
-        if (!more) {
-            if (!m_bridgePage && BridgeFollows()) {
-                m_bridgePage = true;
-            } else {
-                m_bridgePage = false;
-                if (!Advance()) {
-                    m_maxPage = m_pageCounter;
-                    return m_pageCounter == n;
-                }
-            }
+        if (!more && !Advance()) {
+            m_maxPage = m_pageCounter;
+            return m_pageCounter == n;
         }
         if (m_pageCounter >= n)
             return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QRect>
 
 #include "view/paperlayout.h"
@@ -17,7 +19,9 @@ namespace View {
  * company (likewise), the statement of each year top to bottom and then strip by strip to the
  * right, and after the years the company's Graphs page, as the view's print settings choose.
  * While the view compares with a baseline, each year's statement is followed by its Bridge
- * page.
+ * page. The analysis pages the settings ask for close each company: its Scenarios at a Glance
+ * (once in the job, with the first scenario printed, as it covers them all) and the Sensitivity
+ * of an ordinary company.
  *
  * A request for page n continues from the page last produced when that lies before n, and
  * otherwise lays the job out again from its start; only page n is drawn. The view's own
@@ -32,7 +36,7 @@ public:
     CPrintJob(const CPrintJob &) = delete;
     CPrintJob &operator=(const CPrintJob &) = delete;
 
-    /** Neither statements nor a Graphs page would be printed. */
+    /** No page at all would be printed. */
     bool IsEmpty() const { return m_empty; }
 
     /**
@@ -48,23 +52,34 @@ public:
     void End();
 
 private:
+    // What the place the job stands at prints: the view's sheets of a statement year or of the
+    // Graphs page (year == YearCount()), or a page of its own.
+    enum class Page { Sheet, Bridge, Scenarios, Sensitivity };
+
     void StartPass();
+    bool Step();
+    bool HasPage() const;
     bool Advance();
     bool BridgeFollows() const;
     int FirstYear() const;
     int FirstCompany() const;
+    Page FirstPage() const;
 
     CFlowmereStdView &m_view;
     PrintSettings m_settings;
     Selection m_saved;
     Selection m_current;
     Sheet m_sheet;
+    // The tab rows of every sheet, laid out on the first.
+    std::optional<TabRows> m_tabs;
     int m_savedXOffset = 0;
     int m_pageCounter = -1;
     int m_maxPage = -1;
     bool m_empty = true;
     bool m_ended = false;
-    bool m_bridgePage = false; // the page being laid out is the year's Bridge page
+    bool m_sheets = false; // statements or Graphs pages are printed
+    int m_firstScenario = 0; // the scenario a pass starts with
+    Page m_page = Page::Sheet;
 };
 
 /** The content rectangle of a sheet of device inside the document's margins (in mm). */

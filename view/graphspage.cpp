@@ -275,9 +275,13 @@ GraphsPageLayout DrawGraphsPage(QPainter &painter, const QRect &page, const Size
             std::max({legendRight, layout.palette.right() + 1, layout.checkBox.right() + 1});
     }
     // No chart without a shown line or without a month to show.
+    const QRect area(QPoint(legendRight + sizes.gap25.h, page.top()), page.bottomRight());
     if (layout.shownCount > 0 && input.series->PointCount() > 0) {
-        const QRect area(QPoint(legendRight + sizes.gap25.h, page.top()), page.bottomRight());
         DrawChart(painter, area, sizes, input, layout);
+    } else if (!input.paper && !area.isEmpty()) {
+        // An empty chart on screen says how to fill it.
+        painter.setPen(kRowText);
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(kGraphsHint));
     }
     painter.restore();
     return layout;

@@ -21,6 +21,9 @@ namespace View {
 inline constexpr QSize kOffsetYearBoxSize(95, 20);
 
 /** What the page shows besides the figures. */
+/** Shown on screen in place of the chart while no line is shown. */
+inline constexpr const char *kGraphsHint = "Click a name in the legend to show its line.";
+
 struct GraphsPageInput
 {
     const Statement::GraphSeries *series = nullptr;

@@ -25,6 +25,9 @@ struct PrintSettings
     bool allYears = false;
     bool cashflow = false;
     bool graphs = false;
+    // The analysis pages after each company's statements and Graphs page.
+    bool scenarios = false; // Scenarios at a Glance, once for each company
+    bool sensitivity = false; // the tornado of an ordinary company
 };
 
 /**

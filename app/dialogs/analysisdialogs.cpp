@@ -8,6 +8,7 @@
 #include "model/kinds.h"
 #include "model/workbook.h"
 #include "statement/format.h"
+#include "view/analysispages.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -466,24 +467,10 @@ ScenariosDialog::ScenariosDialog(const Database::CPERT &root, int company, QWidg
     const auto glance = Analysis::ScenariosAtAGlance(root, company);
     m_table = new QTableWidget(int(glance.size()), 6, this);
     m_table->setObjectName(QStringLiteral("table"));
-    m_table->setHorizontalHeaderLabels(
-        {QCoreApplication::translate("AnalysisDialogs", "Scenario"),
-         QCoreApplication::translate("AnalysisDialogs", "Weighting"),
-         QCoreApplication::translate("AnalysisDialogs", "Lowest Balance"),
-         QCoreApplication::translate("AnalysisDialogs", "Needed Above Zero"),
-         QCoreApplication::translate("AnalysisDialogs", "Needed Within Limit"),
-         QCoreApplication::translate("AnalysisDialogs", "Last Closing Balance")});
+    m_table->setHorizontalHeaderLabels(View::ScenarioGlanceHeaders());
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int r = 0; r < int(glance.size()); ++r) {
-        const Analysis::ScenarioGlance &line = glance[size_t(r)];
-        const QStringList cells = {QString::fromStdU16String(line.name),
-                                   line.scenario < 0
-                                       ? QCoreApplication::translate("AnalysisDialogs", "weighted")
-                                       : QString::number(line.weighting),
-                                   LowestText(root, line.lowest),
-                                   ShortfallText(root, line.need.belowZero),
-                                   ShortfallText(root, line.need.beyondLimit),
-                                   Amount(root, line.lastClosing)};
+        const QStringList cells = View::ScenarioGlanceCells(root, glance[size_t(r)]);
         for (int c = 0; c < int(cells.size()); ++c)
             m_table->setItem(r, c, new QTableWidgetItem(cells[c]));
     }

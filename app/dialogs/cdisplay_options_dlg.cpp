@@ -1,5 +1,6 @@
 #include "app/dialogs/cdisplay_options_dlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -15,7 +16,7 @@ CDisplay_Options_dlg::CDisplay_Options_dlg(const DisplayOptions &options, QWidge
 {
     setWindowTitle(tr("Display Options"));
 
-    auto *formatting = new QGroupBox(tr("Formating"), this);
+    auto *formatting = new QGroupBox(tr("Formatting"), this);
     m_brackets = new QCheckBox(tr("&Brackets"), formatting);
     m_cents = new QCheckBox(tr("&Cents"), formatting);
     m_percentage = new QCheckBox(tr("&Percentage Column"), formatting);
@@ -54,6 +55,10 @@ CDisplay_Options_dlg::CDisplay_Options_dlg(const DisplayOptions &options, QWidge
     layout->addWidget(formatting);
     layout->addWidget(figures);
     layout->addWidget(buttons);
+    // The window manager cuts a title wider than the window ("Displa…ptions"); leave room
+    // for it and the title bar's buttons.
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    setMinimumWidth(title.horizontalAdvance(windowTitle()) + 6 * title.height());
 }
 
 DisplayOptions CDisplay_Options_dlg::options() const

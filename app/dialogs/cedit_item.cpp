@@ -3,6 +3,7 @@
 #include "app/document/documentinterface.h"
 #include "app/document/edittransaction.h"
 #include "app/widgets/cnumberedit.h"
+#include "app/widgets/messages.h"
 #include "model/kinds.h"
 #include "model/months.h"
 #include "model/workbook.h"
@@ -15,24 +16,26 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace Dialog {
 
-namespace {
+using Ui::Text;
 
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
+namespace {
 
 // The labels of the value rows by kind; empty rows are not shown.
 std::array<const char *, 4> RowTexts(int kind)
@@ -65,10 +68,11 @@ std::array<const char *, 4> RowTexts(int kind)
 
 bool Ask(QWidget *parent, const QString &question)
 {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("CEdit_Item", "Warning"),
-                    question, QMessageBox::Yes | QMessageBox::No, parent);
-    return box.exec() == QMessageBox::Yes;
+    return Ui::AskYesNo(parent, QMessageBox::Warning,
+                        QCoreApplication::translate("CEdit_Item", "Warning"), question);
 }
+
+const QKeySequence CopyDownKey(Qt::CTRL | Qt::Key_D);
 
 QPushButton *Button(QWidget *parent, const char *text)
 {
@@ -210,6 +214,15 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
     connect(m_copyDown, &QPushButton::clicked, this, [this] { copyDown(); });
     connect(m_copyToScenarios, &QPushButton::clicked, this, [this] { copyToScenarios(); });
     connect(m_copyPreviousYear, &QPushButton::clicked, this, [this] { copyPreviousYear(); });
+    // Copy Down from the month being typed, without some thirty Tabs to its button; the
+    // focus stays in the field.
+    auto *copyDownKey = new QShortcut(CopyDownKey, this);
+    connect(copyDownKey, &QShortcut::activated, this, [this] {
+        if (m_copyDown->isEnabled())
+            copyDown();
+    });
+    m_copyDown->setToolTip(
+        tr("Copy Down (%1)").arg(CopyDownKey.toString(QKeySequence::NativeText)));
     // Typing a year's figures item after item without leaving the keyboard.
     for (QKeySequence keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
@@ -240,9 +253,19 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
     figures->addLayout(where);
     figures->addLayout(m_grid);
     figures->addStretch();
-    auto *main = new QHBoxLayout(this);
+    // On a small or magnified screen the dialog is made to fit and its content scrolls.
+    m_content = new QWidget;
+    auto *main = new QHBoxLayout(m_content);
     main->addLayout(figures, 1);
     main->addLayout(buttons);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_content);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     if (const Database::CPERT *workbook = root()) {
         if (const Database::CTaxSetup *tax = workbook->WorkbookTax()) {
@@ -252,6 +275,28 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
         }
     }
     load();
+}
+
+void CEdit_Item::showEvent(QShowEvent *event)
+{
+    // As large as the content wants, as far as the screen allows; a title bar's room is kept.
+    m_content->layout()->activate();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize wanted = m_content->sizeHint() + QSize(bar, bar);
+    if (const QScreen *shown = screen()) {
+        const QRect room =
+            shown->availableGeometry().adjusted(0, 0, -8, -2 * fontMetrics().height());
+        resize(wanted.boundedTo(room.size()));
+        QRect placed = frameGeometry();
+        if (parentWidget())
+            placed.moveCenter(parentWidget()->window()->frameGeometry().center());
+        placed.moveLeft(std::clamp(placed.left(), room.left(),
+                                   std::max(room.left(), room.right() - placed.width())));
+        placed.moveTop(std::clamp(placed.top(), room.top(),
+                                  std::max(room.top(), room.bottom() - placed.height())));
+        move(placed.topLeft());
+    }
+    QDialog::showEvent(event);
 }
 
 const Database::CPERT *CEdit_Item::root() const
@@ -432,6 +477,10 @@ void CEdit_Item::setCopyButtons(bool enabled)
 
 bool CEdit_Item::eventFilter(QObject *watched, QEvent *event)
 {
+    // A field would take Ctrl+D as "delete the next character"; here it is Copy Down.
+    if (event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent *>(event)->keyCombination() == CopyDownKey[0])
+        return true;
     if (event->type() == QEvent::FocusIn) {
         if (watched == m_name) {
             setCopyButtons(false);
@@ -468,9 +517,8 @@ bool CEdit_Item::save()
     const Edit::Outcome outcome = Edit::SaveItemFields(edit.root(), m_place, m_fields, newKind);
     edit.commit(outcome);
     if (!outcome.Done()) {
-        QMessageBox box(QMessageBox::Warning, tr("Error"), QString::fromStdString(outcome.message),
-                        QMessageBox::Ok, this);
-        box.exec();
+        Ui::ShowMessage(this, QMessageBox::Warning, tr("Error"),
+                        QString::fromStdString(outcome.message));
         return false;
     }
     if (m_place.item != before) {
@@ -557,9 +605,8 @@ bool CEdit_Item::deleteItem()
         Edit::DeleteItem(edit.root(), m_place.item.kind, m_place.item.index);
     edit.commit(outcome);
     if (!outcome.Done()) {
-        QMessageBox box(QMessageBox::Warning, tr("Error"), QString::fromUtf8(Edit::kFailedToDelete),
-                        QMessageBox::Ok, this);
-        box.exec();
+        Ui::ShowMessage(this, QMessageBox::Warning, tr("Error"),
+                        QString::fromUtf8(Edit::kFailedToDelete));
         return false;
     }
     if (const Database::CYear *year = Edit::YearAt(*root(), m_place))

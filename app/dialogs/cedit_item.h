@@ -51,6 +51,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     const Database::CPERT *root() const; // changed only through an EditTransaction
@@ -85,6 +86,7 @@ private:
     QLabel *m_company;
     QLabel *m_year;
     QGridLayout *m_grid;
+    QWidget *m_content = nullptr; // everything, inside the scroll area
     std::array<QLabel *, 4> m_rowLabels{};
     QString m_currency = QStringLiteral("$");
     QLabel *m_percentLabel;

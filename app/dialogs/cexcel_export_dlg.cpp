@@ -1,5 +1,6 @@
 #include "app/dialogs/cexcel_export_dlg.h"
 
+#include "app/widgets/messages.h"
 #include "export/exporter.h"
 
 #include <QMessageBox>
@@ -93,9 +94,7 @@ void CExcel_Export_Dlg::pollWorker()
         accept();
         return;
     }
-    QMessageBox box(QMessageBox::Critical, tr("Error"), QString::fromStdString(m_failure),
-                    QMessageBox::Ok, this);
-    box.exec();
+    Ui::ShowMessage(this, QMessageBox::Critical, tr("Error"), QString::fromStdString(m_failure));
     done(QDialog::Rejected);
 }
 

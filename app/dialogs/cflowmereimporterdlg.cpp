@@ -5,6 +5,7 @@
 #include "view/monthtexts.h"
 
 #include "app/widgets/cmylistctrl.h"
+#include "app/widgets/messages.h"
 #include "model/months.h"
 
 #include <algorithm>
@@ -29,16 +30,24 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace Dialog {
 
+using Ui::Text;
+
 namespace {
 
-QString Text(std::u16string_view text)
+// The room a dialog has on its screen, less a title bar and frame.
+QSize FitRoom(const QWidget &dialog)
 {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+    const QScreen *screen = dialog.screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int title = 2 * dialog.fontMetrics().height();
+    return screen->availableGeometry().size() - QSize(8, title);
 }
 
 // Every column as wide as its widest text, over all rows: a tree view's own sizing looks only at
@@ -224,8 +233,10 @@ CFlowmereImporterDlg::CFlowmereImporterDlg(Import::ImportSession session, Hooks 
     setWindowIcon(image(Import::kImageMatching));
     setSizeGripEnabled(true);
     buildLayout();
-    setMinimumSize(575, 510);
-    resize(760, 640);
+    // No larger than a small or magnified screen; the lists give up their height first.
+    const QSize room = FitRoom(*this);
+    setMinimumSize(QSize(575, 510).boundedTo(room));
+    resize(QSize(760, 640).boundedTo(room));
 
     for (int entry = 0; entry < int(Import::ImportSession::FormatEntries().size()); ++entry)
         m_package->addItem(Text(Import::ImportSession::FormatText(entry)));
@@ -549,9 +560,7 @@ void CFlowmereImporterDlg::confirm()
     for (size_t i = 0; i < prompts.size(); ++i) {
         const Import::Prompt &prompt = prompts[i];
         if (prompt.kind == Import::Prompt::Kind::Error) {
-            QMessageBox box(QMessageBox::Critical, Text(prompt.caption), Text(prompt.text),
-                            QMessageBox::Ok, this);
-            box.exec();
+            Ui::ShowMessage(this, QMessageBox::Critical, Text(prompt.caption), Text(prompt.text));
             return;
         }
         // The last question is asked over the preview, so that the answer is given knowing
@@ -566,9 +575,7 @@ void CFlowmereImporterDlg::confirm()
                 return;
             continue;
         }
-        QMessageBox box(QMessageBox::Question, Text(prompt.caption), Text(prompt.text),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        if (box.exec() != QMessageBox::Yes)
+        if (!Ui::AskYesNo(this, QMessageBox::Question, Text(prompt.caption), Text(prompt.text)))
             return;
     }
     accept();
@@ -666,7 +673,7 @@ CImportPreviewDlg::CImportPreviewDlg(const Import::ImportPreview &preview, const
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(720, 520);
+    resize(QSize(720, 520).boundedTo(FitRoom(*this)));
 }
 
 } // namespace Dialog

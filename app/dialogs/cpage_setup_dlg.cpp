@@ -1,4 +1,5 @@
 #include "app/dialogs/cpage_setup_dlg.h"
+#include "app/widgets/messages.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -98,9 +99,8 @@ void CPage_Setup_dlg::accept()
         QLineEdit *edit = m_fields[size_t(field)];
         const auto number = ParseWholeNumber(edit->text());
         if (!number) {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere Standard"),
-                            tr("Enter an integer."), QMessageBox::Ok, this);
-            box.exec();
+            Ui::ShowMessage(this, QMessageBox::Warning, QStringLiteral("Flowmere Standard"),
+                            tr("Enter an integer."));
             edit->setFocus();
             edit->selectAll();
             return;

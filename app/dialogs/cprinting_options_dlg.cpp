@@ -35,6 +35,19 @@ CPrinting_Options_dlg::CPrinting_Options_dlg(const View::PrintSettings &settings
     checks->addWidget(m_graphs);
     ranges->addWidget(print);
 
+    // Off unless asked for, and kept by the view from one job to the next.
+    auto *analysis = new QGroupBox(tr("Analysis pages"), this);
+    m_scenarioPages = new QCheckBox(tr("Scenarios at a glance"), analysis);
+    m_sensitivityPages = new QCheckBox(tr("Sensitivity"), analysis);
+    m_scenarioPages->setObjectName(QStringLiteral("scenarioPages"));
+    m_sensitivityPages->setObjectName(QStringLiteral("sensitivityPages"));
+    m_scenarioPages->setChecked(settings.scenarios);
+    m_sensitivityPages->setChecked(settings.sensitivity);
+    auto *analysisChecks = new QVBoxLayout(analysis);
+    analysisChecks->addWidget(m_scenarioPages);
+    analysisChecks->addWidget(m_sensitivityPages);
+    ranges->addWidget(analysis);
+
     auto *buttons = new QDialogButtonBox(Qt::Vertical, this);
     buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
@@ -76,6 +89,8 @@ View::PrintSettings CPrinting_Options_dlg::settings() const
     settings.allYears = m_years.all->isChecked();
     settings.cashflow = m_cashflow->isChecked();
     settings.graphs = m_graphs->isChecked();
+    settings.scenarios = m_scenarioPages->isChecked();
+    settings.sensitivity = m_sensitivityPages->isChecked();
     return settings;
 }
 

@@ -12,9 +12,9 @@ class QRadioButton;
 
 namespace Dialog {
 
-// What the next print job covers: all or the current scenario, company and year, and whether
-// statements, Graphs pages or both go on paper. It edits a copy; the caller stores the result
-// once the job is really going to start.
+// What the next print job covers: all or the current scenario, company and year, whether
+// statements, Graphs pages or both go on paper, and which analysis pages follow each company.
+// It edits a copy; the caller stores the result once the job is really going to start.
 class CPrinting_Options_dlg : public QDialog
 {
     Q_OBJECT
@@ -41,6 +41,8 @@ private:
     Range m_years{};
     QCheckBox *m_cashflow;
     QCheckBox *m_graphs;
+    QCheckBox *m_scenarioPages;
+    QCheckBox *m_sensitivityPages;
 };
 
 } // namespace Dialog

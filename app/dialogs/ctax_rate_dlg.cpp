@@ -2,6 +2,7 @@
 
 #include "app/widgets/cmylistctrl.h"
 #include "app/widgets/cnumberedit.h"
+#include "app/widgets/messages.h"
 #include "model/ctaxsetup.h"
 #include "model/months.h"
 #include "view/monthtexts.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +23,8 @@
 
 namespace Dialog {
 
+using Ui::Text;
+
 namespace {
 
 constexpr int kCodeLength = 3;
@@ -28,16 +32,9 @@ constexpr double kHighestRate = 99.99;
 constexpr int kFirstYear = 1950;
 constexpr int kLastYear = 3000;
 
-QString Text(const std::u16string &text)
-{
-    return QString::fromStdU16String(text);
-}
-
 bool Refuse(QWidget *dialog, QLineEdit *field, const QString &message)
 {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("CTax_Rate_dlg", "Flowmere"),
-                    message, QMessageBox::Ok, dialog);
-    box.exec();
+    Ui::ShowMessage(dialog, QMessageBox::Warning, QStringLiteral("Flowmere"), message);
     field->setFocus();
     field->selectAll();
     return false;
@@ -75,8 +72,14 @@ CTax_Rate_dlg::CTax_Rate_dlg(Database::CTaxRate *code, QWidget *parent)
     m_list->setObjectName(QStringLiteral("rateRows"));
     m_list->setMultiSelection(true);
     m_list->insertColumn(tr("Month"));
-    m_list->insertColumn(tr("Year"), Qt::AlignLeft, 40);
-    m_list->insertColumn(tr("Rate"), Qt::AlignLeft, 50);
+    // Wide enough for a whole year and rate in the user's font, so 2010 and 2011 differ.
+    const QFontMetrics metrics = m_list->fontMetrics();
+    const int inset = 20;
+    m_list->insertColumn(tr("Year"), Qt::AlignLeft,
+                         std::max(40, metrics.horizontalAdvance(QStringLiteral("00000")) + inset));
+    m_list->insertColumn(
+        tr("Rate"), Qt::AlignLeft,
+        std::max(50, metrics.horizontalAdvance(QStringLiteral("100.00%")) + inset));
 
     if (m_code) {
         m_codeEdit->setText(Text(m_code->code));

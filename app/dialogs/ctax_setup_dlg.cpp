@@ -3,6 +3,7 @@
 #include "app/dialogs/ctax_rate_dlg.h"
 #include "app/document/documentinterface.h"
 #include "app/document/edittransaction.h"
+#include "app/widgets/messages.h"
 #include "model/months.h"
 #include "model/workbook.h"
 #include "storage/document.h"
@@ -23,20 +24,15 @@
 
 namespace Dialog {
 
+using Ui::Text;
+
 namespace {
 
 constexpr int kLongestDelay = 12;
 
-QString Text(const std::u16string &text)
-{
-    return QString::fromStdU16String(text);
-}
-
 bool AskYesNo(QWidget *parent, const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, QString(), question, QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    return box.exec() == QMessageBox::Yes;
+    return Ui::AskYesNo(parent, QMessageBox::Question, QString(), question);
 }
 
 QPushButton *Button(QWidget *parent, const QString &text, const QString &name)

@@ -1,5 +1,7 @@
 #include "app/dialogs/editdialogs.h"
 
+#include <cmath>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/widgets/cnumberedit.h"
+#include "app/widgets/messages.h"
 #include "model/months.h"
 #include "view/monthtexts.h"
 
@@ -93,9 +97,7 @@ std::optional<int> ReadInteger(QWidget *dialog, QLineEdit *edit, int low, int hi
                       .arg(high);
     if (message.isEmpty())
         return value;
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("EditDialogs", "Flowmere"),
-                    message, QMessageBox::Ok, dialog);
-    box.exec();
+    Ui::ShowMessage(dialog, QMessageBox::Warning, QStringLiteral("Flowmere"), message);
     edit->setFocus();
     edit->selectAll();
     return std::nullopt;
@@ -137,9 +139,13 @@ void CScenarioDlg::accept()
     QDialog::accept();
 }
 
-CCompanyDlg::CCompanyDlg(const QString &name, std::optional<QStringList> copyFrom, QWidget *parent)
+CCompanyDlg::CCompanyDlg(const QString &name, std::optional<QStringList> copyFrom, double share,
+                         QWidget *parent)
     : QDialog(parent)
     , m_name(Edit(this, QStringLiteral("name"), name))
+    , m_share(new CNumberEdit(this))
+    , m_shownShare(std::llround(share * 10000.0))
+    , m_shareValue(m_shownShare)
 {
     setWindowTitle(copyFrom ? tr("Add Company") : tr("Edit Company"));
     auto *form = new QFormLayout(this);
@@ -148,7 +154,30 @@ CCompanyDlg::CCompanyDlg(const QString &name, std::optional<QStringList> copyFro
         m_copyFrom = CopyFromList(this, QStringList{tr("Blank")} + *copyFrom);
         form->addRow(tr("Copy From"), m_copyFrom);
     }
+    // What consolidation multiplies the company's figures by, which nothing else shows.
+    m_share->setObjectName(QStringLiteral("share"));
+    m_share->SetValue(m_shownShare);
+    m_share->setWhatsThis(QStringLiteral("The part of this company's figures that the "
+                                         "consolidated company takes, 0 to 100 %"));
+    form->addRow(tr("Share (%)"), m_share);
     form->addRow(OkCancel(this));
+}
+
+void CCompanyDlg::accept()
+{
+    std::int64_t hundredths = 0;
+    if (!m_share->Validate(this, 0, 100) || !m_share->Value(hundredths))
+        return;
+    m_shareValue = hundredths;
+    QDialog::accept();
+}
+
+std::optional<double> CCompanyDlg::share() const
+{
+    // An unchanged field keeps the share as stored, which may hold more decimals than it shows.
+    if (m_shareValue == m_shownShare)
+        return std::nullopt;
+    return double(m_shareValue) / 10000.0;
 }
 
 QString CCompanyDlg::name() const

@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
+class CNumberEdit;
 class QButtonGroup;
 class QComboBox;
 class QLineEdit;
@@ -40,19 +42,28 @@ private:
     int m_weightingValue = 0;
 };
 
-// Add Company (with copyFrom names) and Edit Company (without).
+// Add Company (with copyFrom names) and Edit Company (without), with the company's
+// consolidation share in percent.
 class CCompanyDlg : public QDialog
 {
     Q_OBJECT
 public:
-    CCompanyDlg(const QString &name, std::optional<QStringList> copyFrom,
+    // share: a fraction, 1.0 for the whole company.
+    CCompanyDlg(const QString &name, std::optional<QStringList> copyFrom, double share = 1.0,
                 QWidget *parent = nullptr);
     QString name() const;
     int copyFrom() const;
+    // The share as a fraction, or nothing when the field still shows the share it was given.
+    std::optional<double> share() const;
+
+    void accept() override;
 
 private:
     QLineEdit *m_name;
     QComboBox *m_copyFrom = nullptr;
+    CNumberEdit *m_share;
+    std::int64_t m_shownShare = 0; // hundredths of a percent
+    std::int64_t m_shareValue = 0;
 };
 
 // Add Year (with the copy choice) and Edit Year: "Year".

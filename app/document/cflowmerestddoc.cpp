@@ -2,6 +2,7 @@
 
 #include "app/document/edittransaction.h"
 
+#include "app/widgets/messages.h"
 #include "model/edit/scope.h"
 #include "model/tax.h"
 #include "model/workbook.h"
@@ -18,21 +19,13 @@
 #include <exception>
 #include <filesystem>
 
+using Ui::Text;
+
 namespace {
 
 std::filesystem::path FsPath(const QString &path)
 {
     return Storage::ToPath(path.toStdU16String());
-}
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QString Text(const char *text)
-{
-    return QString::fromUtf8(text);
 }
 
 } // namespace
@@ -170,13 +163,23 @@ void CFlowmereStdDoc::changed()
         // A small workbook is written at once: it takes less time than a frame.
         if (m_history.StoredSize() < kWriteBehindFrom)
             settleRecovery();
+        // A copy written behind the edit reports at the next change.
+        const std::optional<std::string> failure = m_recovery.Failure();
+        m_recoveryFailure = failure ? QString::fromStdString(*failure) : QString();
     } else {
         settleRecovery();
+        m_recoveryFailure.clear();
         try {
             // A copy that cannot be written costs only the copy; the edit itself stands.
-            Storage::WriteRecoveryCopy(m_document, FsPath(m_dataFolder), title.toStdU16String(),
-                                       m_path.toStdU16String());
-        } catch (const std::exception &) { }
+            if (!Storage::WriteRecoveryCopy(m_document, FsPath(m_dataFolder),
+                                            title.toStdU16String(), m_path.toStdU16String()))
+                m_recoveryFailure =
+                    title + QCoreApplication::translate("CFlowmereStdDoc", " could not be written");
+        } catch (const std::exception &e) {
+            m_recoveryFailure = QString::fromLocal8Bit(e.what());
+            if (m_recoveryFailure.isEmpty())
+                m_recoveryFailure = QCoreApplication::translate("CFlowmereStdDoc", "unknown error");
+        }
         m_recovery.Adopt(m_document.recoveryFile);
     }
     // The history compresses the step once the edit is on screen.
@@ -355,4 +358,17 @@ void CFlowmereStdDoc::setMargins(const PageMargins &margins)
     root.marginBottom = margins.bottom;
     root.marginRight = margins.right;
     edit.commit(Edit::Scope::Presentation());
+}
+
+QString CFlowmereStdDoc::takeRecoveryProblem()
+{
+    if (m_recoveryFailure.isEmpty() || m_recoveryProblemTold)
+        return {};
+    m_recoveryProblemTold = true;
+    return QCoreApplication::translate(
+               "CFlowmereStdDoc",
+               "No recovery copy of your work can be kept in the folder\n%1\n(%2).\n\n"
+               "Your changes are kept until you close the program; save them to a "
+               "file. The program keeps trying to write the copy.")
+        .arg(QDir::toNativeSeparators(m_dataFolder), m_recoveryFailure);
 }

@@ -60,6 +60,7 @@ public:
     void setMargins(const PageMargins &margins) override;
 
     const Storage::Document *workbook() const override { return &m_document; }
+    QString takeRecoveryProblem() override;
 
     const Storage::Document &document() const { return m_document; }
 
@@ -96,6 +97,9 @@ private:
     // path, so that File Save asks where to put it.
     bool m_restoredUntitled = false;
     QTimer m_compact;
+    // Why the last recovery copy failed (empty when it did not), and whether the user was told.
+    QString m_recoveryFailure;
+    bool m_recoveryProblemTold = false;
     // Last: it finishes its copy before the rest goes.
     RecoveryWriter m_recovery;
 };

@@ -98,6 +98,10 @@ public:
     // redraws on it.
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
+    // The first time in a run that a recovery copy cannot be written: the message for the user,
+    // naming the folder. Empty otherwise; the copies are still tried after every change.
+    virtual QString takeRecoveryProblem() { return {}; }
+
 protected:
     // The edit transaction's side: the workbook to change (null when there is none), the
     // commit of its change as one step, and the taking back of a change never committed.

@@ -6,6 +6,7 @@
 #include "app/dialogs/analysisdialogs.h"
 #include "app/document/documentinterface.h"
 #include "app/document/edittransaction.h"
+#include "app/widgets/messages.h"
 #include "model/edit/editcommands.h"
 #include "model/workbook.h"
 #include "storage/document.h"
@@ -21,17 +22,16 @@ namespace {
 
 void Tell(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information,
-                    QCoreApplication::translate("CFlowmereStdFrame", "Analysis"), text,
-                    QMessageBox::Ok, parent);
-    box.exec();
+    Ui::ShowMessage(parent, QMessageBox::Information,
+                    QCoreApplication::translate("CFlowmereStdFrame", "Analysis"), text);
 }
 
 } // namespace
 
 void CFlowmereStdFrame::createAnalysisMenu()
 {
-    m_analysisMenu = new QMenu(tr("&Analysis"), this);
+    // Its A is Add Item's accelerator.
+    m_analysisMenu = new QMenu(tr("A&nalysis"), this);
     const auto add = [this](const QString &text, const QString &tip, auto slot) {
         QAction *action = m_analysisMenu->addAction(text);
         action->setStatusTip(tip);
@@ -53,7 +53,7 @@ void CFlowmereStdFrame::createAnalysisMenu()
                          tr("Explain, line by line, why the closing bank balance "
                             "differs from the baseline's"),
                          [this] { bridge(); });
-    add(tr("Scenarios at a &Glance..."),
+    add(tr("Scenarios &at a Glance..."),
         tr("Compare the lowest balance, funding need and last balance of every "
            "scenario"),
         [this] { scenariosAtAGlance(); });

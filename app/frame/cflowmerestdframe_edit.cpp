@@ -9,6 +9,7 @@
 #include "app/document/edittransaction.h"
 #include "app/frame/editcommandtexts.h"
 #include "app/frame/usersettings.h"
+#include "app/widgets/messages.h"
 #include "model/kinds.h"
 #include "model/workbook.h"
 #include "storage/document.h"
@@ -23,18 +24,13 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace {
+using Ui::Text;
 
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
+namespace {
 
 bool Ask(QWidget *parent, const QString &title, const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    return box.exec() == QMessageBox::Yes;
+    return Ui::AskYesNo(parent, QMessageBox::Question, title, question);
 }
 
 const Database::CPERT *RootOf(DocumentInterface &document)
@@ -45,9 +41,8 @@ const Database::CPERT *RootOf(DocumentInterface &document)
 
 void ShowError(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("CFlowmereStdFrame", "Error"),
-                    text, QMessageBox::Ok, parent);
-    box.exec();
+    Ui::ShowMessage(parent, QMessageBox::Warning,
+                    QCoreApplication::translate("CFlowmereStdFrame", "Error"), text);
 }
 
 } // namespace
@@ -78,13 +73,17 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
         command(C::RemoveYear, Command::RemoveYear, [this] { removeYear(); }),
     };
     QAction *editItemAction = command(C::EditItem, Command::EditItem, [this] { editItem(); });
+    // F2, as in a spreadsheet; Enter on the line is the view's.
+    editItemAction->setShortcuts({editItemAction->shortcut(), QKeySequence(Qt::Key_F2)});
     QAction *addItemAction = command(C::AddItem, Command::AddItem, [this] { addItem(); });
     QAction *merge = command(C::MergeItem, Command::MergeItem, [this] { mergeItem(); });
     QAction *remove = command(C::DeleteItem, Command::DeleteItem, [this] { deleteItem(); });
     QAction *hide = command(C::HideItem, Command::HideItem, [this] { hideItem(); });
     QAction *unhide = command(C::UnhideItem, Command::UnhideItem, [this] { unhideItem(); });
 
-    m_cashflowMenu = new QMenu(tr("&Cashflow"), this);
+    // Menu mnemonics keep clear of the accelerators, which would otherwise make both keys
+    // ambiguous and neither work.
+    m_cashflowMenu = new QMenu(tr("Cashf&low"), this);
     m_cashflowMenu->addActions({taxSetupAction, displayOptions});
     m_cashflowMenu->addSeparator();
     m_cashflowMenu->addActions({import, exportToExcel});
@@ -96,7 +95,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     }
     menuBar()->insertMenu(helpMenu()->menuAction(), m_cashflowMenu);
 
-    m_itemMenu = new QMenu(tr("&Item"), this);
+    m_itemMenu = new QMenu(tr("Ite&m"), this);
     m_itemMenu->addAction(editItemAction);
     m_itemMenu->addSeparator();
     m_itemMenu->addActions({addItemAction, merge, remove});
@@ -121,7 +120,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     connect(m_undoAction, &QAction::triggered, this, [this] { undo(); });
     connect(m_redoAction, &QAction::triggered, this, [this] { redo(); });
     // No mnemonic: its letters are the accelerators of Edit Item, Delete Item, Import and
-    // Tax Setup.
+    // Tax Setup. F10 opens the menu bar, and the arrow keys reach it.
     auto *editMenu = new QMenu(tr("Edit"), this);
     editMenu->addActions({m_undoAction, m_redoAction});
     menuBar()->insertMenu(viewMenu()->menuAction(), editMenu);
@@ -300,12 +299,13 @@ bool CFlowmereStdFrame::addCompany()
     QStringList names;
     for (int c = 0; c < root.CompanyCount(); ++c)
         names << Text(root.GetTabView(0).GetScenario(-1).GetCompany(c).name);
-    Dialog::CCompanyDlg dialog({}, names, this);
+    Dialog::CCompanyDlg dialog({}, names, 1.0, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     EditTransaction edit(document(), tr("Add Company"));
     return finish(edit,
-                  Edit::AddCompany(edit.root(), dialog.name().toStdU16String(), dialog.copyFrom()));
+                  Edit::AddCompany(edit.root(), dialog.name().toStdU16String(), dialog.copyFrom(),
+                                   dialog.share()));
 }
 
 bool CFlowmereStdFrame::editCompany(int company)
@@ -319,11 +319,13 @@ bool CFlowmereStdFrame::editCompany(int company)
         return false;
     const Database::CCompany &current =
         root.GetTabView(0).GetScenario(scenario).GetCompany(company);
-    Dialog::CCompanyDlg dialog(Text(current.name), std::nullopt, this);
+    Dialog::CCompanyDlg dialog(Text(current.name), std::nullopt, current.share, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     EditTransaction edit(document(), tr("Edit Company"));
-    return finish(edit, Edit::EditCompany(edit.root(), company, dialog.name().toStdU16String()));
+    return finish(
+        edit,
+        Edit::EditCompany(edit.root(), company, dialog.name().toStdU16String(), dialog.share()));
 }
 
 bool CFlowmereStdFrame::removeCompany()

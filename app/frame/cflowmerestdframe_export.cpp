@@ -3,6 +3,7 @@
 
 #include "app/dialogs/cexcel_export_dlg.h"
 #include "app/document/documentinterface.h"
+#include "app/widgets/messages.h"
 #include "model/cpert.h"
 #include "storage/datafile.h"
 #include "storage/document.h"
@@ -12,7 +13,36 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QUrl>
+
+namespace {
+
+// xdg-open starts (and so "succeeds") whether or not any program takes the file, so the
+// desktop's choice for the type is asked first. Where that cannot be told, the opening
+// itself decides.
+bool SomeProgramOpensSpreadsheets()
+{
+    QProcess query;
+    query.start(
+        QStringLiteral("xdg-mime"),
+        {QStringLiteral("query"), QStringLiteral("default"),
+         QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
+    }
+    return query.exitStatus() != QProcess::NormalExit
+        || !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+bool OpenInSpreadsheetProgram(const QString &path)
+{
+    return SomeProgramOpensSpreadsheets() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace
 
 bool CFlowmereStdFrame::exportToExcel()
 {
@@ -41,16 +71,13 @@ bool CFlowmereStdFrame::exportWorkbook(const QString &path)
     if (!dialog.succeeded())
         return false;
     // The program keeps no link to the spreadsheet: it is the user's from here on.
-    const bool opened = m_openWorkbook ? m_openWorkbook(path)
-                                       : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const bool opened = m_openWorkbook ? m_openWorkbook(path) : OpenInSpreadsheetProgram(path);
     if (!opened) {
         // The export itself succeeded; only handing the file over did not.
-        QMessageBox box(QMessageBox::Information, tr("Export To Excel"),
+        Ui::ShowMessage(this, QMessageBox::Information, tr("Export To Excel"),
                         tr("The spreadsheet was saved as\n%1\n\nNo spreadsheet "
                            "program on this computer could open it.")
-                            .arg(QDir::toNativeSeparators(path)),
-                        QMessageBox::Ok, this);
-        box.exec();
+                            .arg(QDir::toNativeSeparators(path)));
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "app/document/documentinterface.h"
 #include "app/document/edittransaction.h"
 #include "app/frame/usersettings.h"
+#include "app/widgets/messages.h"
 #include "import/importpreview.h"
 #include "import/importsession.h"
 #include "import/posting.h"
@@ -16,14 +17,9 @@
 
 #include <QMessageBox>
 
-namespace {
+using Ui::Text;
 
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
+namespace { } // namespace
 
 bool CFlowmereStdFrame::importData()
 {
@@ -99,9 +95,8 @@ bool CFlowmereStdFrame::importData()
     try {
         status = Import::ImportIntoMonth(edit.root(), company, dialog.session().Outcome(),
                                          [this](const std::u16string &message) {
-                                             QMessageBox box(QMessageBox::Warning, tr("Warning"),
-                                                             Text(message), QMessageBox::Ok, this);
-                                             box.exec();
+                                             Ui::ShowMessage(this, QMessageBox::Warning,
+                                                             tr("Warning"), Text(message));
                                          });
     } catch (const std::exception &) {
         status = 1;
@@ -111,10 +106,8 @@ bool CFlowmereStdFrame::importData()
         const QString why = status == Import::kPostingBeyondLimit
             ? QString::fromUtf8(Archive::kMoneyLimitMessage) + QStringLiteral(". ")
             : QString();
-        QMessageBox box(QMessageBox::Warning, tr("Error"),
-                        why + tr("The import could not be posted; the forecast is unchanged."),
-                        QMessageBox::Ok, this);
-        box.exec();
+        Ui::ShowMessage(this, QMessageBox::Warning, tr("Error"),
+                        why + tr("The import could not be posted; the forecast is unchanged."));
         return false;
     }
     edit.commit(Edit::Scope::Everything());

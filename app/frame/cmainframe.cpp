@@ -15,6 +15,8 @@
 #include "app/frame/lockkeypanes.h"
 #include "app/frame/recentfilelist.h"
 #include "app/frame/usersettings.h"
+#include "app/widgets/elidedlabel.h"
+#include "app/widgets/messages.h"
 #include "flowmere/version.h"
 #include "model/workbook.h"
 #include "storage/document.h"
@@ -34,6 +36,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -59,6 +62,16 @@ QStringList DroppedDataFiles(const QMimeData *data)
             files << url.toLocalFile();
     }
     return files;
+}
+
+bool ReadOnlyFile(const QString &path)
+{
+    const QFileInfo file(path);
+    // A file without any write permission is meant to stay as it is, even for root, as the
+    // save itself holds.
+    const QFile::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !path.isEmpty() && file.exists()
+        && (!file.isWritable() || (file.permissions() & write) == 0);
 }
 
 } // namespace
@@ -122,6 +135,8 @@ void CMainFrame::createActions()
     connect(m_saveAsAction, &QAction::triggered, this, [this] { fileSaveAs(); });
     createPrintActions();
     m_exitAction = MakeAction(this, Command::AppExit);
+    // The program has one window, so closing it (Ctrl+W) is quitting.
+    m_exitAction->setShortcuts({m_exitAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+W"))});
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < RecentFileList::Size; ++i) {
         QAction *recent = MakeAction(this, Command::RecentFile);
@@ -183,12 +198,22 @@ void CMainFrame::createStatusBar()
 {
     QStatusBar *bar = statusBar();
     // Prompts replace this text while a command is highlighted.
-    bar->addWidget(new QLabel(tr("For Help, press F1"), bar), 1);
+    auto *prompt = new QLabel(tr("For Help, press F1"), bar);
+    // On a narrow or magnified window the prompt gives way first, then the balance is cut.
+    prompt->setMinimumWidth(1);
+    bar->addWidget(prompt);
     // The tightest month of the bank account stays in sight while the prompts come and go.
-    m_lowestBalance = new QLabel(bar);
+    // Cut with "…" on a narrow or magnified window; the tooltip and the line under the bank
+    // block show it whole.
+    m_lowestBalance = new ElidedLabel(bar);
     m_lowestBalance->setObjectName(QStringLiteral("LowestBalance"));
-    bar->addPermanentWidget(m_lowestBalance);
-    connect(m_view, &CFlowmereStdView::lowestBalanceChanged, m_lowestBalance, &QLabel::setText);
+    m_lowestBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bar->addPermanentWidget(m_lowestBalance, 1);
+    connect(m_view, &CFlowmereStdView::lowestBalanceChanged, m_lowestBalance,
+            [this](const QString &line) {
+                m_lowestBalance->setText(line);
+                m_lowestBalance->setToolTip(line);
+            });
     new LockKeyPanes(bar);
 }
 
@@ -223,12 +248,21 @@ void CMainFrame::createMenus()
     connect(m_stopCompareAction, &QAction::triggered, this, &CMainFrame::stopComparing);
     m_viewMenu->addActions({m_compareAction, m_stopCompareAction});
 
-    m_helpMenu = menuBar()->addMenu(tr("&Help"));
+    m_helpMenu = menuBar()->addMenu(tr("Hel&p"));
     m_helpMenu->addActions({m_helpTopicsAction, m_aboutAction});
     if (m_updateAction) {
         m_helpMenu->addSeparator();
         m_helpMenu->addAction(m_updateAction);
     }
+
+    // F10 opens the first menu, as on other desktops; the arrows then reach every menu,
+    // Edit too, whose letters all belong to accelerators.
+    auto *menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("menuBarKey"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(menuKey, &QAction::triggered, this,
+            [this] { menuBar()->setActiveAction(m_fileMenu->menuAction()); });
+    addAction(menuKey);
 }
 
 void CMainFrame::updateRecentFileMenu()
@@ -250,10 +284,9 @@ bool CMainFrame::saveModified()
 {
     if (!m_document.isModified())
         return true;
-    QMessageBox box(QMessageBox::Warning, ProgramName,
-                    tr("Save changes to %1?").arg(m_document.title()),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    switch (box.exec()) {
+    switch (Ui::ShowMessage(this, QMessageBox::Warning, ProgramName,
+                            tr("Save changes to %1?").arg(m_document.title()),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return fileSave();
     case QMessageBox::No:
@@ -318,6 +351,7 @@ void CMainFrame::openRecentFile(int index)
 void CMainFrame::initialUpdate(const QString &openedPath)
 {
     m_hasDocument = true;
+    m_readOnly = ReadOnlyFile(m_document.path());
     // A new workbook starts on its first scenario, company and year, scrolled to the top.
     m_view->setDocument(m_document.workbook());
     showDocumentSettings();
@@ -325,9 +359,8 @@ void CMainFrame::initialUpdate(const QString &openedPath)
         if (restored->fromDataFile)
             m_recentFiles.add(QString::fromStdU16String(restored->documentPath));
         documentChanged();
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Flowmere"),
-                        QString::fromStdU16String(restored->message), QMessageBox::Ok, this);
-        box.exec();
+        Ui::ShowMessage(this, QMessageBox::NoIcon, QStringLiteral("Flowmere"),
+                        QString::fromStdU16String(restored->message));
         m_document.setModified(true);
     } else if (!openedPath.isEmpty()) {
         const QString path = m_document.path();
@@ -339,7 +372,8 @@ void CMainFrame::initialUpdate(const QString &openedPath)
 bool CMainFrame::fileSave()
 {
     const QString path = m_document.path();
-    return path.isEmpty() ? fileSaveAs() : saveTo(path);
+    // A file the user may not write is kept as it is; the work goes to a new name instead.
+    return path.isEmpty() || ReadOnlyFile(path) ? fileSaveAs() : saveTo(path);
 }
 
 bool CMainFrame::fileSaveAs()
@@ -365,15 +399,14 @@ bool CMainFrame::saveTo(const QString &path)
         return false;
     }
     m_document.setModified(false);
+    m_readOnly = ReadOnlyFile(m_document.path());
     documentChanged();
     return true;
 }
 
 void CMainFrame::showError(const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, title.isEmpty() ? ProgramName : title, text,
-                    QMessageBox::Ok, this);
-    box.exec();
+    Ui::ShowMessage(this, QMessageBox::Warning, title.isEmpty() ? ProgramName : title, text);
 }
 
 void CMainFrame::showDocumentSettings()
@@ -474,12 +507,20 @@ void CMainFrame::stopComparing()
 void CMainFrame::documentChanged()
 {
     m_stopCompareAction->setEnabled(m_view->comparing());
-    setWindowTitle(QStringLiteral("%1[*] - %2").arg(m_document.title(), ProgramName));
+    const QString readOnly = m_readOnly ? tr(" (Read-Only)") : QString();
+    setWindowTitle(QStringLiteral("%1%2[*] - %3").arg(m_document.title(), readOnly, ProgramName));
     setWindowModified(m_document.isModified());
     m_saveAction->setEnabled(m_document.isModified());
 
     m_view->setZoom(m_document.zoom());
     m_view->update();
+
+    // Told once the change is on screen, not in the middle of the command that made it.
+    if (const QString problem = m_document.takeRecoveryProblem(); !problem.isEmpty()) {
+        QTimer::singleShot(0, this, [this, problem] {
+            Ui::ShowMessage(this, QMessageBox::Warning, ProgramName, problem);
+        });
+    }
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent *event)

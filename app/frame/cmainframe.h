@@ -128,6 +128,10 @@ private:
     QAction *m_pageSetupAction = nullptr;
     QAction *m_exportPdfAction = nullptr;
     std::unique_ptr<QPrinter> m_printer;
+    // Printing Options has been accepted in this run, so its ticks are the user's.
+    bool m_printTicksChosen = false;
+    // The open file may not be written: the title says so and Save asks for a new name.
+    bool m_readOnly = false;
     QPointer<CMy_Preview> m_preview;
     QPointer<HelpWindow> m_help;
     QAction *m_helpTopicsAction = nullptr;

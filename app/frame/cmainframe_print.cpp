@@ -8,6 +8,7 @@
 #include "app/document/documentinterface.h"
 #include "app/frame/commands.h"
 #include "app/frame/usersettings.h"
+#include "app/widgets/messages.h"
 #include "view/cflowmerestdview.h"
 #include "view/cprintjob.h"
 #include "view/pdfexport.h"
@@ -17,17 +18,50 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 
+namespace {
+
+// A printer, for desktops without an icon theme: the style has none, and its floppy disk is
+// Save's.
+QIcon PrinterIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal u = size / 16.0;
+        painter.scale(u, u);
+        painter.setPen(QPen(QColor(40, 40, 40), 1.0));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(4.5, 1.5, 7, 5)); // the paper going in
+        painter.setBrush(QColor(120, 120, 130));
+        painter.drawRoundedRect(QRectF(1.5, 5.5, 13, 6), 1.5, 1.5); // the body
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(4.5, 9.5, 7, 5)); // the page coming out
+        painter.setPen(QPen(QColor(90, 90, 90), 0.8));
+        painter.drawLine(QPointF(6, 11.5), QPointF(10, 11.5));
+        painter.drawLine(QPointF(6, 13), QPointF(10, 13));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
 void CMainFrame::createPrintActions()
 {
     m_printAction = MakeAction(this, Command::FilePrint);
-    m_printAction->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
-                                            style()->standardIcon(QStyle::SP_DriveFDIcon)));
+    m_printAction->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), PrinterIcon()));
     connect(m_printAction, &QAction::triggered, this, [this] { filePrint(); });
     m_previewAction = MakeAction(this, Command::FilePrintPreview);
     m_previewAction->setIcon(
@@ -64,9 +98,11 @@ QPrinter &CMainFrame::printer()
 bool CMainFrame::preparePrinting(bool withPrintDialog)
 {
     CFlowmereStdView &view = *m_view;
+    // The first job of a run ticks what is shown; later ones keep the user's last ticks.
+    const View::PrintSettings &last = view.printSettings();
     Dialog::CPrinting_Options_dlg options(
-        view.printSettings(), view.StatementShown(), view.GraphsShown(), [this] { pageSetup(); },
-        this);
+        last, m_printTicksChosen ? last.cashflow : view.StatementShown(),
+        m_printTicksChosen ? last.graphs : view.GraphsShown(), [this] { pageSetup(); }, this);
     if (options.exec() != QDialog::Accepted)
         return false;
     if (withPrintDialog) {
@@ -75,15 +111,15 @@ bool CMainFrame::preparePrinting(bool withPrintDialog)
             return false;
     }
     view.printSettings() = options.settings();
+    m_printTicksChosen = true;
     return true;
 }
 
 bool CMainFrame::runPrintJob()
 {
     if (View::PrintSheets(*m_view, printer()) < 0) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere Standard"),
-                        tr("Could not start print job."), QMessageBox::Ok, this);
-        box.exec();
+        Ui::ShowMessage(this, QMessageBox::Warning, QStringLiteral("Flowmere Standard"),
+                        tr("Could not start print job."));
         return false;
     }
     return true;

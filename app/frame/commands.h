@@ -28,7 +28,8 @@ inline constexpr Texts FileSave{QT_TRANSLATE_NOOP("Command", "&Save\tCtrl+S"),
                                 "Ctrl+S"};
 inline constexpr Texts FileSaveAs{
     QT_TRANSLATE_NOOP("Command", "Save &As..."),
-    QT_TRANSLATE_NOOP("Command", "Save the active document with a new name\nSave As"), ""};
+    QT_TRANSLATE_NOOP("Command", "Save the active document with a new name\nSave As"),
+    "Ctrl+Shift+S"};
 inline constexpr Texts FilePrint{QT_TRANSLATE_NOOP("Command", "&Print...\tCtrl+P"),
                                  QT_TRANSLATE_NOOP("Command", "Print the active document\nPrint"),
                                  "Ctrl+P"};
@@ -46,7 +47,8 @@ inline constexpr Texts FileExportPdf{
 inline constexpr Texts RecentFile{"", QT_TRANSLATE_NOOP("Command", "Open this document"), ""};
 inline constexpr Texts AppExit{
     QT_TRANSLATE_NOOP("Command", "E&xit"),
-    QT_TRANSLATE_NOOP("Command", "Quit the application; prompts to save documents\nExit"), ""};
+    QT_TRANSLATE_NOOP("Command", "Quit the application; prompts to save documents\nExit"),
+    "Ctrl+Q"};
 
 inline constexpr Texts ViewFileToolbar{
     QT_TRANSLATE_NOOP("Command", "&File Toolbar"),
@@ -70,7 +72,7 @@ inline constexpr Texts ViewCompareWith{
         "Command", "Show the statement as its differences from a baseline workbook\nCompare With"),
     ""};
 inline constexpr Texts ViewStopComparing{
-    QT_TRANSLATE_NOOP("Command", "Stop &Comparing"),
+    QT_TRANSLATE_NOOP("Command", "Stop Com&paring"),
     QT_TRANSLATE_NOOP("Command", "Show the statement itself again\nStop Comparing"), ""};
 
 inline constexpr Texts DisplayOptionsDialog{

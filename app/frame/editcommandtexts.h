@@ -49,11 +49,10 @@ inline constexpr Texts EditItem{
 inline constexpr Texts AddItem{
     QT_TRANSLATE_NOOP("Command", "&Add Item \tAlt+A"),
     QT_TRANSLATE_NOOP("Command", "Add Item\nAdd an item to the Cashflow"), "Alt+A"};
-// The menu has always shown Alt+M; it now works too.
+// No accelerator: Alt+M opens the Item menu, whose M then merges.
 inline constexpr Texts MergeItem{
     QT_TRANSLATE_NOOP("Command", "&Merge Item \tAlt+M"),
-    QT_TRANSLATE_NOOP("Command", "Merge Item\nMerge an item in the Cashflow with another"),
-    "Alt+M"};
+    QT_TRANSLATE_NOOP("Command", "Merge Item\nMerge an item in the Cashflow with another"), ""};
 inline constexpr Texts DeleteItem{
     QT_TRANSLATE_NOOP("Command", "&Delete Item  \tAlt+D"),
     QT_TRANSLATE_NOOP("Command", "Delete Item\nDelete an item in the Cashflow"), "Alt+D"};

@@ -3,6 +3,7 @@
 #include "app/frame/usersettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -34,8 +35,10 @@ void RecentFileList::save(QSettings &settings) const
     }
 }
 
-void RecentFileList::add(const QString &path)
+void RecentFileList::add(const QString &given)
 {
+    // Always the full path, so that one file is one entry however it was named.
+    const QString path = given.isEmpty() ? given : QFileInfo(given).absoluteFilePath();
     m_files.removeAll(path);
     m_files.prepend(path);
     while (m_files.size() > Size)
@@ -60,8 +63,9 @@ QString RecentFileList::displayName(const QString &path, int maxLength)
     const QString ellipsis = QStringLiteral("...") + QDir::separator();
     const QStringList parts = shown.split(QDir::separator());
     QString tail = parts.last();
+    // A name too long for the width still shows that it lies in a folder, like its neighbours.
     if (ellipsis.size() + tail.size() > maxLength)
-        return tail;
+        return ellipsis + tail;
     for (qsizetype i = parts.size() - 2; i >= 0; --i) {
         const QString longer = parts[i] + QDir::separator() + tail;
         if (ellipsis.size() + longer.size() > maxLength)

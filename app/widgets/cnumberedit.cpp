@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/widgets/messages.h"
 #include "model/calculator.h"
 
 namespace {
@@ -59,9 +60,7 @@ QString Group(const std::string &plain)
 
 CNumberEdit::CNumberEdit(QWidget *parent)
     : QLineEdit(parent)
-{
-    SetBackgroundColour(m_background);
-}
+{ }
 
 QString CNumberEdit::Format(double value)
 {
@@ -136,6 +135,8 @@ bool CNumberEdit::IsExpression(const QString &text) const
 
 bool CNumberEdit::Number(double &value) const
 {
+    if (!IsExpression(text()) && Mistyped(text()))
+        return false;
     const std::optional<double> number =
         IsExpression(text()) ? Evaluate(text()) : ParseNumber(text());
     if (!number)
@@ -160,9 +161,8 @@ bool CNumberEdit::Value(std::int64_t &hundredths) const
 
 void CNumberEdit::Complain(QWidget *parent, const QString &message)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Flowmere"), message, QMessageBox::Ok,
-                    parent ? parent : this);
-    box.exec();
+    Ui::ShowMessage(parent ? parent : this, QMessageBox::Warning, QStringLiteral("Flowmere"),
+                    message);
     setFocus();
     selectAll();
 }
@@ -193,8 +193,14 @@ bool CNumberEdit::Validate(QWidget *parent, double min, double max)
 void CNumberEdit::SetBackgroundColour(const QColor &colour)
 {
     m_background = colour;
+    if (!colour.isValid()) {
+        setPalette(QPalette());
+        return;
+    }
+    // A chosen fill takes a text colour that reads on it.
     QPalette colours = palette();
     colours.setColor(QPalette::Base, colour);
+    colours.setColor(QPalette::Text, colour.lightness() < 128 ? Qt::white : Qt::black);
     setPalette(colours);
 }
 
@@ -220,24 +226,36 @@ void CNumberEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+bool CNumberEdit::Mistyped(const QString &text)
+{
+    // Two decimal points or doubled separators are a slip of the finger: reading the leading
+    // number would quietly store another figure ("10.5.5" as 10.50, "12,,3..4" as 123.00).
+    return text.count(QLatin1Char('.')) > 1 || text.contains(QLatin1String(",,"))
+        || text.contains(QLatin1String(",.")) || text.contains(QLatin1String(".,"));
+}
+
+bool CNumberEdit::Refused(const QString &text) const
+{
+    return IsExpression(text) ? !Evaluate(text) : Mistyped(text);
+}
+
 void CNumberEdit::Reformat()
 {
-    if (!IsExpression(text())) {
-        SetText(text());
+    if (!Refused(text())) {
+        if (IsExpression(text()))
+            SetNumber(*Evaluate(text()));
+        else
+            SetText(text());
         return;
     }
-    if (const std::optional<double> value = Evaluate(text())) {
-        SetNumber(*value);
-        return;
-    }
-    // A calculation that does not work out stays for the user to mend. Told once the focus
-    // change is over, so that the message box does not fight it.
+    // What cannot be read stays for the user to mend. Told once the focus change is over, so
+    // that the message box does not fight it.
     QTimer::singleShot(0, this, [this] {
         // Not while another message is up, such as the one a save gives for this field.
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal != window())
             return;
-        if (IsExpression(text()) && !Evaluate(text()) && !hasFocus() && isVisible())
+        if (Refused(text()) && !hasFocus() && isVisible())
             Complain(window(), tr("Enter a number."));
     });
 }

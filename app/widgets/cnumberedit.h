@@ -66,9 +66,13 @@ protected:
 
 private:
     bool IsExpression(const QString &text) const;
+    static bool Mistyped(const QString &text);
+    // Leaving the field keeps such a text and says so rather than store another figure.
+    bool Refused(const QString &text) const;
     void Reformat();
     void Complain(QWidget *parent, const QString &message);
 
-    QColor m_background = Qt::white;
+    // None: the palette's own field colour, so that a dark desktop stays readable.
+    QColor m_background;
     bool m_expressions = false;
 };

@@ -358,11 +358,24 @@ Outcome RemoveScenario(CPERT &root, int index)
     return out;
 }
 
-Outcome AddCompany(CPERT &root, std::u16string_view name, int copyFrom)
+namespace {
+
+bool ShareInRange(std::optional<double> share)
+{
+    return !share || (*share >= 0.0 && *share <= 1.0);
+}
+
+const char *const kShareRange = "the share must be between 0 and 100 %";
+
+} // namespace
+
+Outcome AddCompany(CPERT &root, std::u16string_view name, int copyFrom, std::optional<double> share)
 {
     if (!InRange(copyFrom, 0, root.CompanyCount()))
         return Refused("there is no company " + std::to_string(int64_t(copyFrom) - 1) + " to copy");
-    if (root.AddCompany(Database::TrimName(name), 1.0, copyFrom) != 0)
+    if (!ShareInRange(share))
+        return Refused(kShareRange);
+    if (root.AddCompany(Database::TrimName(name), share.value_or(1.0), copyFrom) != 0)
         return Refused("the company could not be added");
     if (root.CompanyCount() == 2)
         root.SetCompanyHidden(-1, false);
@@ -371,11 +384,14 @@ Outcome AddCompany(CPERT &root, std::u16string_view name, int copyFrom)
     return out;
 }
 
-Outcome EditCompany(CPERT &root, int index, std::u16string_view name)
+Outcome EditCompany(CPERT &root, int index, std::u16string_view name, std::optional<double> share)
 {
     if (!InRange(index, 0, root.CompanyCount() - 1))
         return Refused("there is no company " + std::to_string(index));
-    if (root.EditCompany(index, Database::TrimName(name), 1.0, false) != 0)
+    if (!ShareInRange(share))
+        return Refused(kShareRange);
+    if (root.EditCompany(index, Database::TrimName(name), share.value_or(1.0), share.has_value())
+        != 0)
         return Refused("the company could not be changed");
     return Modified();
 }

@@ -73,9 +73,16 @@ Outcome AddScenario(Database::CPERT &root, std::u16string_view name, int weighti
 Outcome EditScenario(Database::CPERT &root, int index, std::u16string_view name,
                      std::optional<int> weighting);
 Outcome RemoveScenario(Database::CPERT &root, int index);
-Outcome AddCompany(Database::CPERT &root, std::u16string_view name, int copyFrom);
-/** Renames; the companies keep their consolidation shares. */
-Outcome EditCompany(Database::CPERT &root, int index, std::u16string_view name);
+/**
+ * share: the consolidation share as a fraction (0.0 to 1.0, at most four decimals: 0 to 100 %
+ * with two), refused outside that range; without it a new company takes 1.0 and an edited one
+ * keeps its own.
+ */
+Outcome AddCompany(Database::CPERT &root, std::u16string_view name, int copyFrom,
+                   std::optional<double> share = std::nullopt);
+/** Renames; the companies keep their consolidation shares unless share is given. */
+Outcome EditCompany(Database::CPERT &root, int index, std::u16string_view name,
+                    std::optional<double> share = std::nullopt);
 Outcome RemoveCompany(Database::CPERT &root, int index);
 
 // Years.

@@ -1,6 +1,7 @@
 // The Analysis menu: each dialog opened from the menu and run; Goal Seek applied as one step,
 // undone, and applied as a new scenario.
 #include "analysis/balances.h"
+#include "analysis/sensitivity.h"
 #include "app/dialogs/analysisdialogs.h"
 #include "app/frame/cflowmerestdframe.h"
 #include "app/widgets/analysischarts.h"
@@ -8,17 +9,21 @@
 #include "model/workbook.h"
 #include "statement/lowestbalance.h"
 #include "storage/datafile.h"
+#include "view/analysispages.h"
 #include "view/cflowmerestdview.h"
 
 #include "framedesk.h"
+#include "pdfsupport.h"
 #include "testsupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -35,7 +40,7 @@ struct Desk : FrameDesk
     }
     QAction *entry(const QString &text) const
     {
-        QAction *found = menuEntry(QStringLiteral("&Analysis"), text);
+        QAction *found = menuEntry(QStringLiteral("A&nalysis"), text);
         if (!found)
             qWarning("no Analysis entry %s", qPrintable(text));
         return found;
@@ -64,7 +69,7 @@ private Q_SLOTS:
     void theMenuHoldsEveryAnswer()
     {
         Desk d;
-        QMenu *menu = d.menu(QStringLiteral("&Analysis"));
+        QMenu *menu = d.menu(QStringLiteral("A&nalysis"));
         QVERIFY(menu);
         QStringList texts;
         for (QAction *action : menu->actions())
@@ -72,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(texts,
                  QStringList({QStringLiteral("&Funding Need..."), QStringLiteral("&Goal Seek..."),
                               QStringLiteral("&Sensitivity..."), QStringLiteral("&Bridge..."),
-                              QStringLiteral("Scenarios at a &Glance...")}));
+                              QStringLiteral("Scenarios &at a Glance...")}));
     }
 
     void fundingNeedShowsTheShortfalls()
@@ -218,10 +223,92 @@ private Q_SLOTS:
             last = table->item(rows - 1, 0)->text();
             static_cast<QDialog *>(dialog)->reject();
         });
-        d.entry(QStringLiteral("Scenarios at a"))->trigger();
+        d.entry(QStringLiteral("Scenarios &at a"))->trigger();
         QCOMPARE(script.remaining(), 0);
         QCOMPARE(rows, d.root().ScenarioCount() + 1);
         QCOMPARE(last, QString::fromStdU16String(d.root().GetTabView(0).GetScenario(-1).GetName()));
+    }
+
+    // Export PDF with the analysis pages ticked in Printing Options, read back as text; off they
+    // leave the job as it was, and the view keeps the ticks for the next job.
+    void theAnalysisPagesExportWithTheStatement()
+    {
+        Desk d;
+        // A cost that takes the bank beyond its overdraft limit, so that paper shows by how much.
+        dynamic_cast<Item::CItem &>(
+            d.root().GetTabView(0).GetScenario(0).GetCompany(0).GetYear(0).GetItem(Item::kExpense,
+                                                                                   0))
+            .expected[5] += 10000000;
+        d.document.record(QStringLiteral("Set up"));
+        d.root().RecalculateChanges();
+        const std::vector<uint8_t> before = d.bytes();
+        QTemporaryDir dir;
+        QAction *exportPdf = d.menuEntry(QStringLiteral("&File"), QStringLiteral("Export PDF"));
+        QVERIFY(exportPdf);
+        const auto exportWith = [&](const QString &file, bool tick, bool *wasTicked) {
+            ModalScript script;
+            script
+                .then([&](QWidget *dialog) {
+                    auto *scenarios = Child<QCheckBox>(dialog, "scenarioPages");
+                    auto *sensitivity = Child<QCheckBox>(dialog, "sensitivityPages");
+                    *wasTicked = scenarios->isChecked() && sensitivity->isChecked();
+                    QCOMPARE(scenarios->isChecked(), sensitivity->isChecked());
+                    scenarios->setChecked(tick);
+                    sensitivity->setChecked(tick);
+                    static_cast<QDialog *>(dialog)->accept();
+                })
+                .then(SaveAs(dir.filePath(file)));
+            exportPdf->trigger();
+            QCOMPARE(script.remaining(), 0);
+        };
+        bool ticked = true;
+        exportWith(QStringLiteral("plain.pdf"), false, &ticked);
+        QVERIFY(!ticked); // off until asked for
+        exportWith(QStringLiteral("analysis.pdf"), true, &ticked);
+        exportWith(QStringLiteral("again.pdf"), false, &ticked);
+        QVERIFY(ticked);
+
+        const QStringList plain = PdfPageTexts(dir.filePath(QStringLiteral("plain.pdf")));
+        const QStringList pages = PdfPageTexts(dir.filePath(QStringLiteral("analysis.pdf")));
+        QVERIFY(!plain.isEmpty());
+        QCOMPARE(PdfPageTexts(dir.filePath(QStringLiteral("again.pdf"))), plain);
+        // The current scenario and company: their statement, then the two pages.
+        QCOMPARE(pages.size(), plain.size() + 2);
+        QCOMPARE(pages.mid(0, plain.size()), plain);
+
+        // The statement carries the funding need beyond the limit on the lowest-balance line.
+        const Database::CPERT &root = d.root();
+        const QString lowestLine = QString::fromStdString(Statement::LowestBalanceText(
+            Statement::FindLowestBalance(root, 0, 0), root.showCents != 0, root.showBrackets != 0));
+        QVERIFY(lowestLine.contains(QStringLiteral(", by up to ")));
+        QVERIFY2(plain.join(QString()).simplified().contains(lowestLine), qPrintable(lowestLine));
+
+        const Database::CScenario &scenario = root.GetTabView(0).GetScenario(0);
+        const QString company = QString::fromStdU16String(scenario.GetCompany(0).GetName());
+        const QString glance = pages[plain.size()].simplified();
+        QVERIFY2(glance.startsWith(QStringLiteral("Scenarios at a Glance: ") + company),
+                 qPrintable(glance));
+        for (const QString &heading : View::ScenarioGlanceHeaders())
+            QVERIFY2(glance.contains(heading), qPrintable(heading));
+        // Each scenario's line as the dialog shows it, the weighted one last.
+        for (const Analysis::ScenarioGlance &line : Analysis::ScenariosAtAGlance(root, 0)) {
+            const QStringList cells = View::ScenarioGlanceCells(root, line);
+            QVERIFY2(glance.contains(cells.join(QLatin1Char(' '))),
+                     qPrintable(cells.join(QLatin1Char('|'))));
+        }
+        QVERIFY(glance.contains(QStringLiteral(" weighted ")));
+
+        const QString tornado = pages.constLast().simplified();
+        QVERIFY2(
+            tornado.startsWith(QStringLiteral("Sensitivity: %1 / %2")
+                                   .arg(QString::fromStdU16String(scenario.GetName()), company)),
+            qPrintable(tornado));
+        QVERIFY(tornado.contains(QStringLiteral("Lowest bank balance ")));
+        QVERIFY(tornado.contains(QStringLiteral("each item \u00B1 10.00 %")));
+        const Analysis::Sensitivity sensitivity = Analysis::FindSensitivity(root, {});
+        QVERIFY(!sensitivity.rows.empty());
+        QVERIFY(tornado.contains(QString::fromStdU16String(sensitivity.rows.front().name)));
+        QVERIFY(d.bytes() == before);
     }
 };
 

@@ -106,7 +106,7 @@ private Q_SLOTS:
         Fixture f;
         CFlowmereStdView &view = *f.frame.view();
         QAction *compare = MenuAction(f.frame, QStringLiteral("Compare &With..."));
-        QAction *stop = MenuAction(f.frame, QStringLiteral("Stop &Comparing"));
+        QAction *stop = MenuAction(f.frame, QStringLiteral("Stop Com&paring"));
         QVERIFY(!stop->isEnabled());
 
         QStringList texts = DrawnTextRecorder::TextsOf(view);

@@ -236,6 +236,59 @@ private Q_SLOTS:
         QCOMPARE(Load(b).zoom, 90);
     }
 
+    void aReadOnlyFileIsMarkedAndSavedUnderANewName()
+    {
+        Desk d;
+        const QString plan = d.file(QStringLiteral("Plan.cfs"));
+        QVERIFY(QFile::copy(QStringLiteral(FLOWMERE_SOURCE_DIR "/examples/example.cfs"), plan));
+        QVERIFY(QFile::setPermissions(plan, QFile::ReadOwner | QFile::ReadGroup));
+        QVERIFY(d.frame.openDocument(plan));
+        QCOMPARE(d.frame.windowTitle(),
+                 QStringLiteral("Plan.cfs (Read-Only)[*] - Flowmere Standard"));
+        const QByteArray before = [&] {
+            QFile file(plan);
+            file.open(QIODevice::ReadOnly);
+            return file.readAll();
+        }();
+        ChooseZoom(d.frame, QStringLiteral("120%"));
+        const QString copy = d.file(QStringLiteral("Plan 2.cfs"));
+        ModalScript script;
+        script.then(SaveAs(copy));
+        QVERIFY(d.frame.fileSave());
+        QCOMPARE(script.remaining(), 0);
+        QFile kept(plan);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), before);
+        QCOMPARE(Load(copy).zoom, 120);
+        QCOMPARE(d.frame.windowTitle(), QStringLiteral("Plan 2.cfs[*] - Flowmere Standard"));
+    }
+
+    void aCopyThatCannotBeWrittenIsToldOnceAndStillTried()
+    {
+        Desk d;
+        int shown = -1;
+        ModalScript script;
+        script.then(ChooseRegion(0, &shown));
+        QVERIFY(d.frame.fileNew());
+        // A folder where the copy should go, as a user's stray one named like it.
+        QVERIFY(QDir().mkpath(d.data() + UntitledCopy));
+        QString text;
+        script.then(Press(QMessageBox::Ok, nullptr, &text));
+        ChooseZoom(d.frame, QStringLiteral("120%"));
+        QTRY_COMPARE(script.remaining(), 0);
+        QVERIFY2(text.contains(QDir::toNativeSeparators(d.data())), qPrintable(text));
+        QVERIFY(d.frame.isWindowModified()); // the edit itself stands
+
+        // Not again in this run, though every change still tries.
+        ChooseZoom(d.frame, QStringLiteral("90%"));
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(QDir(d.data()).rmdir(UntitledCopy));
+        ChooseZoom(d.frame, QStringLiteral("110%"));
+        QCOMPARE(d.dataFiles(), QStringList{UntitledCopy});
+        QCOMPARE(Load(d.data() + UntitledCopy).zoom, 110);
+    }
+
     void aLargeWorkbooksCopyIsWrittenBehindTheEditAndNeverOutlivesASave()
     {
         Desk d;

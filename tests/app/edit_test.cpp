@@ -2,6 +2,7 @@
 #include "app/document/cflowmerestddoc.h"
 #include "app/frame/cflowmerestdframe.h"
 #include "app/frame/recentfilelist.h"
+#include "app/widgets/cnumberedit.h"
 #include "model/workbook.h"
 #include "statement/statementline.h"
 #include "storage/document.h"
@@ -10,12 +11,15 @@
 #include "framedesk.h"
 #include "testsupport.h"
 
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -74,12 +78,12 @@ private Q_SLOTS:
     void menusHoldTheCommandsInOrder()
     {
         Desk d;
-        QCOMPARE(d.entries(QStringLiteral("&Cashflow")),
+        QCOMPARE(d.entries(QStringLiteral("Cashf&low")),
                  Strings({"&Tax Setup ", "Display &Options ", "-", "&Import ", "Export To E&xcel ",
                           "-", "Add &Scenario ", "Edit Scenario ", "Remove Scenario ", "-",
                           "Add &Company ", "Edit Company ", "Remove Company ", "-", "Add &Year ",
                           "Edit Year ", "Remove Year "}));
-        QCOMPARE(d.entries(QStringLiteral("&Item")),
+        QCOMPARE(d.entries(QStringLiteral("Ite&m")),
                  Strings({"&Edit Item ", "-", "&Add Item ", "&Merge Item ", "&Delete Item  ", "-",
                           "&Hide Item ", "&Unhide Item "}));
         QCOMPARE(d.frame.commandAction(Edit::Command::AddYear)->shortcut(),
@@ -237,6 +241,56 @@ private Q_SLOTS:
         QCOMPARE(d.root().ItemCount(Item::kExpense), expenses + 2);
         d.frame.updateCommands();
         QCOMPARE(d.frame.undoAction()->text(), QStringLiteral("&Undo Add Item"));
+    }
+
+    void companySharesAreShownSetAndUndone()
+    {
+        Desk d;
+        d.frame.view()->SetSelectedScenario(0);
+        d.frame.view()->SetSelectedCompany(0);
+        d.frame.updateCommands();
+        auto shareOf = [&](int scenario, int company) {
+            return d.root().GetTabView(0).GetScenario(scenario).GetCompany(company).share;
+        };
+        const double before = shareOf(0, 0);
+        QString shown;
+        ModalScript script;
+        script.then([&](QWidget *widget) {
+            shown = widget->findChild<QLineEdit *>(QStringLiteral("share"))->text();
+            Fill({{QStringLiteral("share"), QStringLiteral("62.5")}})(widget);
+        });
+        d.frame.commandAction(Edit::Command::EditCompany)->trigger();
+        QCOMPARE(script.remaining(), 0);
+        QCOMPARE(shown, CNumberEdit::FormatHundredths(std::llround(before * 10000)));
+        for (int scenario = -1; scenario < d.root().ScenarioCount(); ++scenario)
+            QCOMPARE(shareOf(scenario, 0), 0.625);
+        d.frame.undoAction()->trigger();
+        QCOMPARE(shareOf(0, 0), before);
+
+        // Out of range: the field's message, and the dialog stays.
+        QString text;
+        script.then([&](QWidget *widget) {
+            auto *dialog = static_cast<QDialog *>(widget);
+            widget->findChild<QLineEdit *>(QStringLiteral("share"))
+                ->setText(QStringLiteral("100.5"));
+            ModalScript inner;
+            inner.then(Press(QMessageBox::Ok, nullptr, &text));
+            dialog->accept();
+            QVERIFY(dialog->isVisible());
+            dialog->reject();
+        });
+        d.frame.commandAction(Edit::Command::EditCompany)->trigger();
+        QCOMPARE(text, QStringLiteral("Enter a number between 0 and 100."));
+        QCOMPARE(shareOf(0, 0), before);
+
+        // A new company takes the share typed, or the whole when left at 100.
+        const int companies = d.root().CompanyCount();
+        script.then(Fill({{QStringLiteral("name"), QStringLiteral("Branch")},
+                          {QStringLiteral("share"), QStringLiteral("40")}}));
+        d.frame.commandAction(Edit::Command::AddCompany)->trigger();
+        QCOMPARE(script.remaining(), 0);
+        QCOMPARE(d.root().CompanyCount(), companies + 1);
+        QCOMPARE(shareOf(0, companies), 0.4);
     }
 
     void yearDialogRefusesNumbersOutOfRange()

@@ -90,11 +90,11 @@ struct Desk : FrameDesk
     CFlowmereStdView *view() { return frame.findChild<CFlowmereStdView *>(); }
     QAction *itemMenuEntry(const QString &text)
     {
-        if (QMenu *item = menu(QStringLiteral("&Item"))) {
+        if (QMenu *item = menu(QStringLiteral("Ite&m"))) {
             item->popup({}); // the enable rules run as the menu opens
             item->hide();
         }
-        return menuEntry(QStringLiteral("&Item"), text);
+        return menuEntry(QStringLiteral("Ite&m"), text);
     }
     // Selects a statement line: section and row.
     void select(int section, int row)
@@ -572,6 +572,55 @@ private Q_SLOTS:
         QCOMPARE(opened, QStringLiteral("Rent"));
         QCOMPARE(after, QStringLiteral("Van"));
         QCOMPARE(Ordinary(d.root(), Item::kExpense, 0).expected[8], int64_t(7700));
+    }
+
+    void enterAndF2OnALineOpenItsItemAndCtrlDCopiesDown_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("onView");
+        QTest::newRow("Enter on the line") << int(Qt::Key_Return) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("F2 anywhere in the window") << int(Qt::Key_F2) << false;
+    }
+    void enterAndF2OnALineOpenItsItemAndCtrlDCopiesDown()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, onView);
+        Desk d;
+        QVERIFY(QTest::qWaitForWindowExposed(&d.frame));
+        CFlowmereStdView *view = d.view();
+        view->repaint();
+        const QRect rent = view->rows().slots[Statement::kExpensesSection][0];
+        QTest::mouseClick(view, Qt::LeftButton, {}, rent.center());
+        QCOMPARE(view->SelectedItemKind(), int(Item::kExpense));
+        QString opened;
+        ModalScript script;
+        script.then(Inside([&](CEdit_Item &dialog) {
+            opened = NameShown(dialog);
+            Type(Field(dialog, 0, 5), QStringLiteral("250"));
+            QTest::keyClick(Field(dialog, 0, 5), Qt::Key_D, Qt::ControlModifier);
+            QCOMPARE(Field(dialog, 0, 6)->text(), QStringLiteral("250.00"));
+            QCOMPARE(QApplication::focusWidget(), Field(dialog, 0, 5));
+            ButtonOf(dialog, QStringLiteral("&Save && Close"))->click();
+        }));
+        QTest::keyClick(onView ? static_cast<QWidget *>(view) : &d.frame, Qt::Key(key));
+        QCOMPARE(script.remaining(), 0);
+        QCOMPARE(opened, QStringLiteral("Rent"));
+        const Item::CItem &saved = Ordinary(d.root(), Item::kExpense, 0);
+        // June on, to the year's end in March.
+        for (size_t m : {5u, 6u, 11u, 0u, 2u})
+            QCOMPARE(saved.expected[m], int64_t(25000));
+        QCOMPARE(saved.expected[3], int64_t(0));
+    }
+
+    void enterWithoutALineOpensNothing()
+    {
+        Desk d;
+        QVERIFY(QTest::qWaitForWindowExposed(&d.frame));
+        CFlowmereStdView *view = d.view();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 };
 

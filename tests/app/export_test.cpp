@@ -101,7 +101,7 @@ private Q_SLOTS:
         CFlowmereStdFrame frame{*store.settings, document, recent};
         QMenu *cashflow = nullptr;
         for (QAction *entry : frame.menuBar()->actions()) {
-            if (entry->text() == QStringLiteral("&Cashflow"))
+            if (entry->text() == QStringLiteral("Cashf&low"))
                 cashflow = entry->menu();
         }
         QVERIFY(cashflow);

@@ -162,7 +162,7 @@ private Q_SLOTS:
 
         QMenu *help = nullptr;
         for (QAction *entry : f.frame.menuBar()->actions()) {
-            if (entry->text() == QStringLiteral("&Help"))
+            if (entry->text() == QStringLiteral("Hel&p"))
                 help = entry->menu();
         }
         QVERIFY(help);

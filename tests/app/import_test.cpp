@@ -58,7 +58,7 @@ struct Desk : FrameDesk
     }
     QAction *importAction() const
     {
-        return menuEntry(QStringLiteral("&Cashflow"), QStringLiteral("&Import "));
+        return menuEntry(QStringLiteral("Cashf&low"), QStringLiteral("&Import "));
     }
 };
 

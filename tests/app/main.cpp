@@ -25,6 +25,8 @@ QObject *MakeTaxSetupTest();
 QObject *MakeEditItemTest();
 QObject *MakeViewPaintTest();
 QObject *MakeEditTransactionTest();
+QObject *MakeKeysTest();
+QObject *MakeThemeTest();
 QObject *MakeAnalysisTest();
 QObject *MakeTranslationTest();
 
@@ -56,6 +58,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("TaxSetupTest"), MakeTaxSetupTest},
         {QStringLiteral("EditItemTest"), MakeEditItemTest},
         {QStringLiteral("ViewPaintTest"), MakeViewPaintTest},
+        {QStringLiteral("KeysTest"), MakeKeysTest},
+        {QStringLiteral("ThemeTest"), MakeThemeTest},
         {QStringLiteral("AnalysisTest"), MakeAnalysisTest},
         {QStringLiteral("TranslationTest"), MakeTranslationTest},
     };

@@ -223,6 +223,36 @@ private Q_SLOTS:
         QVERIFY(!CNumberEdit::Evaluate(QStringLiteral("(1+2")));
     }
 
+    void mistypedFiguresAreRefusedOnLeaving_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("expressions");
+        QTest::newRow("two points") << "10.5.5" << false;
+        QTest::newRow("doubled separators") << "12,,3..4" << false;
+        QTest::newRow("comma before the point") << "1,.5" << false;
+        QTest::newRow("in a calculation field too") << "10.5.5" << true;
+    }
+    void mistypedFiguresAreRefusedOnLeaving()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, expressions);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.field->SetExpressionsAllowed(expressions);
+        QString message;
+        ModalScript script;
+        script.then(Press(QMessageBox::Ok, nullptr, &message));
+        w.typeAndLeave(typed);
+        QTRY_COMPARE(message, QStringLiteral("Enter a number."));
+        QCOMPARE(w.field->text(), typed);
+        QCOMPARE(w.window.focusWidget(), static_cast<QWidget *>(w.field));
+        std::int64_t cents = 0;
+        QVERIFY(!w.field->Value(cents));
+        // Well-formed separators still read as before.
+        w.field->SetText(QStringLiteral("1,234.5"));
+        QCOMPARE(w.field->text(), QStringLiteral("1,234.50"));
+    }
+
     void withoutCalculationsTheirCharactersBeep()
     {
         Window w;

@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -183,6 +184,35 @@ private Q_SLOTS:
         QCOMPARE(script.remaining(), 0);
         QVERIFY(!view.printSettings().allScenarios);
         QVERIFY(!view.printSettings().graphs);
+    }
+
+    void theTicksChosenStayForTheNextJobOfTheRun()
+    {
+        Fixture f;
+        QTemporaryDir folder;
+        f.frame.printer().setOutputFormat(QPrinter::PdfFormat);
+        f.frame.printer().setOutputFileName(folder.filePath(QStringLiteral("job.pdf")));
+        ModalScript script;
+        bool graphsAtFirst = true;
+        script.then([&](QWidget *dialog) {
+            auto *graphs = dialog->findChild<QCheckBox *>(QStringLiteral("graphs"));
+            graphsAtFirst = graphs->isChecked(); // a statement year is shown
+            graphs->click();
+            ButtonWithText(dialog, QStringLiteral("&OK"))->click();
+        });
+        QVERIFY(f.frame.printDirect());
+        bool graphsAgain = false;
+        bool cashflowAgain = false;
+        script.then([&](QWidget *dialog) {
+            graphsAgain = dialog->findChild<QCheckBox *>(QStringLiteral("graphs"))->isChecked();
+            cashflowAgain = dialog->findChild<QCheckBox *>(QStringLiteral("cashflow"))->isChecked();
+            ButtonWithText(dialog, QStringLiteral("&Cancel"))->click();
+        });
+        QVERIFY(!f.frame.printDirect());
+        QCOMPARE(script.remaining(), 0);
+        QVERIFY(!graphsAtFirst);
+        QVERIFY(graphsAgain);
+        QVERIFY(cashflowAgain);
     }
 
     void aPrinterThatCannotStartIsReported()

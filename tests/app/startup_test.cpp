@@ -298,16 +298,17 @@ private Q_SLOTS:
         QTest::newRow("folders dropped from the front")
             << QStringLiteral("/srv/accounts/clients/smith/2024/Shop.cfs")
             << QStringLiteral(".../smith/2024/Shop.cfs");
-        QTest::newRow("long name alone")
+        QTest::newRow("long name alone, still in a folder")
             << QStringLiteral("/srv/A very long workbook name for one client.cfs")
-            << QStringLiteral("A very long workbook name for one client.cfs");
+            << QStringLiteral(".../A very long workbook name for one client.cfs");
     }
     void recentFileNamesAreShortenedForTheMenu()
     {
         QFETCH(QString, path);
         QFETCH(QString, shown);
         QCOMPARE(RecentFileList::displayName(path), shown);
-        QVERIFY(shown.size() <= 30 || !shown.contains(QLatin1Char('/')));
+        QVERIFY(shown.size() <= 30 || !shown.mid(4).contains(QLatin1Char('/')));
+        QVERIFY(shown.startsWith(QLatin1Char('/')) || shown.startsWith(QLatin1String(".../")));
     }
 
     void printSwitchesPrintTheFileAndEnd_data()

@@ -58,7 +58,7 @@ struct Desk : FrameDesk
     }
     QAction *taxSetup() const
     {
-        QMenu *cashflow = menu(QStringLiteral("&Cashflow"));
+        QMenu *cashflow = menu(QStringLiteral("Cashf&low"));
         return cashflow ? cashflow->actions().front() : nullptr;
     }
     // Every company of every scenario (consolidated ones too) has the tax as `check` wants.
@@ -115,6 +115,23 @@ class TaxSetupTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void theRateListShowsWholeYearsAndRates()
+    {
+        // A large font, as a magnified or high-resolution desktop gives: 2010 and 2011 must
+        // still differ.
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPointSizeF(before.pointSizeF() * 2.5);
+        QApplication::setFont(large);
+        Dialog::CTax_Rate_dlg dialog(nullptr);
+        QApplication::setFont(before);
+        auto *rows = dialog.findChild<CMyListCtrl *>(QStringLiteral("rateRows"));
+        QVERIFY(rows);
+        const QFontMetrics metrics = rows->fontMetrics();
+        QVERIFY(rows->columnWidth(1) > metrics.horizontalAdvance(QStringLiteral("2010")));
+        QVERIFY(rows->columnWidth(2) > metrics.horizontalAdvance(QStringLiteral("100.00%")));
+    }
+
     void addOnAWorkbookWithoutTaxCreatesTaxThenDisablesAdd()
     {
         Desk d(9); // a region without tax

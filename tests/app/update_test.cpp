@@ -360,7 +360,7 @@ private Q_SLOTS:
         frame.show();
         QAction *action = nullptr;
         for (QAction *menu : frame.menuBar()->actions()) {
-            if (menu->text() != QStringLiteral("&Help"))
+            if (menu->text() != QStringLiteral("Hel&p"))
                 continue;
             const QList<QAction *> entries = menu->menu()->actions();
             if (!Version::kUpdateCheck) {

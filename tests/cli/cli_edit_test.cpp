@@ -107,6 +107,61 @@ TEST_F(CliEdit, ScenariosCompaniesAndYears)
     EXPECT_EQ(CompanyOf(again, 0, 0).GetYear(0).monthCount, 3);
 }
 
+TEST_F(CliEdit, SharesAreSetInPercentAndKeptByARename)
+{
+    const std::string out = Path("out.cfs");
+    ASSERT_EQ(RunCli({"edit",
+                      m_in,
+                      "--add-scenario",
+                      "Low",
+                      "--add-company",
+                      "Shop",
+                      "--share",
+                      "62.5",
+                      "--add-company",
+                      "Cafe",
+                      "--edit-company",
+                      "0",
+                      "--name",
+                      "Head",
+                      "--share",
+                      "0.25",
+                      "--edit-company",
+                      "1",
+                      "--name",
+                      "Shop two",
+                      "-o",
+                      out})
+                  .code,
+              0);
+    const auto document = Load(out);
+    for (int scenario : {-1, 0, 1}) {
+        EXPECT_DOUBLE_EQ(CompanyOf(document, scenario, 0).share, 0.0025) << scenario;
+        EXPECT_DOUBLE_EQ(CompanyOf(document, scenario, 1).share, 0.625) << scenario;
+        EXPECT_DOUBLE_EQ(CompanyOf(document, scenario, 2).share, 1.0) << scenario;
+    }
+    EXPECT_EQ(CompanyOf(document, 0, 1).name, u"Shop two");
+
+    // A share the command line cannot read is a usage error; one out of range is refused.
+    struct Case
+    {
+        const char *share;
+        int code;
+    };
+    for (const Case &c : {Case{"100.001", 2}, Case{"12,5", 2}, Case{"-1", 2}, Case{"5.", 2},
+                          Case{"", 2}, Case{"100.01", 1}, Case{"250", 1}}) {
+        const auto result =
+            RunCli({"edit", out, "--edit-company", "0", "--name", "X", "--share", c.share});
+        EXPECT_EQ(result.code, c.code) << c.share << ": " << result.err;
+        EXPECT_FALSE(result.err.empty()) << c.share;
+    }
+    EXPECT_EQ(RunCli({"edit", out, "--edit-company", "0", "--name", "X", "--share", "100"}).code,
+              0);
+    EXPECT_DOUBLE_EQ(CompanyOf(Load(out), 0, 0).share, 1.0);
+    EXPECT_EQ(RunCli({"edit", out, "--edit-company", "0", "--name", "X", "--share", "0"}).code, 0);
+    EXPECT_DOUBLE_EQ(CompanyOf(Load(out), 0, 0).share, 0.0);
+}
+
 TEST_F(CliEdit, EditYearRebuildsTheTimeline)
 {
     ASSERT_EQ(RunCli({"edit", m_in, "--add-year", "--add-year", "--edit-year", "0", "--year-number",

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -254,6 +256,40 @@ TEST_F(SafeFile, AKilledSaveLeavesTheFileWholeAndTheNextSaveTidiesUp)
     EXPECT_EQ(Refusal(path, "new"), "");
     EXPECT_EQ(Names(), std::vector<std::string>{"large.cfs"});
     EXPECT_EQ(Read(path), "new");
+}
+
+TEST_F(SafeFile, AFileSizeLimitFailsTheSaveWithItsReasonAndLeavesNoTemporary)
+{
+    const fs::path path = At("book.cfs");
+    Write(path, "old");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The signal at its default would kill the process in the middle of the write.
+        ::signal(SIGXFSZ, SIG_DFL);
+        const struct rlimit limit = {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 0;
+        for (const bool durably : {false, true}) {
+            try {
+                const Bytes large(64 << 10, 'x');
+                if (durably)
+                    FileIo::WriteFileDurably(At("copy.cfs-ar"), large);
+                else
+                    FileIo::WriteFileSafely(path, large);
+                code |= 1;
+            } catch (const FileError &e) {
+                if (std::string(e.what()) != std::strerror(EFBIG))
+                    code |= 2;
+            }
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(path), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"book.cfs"});
 }
 
 TEST_F(SafeFile, ReadingTakesRegularFilesOnlyAndNeverWaits)

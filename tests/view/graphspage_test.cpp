@@ -248,6 +248,8 @@ void GraphsPageTest::noLineShownDrawsNoChart()
     QVERIFY(!layout.palette.isEmpty());
     QVERIFY(view.offsetYearBox()->isVisibleTo(&view));
     QVERIFY(TimeLabels(DrawnTextRecorder::Of(view)).isEmpty());
+    // In place of the chart, how to get one.
+    QVERIFY(DrawnTextRecorder::TextsOf(view).contains(QString::fromUtf8(View::kGraphsHint)));
 
     // Another year tab puts the check box away again.
     view.SetSelectedYear(0);

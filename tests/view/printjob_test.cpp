@@ -180,6 +180,110 @@ private Q_SLOTS:
         QCOMPARE(view.selection().year, selected[2]);
     }
 
+    // Pages named "sheet" (a statement's or the Graphs page's), "glance C" (the Scenarios at a
+    // Glance of company C) and "sensitivity S C".
+    void analysisPagesCloseEachCompany_data()
+    {
+        QTest::addColumn<Storage::SyntheticShape>("shape");
+        QTest::addColumn<Triple>("selected");
+        QTest::addColumn<View::PrintSettings>("settings");
+        QTest::addColumn<QStringList>("pages");
+        const Storage::SyntheticShape shape{2, 2, 1, 2, 1};
+        QStringList everything;
+        for (const int s : {-1, 0, 1}) {
+            for (const int c : {-1, 0, 1}) {
+                everything << QStringLiteral("sheet") << QStringLiteral("sheet");
+                // The table covers every scenario: once, with the first one printed.
+                if (s == -1)
+                    everything << QStringLiteral("glance %1").arg(c);
+                if (s >= 0 && c >= 0)
+                    everything << QStringLiteral("sensitivity %1 %2").arg(s).arg(c);
+            }
+        }
+        QTest::newRow("after each company's statement and Graphs page")
+            << shape << Triple{0, 0, 0}
+            << View::PrintSettings{true, true, false, true, true, true, true} << everything;
+        QTest::newRow("alone, for the current scenario and company")
+            << shape << Triple{1, 0, 0}
+            << View::PrintSettings{false, false, false, false, false, true, true}
+            << QStringList{QStringLiteral("glance 0"), QStringLiteral("sensitivity 1 0")};
+        QTest::newRow("current scenario: its own table")
+            << shape << Triple{1, 1, 0}
+            << View::PrintSettings{false, false, false, true, false, true, false}
+            << QStringList{QStringLiteral("sheet"), QStringLiteral("glance 1")};
+        QTest::newRow("sensitivity passes over consolidated ones")
+            << shape << Triple{0, 0, 0}
+            << View::PrintSettings{true, true, false, false, false, false, true}
+            << QStringList{QStringLiteral("sensitivity 0 0"), QStringLiteral("sensitivity 0 1"),
+                           QStringLiteral("sensitivity 1 0"), QStringLiteral("sensitivity 1 1")};
+        QTest::newRow("nothing: the consolidated company has no sensitivity")
+            << shape << Triple{-1, -1, 0}
+            << View::PrintSettings{false, false, false, false, false, false, true} << QStringList{};
+        QTest::newRow("nothing: one scenario has nothing to compare")
+            << Storage::SyntheticShape{1, 1, 1, 2, 1} << Triple{0, 0, 0}
+            << View::PrintSettings{true, true, true, false, false, true, false} << QStringList{};
+    }
+
+    void analysisPagesCloseEachCompany()
+    {
+        QFETCH(Storage::SyntheticShape, shape);
+        QFETCH(Triple, selected);
+        QFETCH(View::PrintSettings, settings);
+        QFETCH(QStringList, pages);
+        Storage::Document document = Storage::SynthesizeWorkbook(shape);
+        document.root->Recalculate();
+        const Database::CPERT &root = *document.root;
+        CFlowmereStdView view(&document);
+        view.SetSelectedScenario(selected[0]);
+        view.SetSelectedCompany(selected[1]);
+        view.SetSelectedYear(selected[2]);
+        view.printSettings() = settings;
+        QCOMPARE(CPrintJob(view).IsEmpty(), pages.isEmpty());
+
+        const auto name = [](const std::u16string &text) {
+            return QString::fromStdU16String(text);
+        };
+        const auto startingWith = [](const Page &page, const QString &start) {
+            const auto found = std::find_if(page.begin(), page.end(), [&](const DrawnText &t) {
+                return t.text.startsWith(start);
+            });
+            return found == page.end() ? QString() : found->text;
+        };
+        QStringList printed;
+        for (const Page &page : PrintAll(view, QSize(3000, 4000))) {
+            const QString glance = startingWith(page, QStringLiteral("Scenarios at a Glance: "));
+            const QString sensitivity = startingWith(page, QStringLiteral("Sensitivity: "));
+            if (glance.isEmpty() && sensitivity.isEmpty()) {
+                printed << QStringLiteral("sheet");
+                continue;
+            }
+            for (int c = -1; c < root.CompanyCount(); ++c) {
+                const QString company =
+                    name(root.GetTabView(0).GetScenario(0).GetCompany(c).GetName());
+                if (glance == QStringLiteral("Scenarios at a Glance: ") + company) {
+                    printed << QStringLiteral("glance %1").arg(c);
+                    // A line for each scenario and the weighted one under the headings.
+                    QVERIFY(Has(page, QStringLiteral("Needed Within Limit")));
+                    for (int s = 0; s < root.ScenarioCount(); ++s)
+                        QVERIFY(Has(page, name(root.GetTabView(0).GetScenario(s).GetName())));
+                    QVERIFY(Has(page, QStringLiteral("weighted")));
+                }
+                for (int s = 0; s < root.ScenarioCount(); ++s) {
+                    const Database::CScenario &scenario = root.GetTabView(0).GetScenario(s);
+                    if (sensitivity
+                        == QStringLiteral("Sensitivity: %1 / %2")
+                               .arg(name(scenario.GetName()),
+                                    name(scenario.GetCompany(c).GetName()))) {
+                        printed << QStringLiteral("sensitivity %1 %2").arg(s).arg(c);
+                        QVERIFY(
+                            !startingWith(page, QStringLiteral("Lowest bank balance ")).isEmpty());
+                    }
+                }
+            }
+        }
+        QCOMPARE(printed.join(QLatin1Char(',')), pages.join(QLatin1Char(',')));
+    }
+
     void nothingToPrintGivesNoPages_data()
     {
         QTest::addColumn<View::PrintSettings>("settings");
