@@ -15,6 +15,10 @@ class QString;
 class QTimer;
 class QToolBar;
 
+namespace View {
+struct CellRequest;
+}
+
 // The main window as the program shows it: adds the Cashflow and Item toolbars, the Display
 // Options command, and remembers its placement and toolbar layout from one run to the next.
 class CFlowmereStdFrame : public CMainFrame
@@ -67,6 +71,9 @@ public:
     bool importData();
     bool undo();
     bool redo();
+    // Makes the change the statement asks of its cells one undo step; a refused paste is told
+    // in a message, other refusals on the status bar. Returns whether the workbook changed.
+    bool editCells(const View::CellRequest &request);
     // Enables the commands for the view's position; run when a menu opens and at idle.
     void updateCommands();
     // The view's position as the editing commands take it.
@@ -85,6 +92,7 @@ private:
     void restoreBars();
     void saveBarsAndPlacement();
     void createEditCommands(QAction *displayOptions, QAction *exportToExcel);
+    void createCellCommands(QMenu *editMenu);
     // Records the step, selects what the command selects and shows a failure.
     bool finish(const Edit::Outcome &outcome, const QString &step);
     bool confirmDelete(const Database::ModelAddress &address);

@@ -120,6 +120,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     // Tax Setup.
     auto *editMenu = new QMenu(QStringLiteral("Edit"), this);
     editMenu->addActions({m_undoAction, m_redoAction});
+    createCellCommands(editMenu);
     menuBar()->insertMenu(viewMenu()->menuAction(), editMenu);
 
     for (QMenu *menu : {m_cashflowMenu, m_itemMenu, editMenu})

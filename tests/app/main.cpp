@@ -23,6 +23,7 @@ QObject *MakeListCtrlTest();
 QObject *MakeNumberEditTest();
 QObject *MakeTaxSetupTest();
 QObject *MakeEditItemTest();
+QObject *MakeCellEditTest();
 QObject *MakeViewPaintTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("NumberEditTest"), MakeNumberEditTest},
         {QStringLiteral("TaxSetupTest"), MakeTaxSetupTest},
         {QStringLiteral("EditItemTest"), MakeEditItemTest},
+        {QStringLiteral("CellEditTest"), MakeCellEditTest},
         {QStringLiteral("ViewPaintTest"), MakeViewPaintTest},
     };
     QStringList arguments = QApplication::arguments();

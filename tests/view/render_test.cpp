@@ -177,6 +177,10 @@ void RenderTest::draggingARowMovesTheItem()
     const std::vector<QRect> slots = view.rows().slots[Statement::kExpensesSection];
     QCOMPARE(int(slots.size()), 3);
     QSignalSpy modified(&view, &CFlowmereStdView::documentModified);
+    // A row is dragged by its description; a drag over the figures selects cells.
+    const auto onName = [](const QRect &slot) {
+        return QPoint(slot.left() + 5, slot.center().y());
+    };
     const auto drag = [&view](QPoint from, int dy) {
         QTest::mousePress(&view, Qt::LeftButton, {}, from);
         QTest::mouseMove(&view, from + QPoint(0, dy / 2));
@@ -186,10 +190,10 @@ void RenderTest::draggingARowMovesTheItem()
 
     // Less than 5 pixels is no drag; onto its own place or just below its predecessor marks
     // the document modified but moves nothing.
-    drag(slots[1].center(), 4);
+    drag(onName(slots[1]), 4);
     QCOMPARE(modified.count(), 0);
-    drag(slots[1].center(), 6);
-    drag(slots[1].center(), -6);
+    drag(onName(slots[1]), 6);
+    drag(onName(slots[1]), -6);
     QCOMPARE(modified.count(), 2);
     QCOMPARE(name(0), first);
     QCOMPARE(view.selection().focusRow, 1);
@@ -199,7 +203,7 @@ void RenderTest::draggingARowMovesTheItem()
     std::u16string lastWhenModified;
     const QMetaObject::Connection seen = QObject::connect(
         &view, &CFlowmereStdView::documentModified, [&] { lastWhenModified = name(2); });
-    drag(slots[0].center(), slots[2].top() - slots[0].top() + 2);
+    drag(onName(slots[0]), slots[2].top() - slots[0].top() + 2);
     QObject::disconnect(seen);
     QCOMPARE(modified.count(), 3);
     QCOMPARE(name(2), first);
@@ -210,7 +214,7 @@ void RenderTest::draggingARowMovesTheItem()
 
     // Dropped above every row of its kind: to the front.
     Render(view, QStringLiteral("row-drag"));
-    drag(slots[1].center(), -(slots[1].top() - slots[0].top()) - 4);
+    drag(onName(slots[1]), -(slots[1].top() - slots[0].top()) - 4);
     QCOMPARE(name(0), last);
     QCOMPARE(view.selection().focusRow, 0);
 }
@@ -305,7 +309,9 @@ void RenderTest::downAndUpWalkVisibleRowsAcrossSections()
     // The tax block is never a stop: walking down from the top never lands on it.
     view.ResetScroll();
     view.grab();
-    QTest::mouseClick(&view, Qt::LeftButton, {}, view.rows().slots[0][0].center());
+    const QRect first = view.rows().slots[0][0];
+    const QPoint onName(first.left() + 5, first.center().y()); // the line, not a cell
+    QTest::mouseClick(&view, Qt::LeftButton, {}, onName);
     for (int i = 0; i < 60; ++i)
         QVERIFY(step(Qt::Key_Down).first != int(Statement::kTaxSection));
 
@@ -315,7 +321,7 @@ void RenderTest::downAndUpWalkVisibleRowsAcrossSections()
     QTest::keyClick(&view, Qt::Key_PageDown);
     const int page = view.verticalBar()->value();
     QVERIFY(page > 0);
-    QTest::mouseClick(&view, Qt::LeftButton, {}, view.rows().slots[0][0].center());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, onName);
     QTest::keyPress(&view, Qt::Key_Shift);
     QTest::keyClick(&view, Qt::Key_Down);
     QTest::keyRelease(&view, Qt::Key_Shift);
