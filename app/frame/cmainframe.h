@@ -47,6 +47,10 @@ public:
     // Printing Options, then where to save; writes the pages Print would print to a PDF file.
     bool exportPdf();
     bool exportPdfTo(const QString &path); // the PDF of the job the view's settings choose
+    // File > Export Statement (CSV)...: the statement shown, as flowmere-cli statement
+    // --format csv writes it.
+    bool exportStatementCsv();
+    bool exportStatementCsvTo(const QString &path);
     CMy_Preview *preview() const; // while the print preview is shown
     // The program's printer settings, landscape until the user chooses otherwise.
     QPrinter &printer();
@@ -125,6 +129,7 @@ private:
     QAction *m_printSetupAction = nullptr;
     QAction *m_pageSetupAction = nullptr;
     QAction *m_exportPdfAction = nullptr;
+    QAction *m_exportCsvAction = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<CMy_Preview> m_preview;
     QPointer<HelpWindow> m_help;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTest>
 
@@ -316,6 +317,36 @@ private Q_SLOTS:
 
         d.key(Qt::Key_Escape);
         QVERIFY(!view->cellCursor().valid());
+    }
+
+    // File > Export Statement (CSV)... writes what flowmere-cli statement --format csv does.
+    void theExportedStatementIsTheCommandLineOne()
+    {
+        Desk d;
+        d.click(u"Sales", 5);
+        d.type(QStringLiteral("2500"));
+        d.key(Qt::Key_Return);
+        QVERIFY(d.frame.fileSave());
+        const QString exported = d.data.filePath(QStringLiteral("statement.csv"));
+        ModalScript script;
+        script.then(SaveAs(exported));
+        QAction *entry = d.menuEntry(QStringLiteral("&File"), QStringLiteral("Export Statement"));
+        QVERIFY(entry);
+        entry->trigger();
+        QCOMPARE(script.remaining(), 0);
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY(written.contains("Sales,"));
+        QVERIFY(written.contains("2,500.00"));
+
+        QProcess cli;
+        cli.start(QStringLiteral(FLOWMERE_CLI),
+                  {QStringLiteral("statement"), d.path, QStringLiteral("--format"),
+                   QStringLiteral("csv")});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(written, cli.readAllStandardOutput());
     }
 };
 

@@ -105,10 +105,10 @@ private Q_SLOTS:
             else if (action->isVisible())
                 texts << action->text();
         }
-        QCOMPARE(
-            texts.mid(0, 11),
-            (QStringList{"&New", "&Open...", "&Save", "Save &As...", "|", "&Print...",
-                         "Print Pre&view", "P&rint Setup...", "Page Setup", "Export PDF...", "|"}));
+        QCOMPARE(texts.mid(0, 12),
+                 (QStringList{"&New", "&Open...", "&Save", "Save &As...", "|", "&Print...",
+                              "Print Pre&view", "P&rint Setup...", "Page Setup", "Export PDF...",
+                              "Export Statement (CSV)...", "|"}));
         QAction *print = actions[5];
         QCOMPARE(print->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(print->statusTip(), QStringLiteral("Print the active document"));
