@@ -351,7 +351,8 @@ void CFlowmereStdView::OpenEditor(QKeyEvent *typed)
     }
     m_editing = m_cursor;
     const QRect rect = cellRect(m_cursor);
-    m_editor->setFont(font());
+    if (m_editor->font() != font())
+        m_editor->setFont(font());
     m_editor->setGeometry(rect.adjusted(-2, -2, 2, 2));
     m_editor->setText(
         typed ? QString()

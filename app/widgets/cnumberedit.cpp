@@ -314,8 +314,9 @@ bool CNumberEdit::IsExpression(const QString &text, bool expressions)
     if (!expressions)
         return false;
     const QString trimmed = text.trimmed();
-    return trimmed.startsWith(QLatin1Char('='))
-        || trimmed.contains(QRegularExpression(QStringLiteral("[*/()%]")));
+    // Compiled once: a paste reads hundreds of figures.
+    static const QRegularExpression operators(QStringLiteral("[*/()%]"));
+    return trimmed.startsWith(QLatin1Char('=')) || trimmed.contains(operators);
 }
 
 bool CNumberEdit::Number(double &value) const
