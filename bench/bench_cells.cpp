@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "app/document/cflowmerestddoc.h"
+#include "app/document/edittransaction.h"
 #include "app/widgets/cnumberedit.h"
 #include "model/edit/celledit.h"
 #include "model/workbook.h"
@@ -65,25 +66,25 @@ struct Desk
     }
     void Perform(const View::CellRequest &request)
     {
-        Database::CPERT &root = document.root();
+        // As the frame makes it.
+        EditTransaction edit(document, QStringLiteral("Paste"));
         const Edit::Outcome outcome = request.action == View::CellRequest::Action::Paste
             ? Edit::PasteCells(
-                root, request.block, Edit::SplitPastedText(request.text.toStdString()),
+                edit.root(), request.block, Edit::SplitPastedText(request.text.toStdString()),
                 [](std::string_view text) {
                     return CNumberEdit::ReadHundredths(
                         QString::fromUtf8(text.data(), qsizetype(text.size())), true);
                 })
-            : Edit::SetCell(root, request.block, request.block.rows.front(),
+            : Edit::SetCell(edit.root(), request.block, request.block.rows.front(),
                             request.block.columns.front(), request.value);
         ok = outcome.Done();
-        if (outcome.modified)
-            document.recordCompanyStep(QStringLiteral("Paste"), outcome.touched);
+        edit.commit(outcome);
     }
     // Puts the cell cursor on the first expense's first month (the line after the title).
     bool PlaceCursor()
     {
         const Database::CYear &year =
-            document.root().GetTabView(0).GetScenario(1).GetCompany(3).GetYear(2);
+            document.workbook()->root->GetTabView(0).GetScenario(1).GetCompany(3).GetYear(2);
         const CFlowmereStdView::Cell first{view.lineOf(u"EXPENSES") + 1, year.startMonth};
         // Scrolled so that the expenses start near the top.
         view.verticalBar()->setValue(view.cellRect(first).top() - 200);

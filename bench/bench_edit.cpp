@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/document/cflowmerestddoc.h"
+#include "app/document/edittransaction.h"
 #include "model/edit/itemeditor.h"
 #include "model/items.h"
 #include "model/workbook.h"
@@ -31,7 +32,7 @@ void BM_EditToPaint(benchmark::State &state)
         state.SkipWithError("the large workbook could not be opened");
         return;
     }
-    Database::CPERT &root = document.root();
+    const Database::CPERT &root = *document.workbook()->root;
     const Edit::ItemPlace place{1, 3, 2, {Item::kExpense, 0}};
     CFlowmereStdView view(document.workbook());
     view.SetSelectedScenario(place.scenario);
@@ -46,11 +47,9 @@ void BM_EditToPaint(benchmark::State &state)
     for (auto _ : state) {
         Edit::ItemPlace at = place;
         fields.rows[0][5] = 100 * value++;
-        const Edit::Outcome outcome = Edit::SaveItemFields(root, at, fields, place.item.kind);
-        if (outcome.touched.empty()) // as the Edit Item dialog records it
-            document.recordStep(QStringLiteral("Edit Item"));
-        else
-            document.recordCompanyStep(QStringLiteral("Edit Item"), outcome.touched);
+        // As the Edit Item dialog saves it.
+        EditTransaction edit(document, QStringLiteral("Edit Item"));
+        edit.commit(Edit::SaveItemFields(edit.root(), at, fields, place.item.kind));
         view.render(&image);
         benchmark::DoNotOptimize(image.constBits());
         // What the program does once the edit is on screen (compressing the step).

@@ -139,6 +139,13 @@ String Currency::Format() const
     return String(std::move(text));
 }
 
+std::u16string Currency::Format(std::u16string_view symbol) const
+{
+    std::u16string text = Format().WideText();
+    text.replace(text.find(u'$'), 1, symbol);
+    return text;
+}
+
 bool Currency::Add(Currency other)
 {
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();

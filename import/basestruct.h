@@ -91,6 +91,8 @@ public:
     bool Parse(std::string_view text);
     /** "$1,234.56", "-$0.00": whole units grouped by thousands and truncated cents. */
     String Format() const;
+    /** As Format, with symbol in place of "$" ("\u00A31,234.56"). */
+    std::u16string Format(std::u16string_view symbol) const;
 
     /** 64-bit arithmetic; false, with the value unchanged, when the result does not fit. */
     [[nodiscard]] bool Add(Currency other);

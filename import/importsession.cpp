@@ -408,7 +408,7 @@ ListContent ImportSession::LedgerList() const
             : ledger.amount.IsZero() ? kImagePlain
                                      : kImageUnmatchedLedger;
         list.rows.push_back(
-            {image, {ledger.name.WideText(), ledger.amount.Format().WideText()}, ledger.position});
+            {image, {ledger.name.WideText(), ledger.amount.Format(m_currency)}, ledger.position});
     }
     std::stable_sort(list.rows.begin(), list.rows.end(),
                      [](const Row &a, const Row &b) { return a.id < b.id; });
@@ -429,7 +429,7 @@ ListContent ImportSession::ItemList() const
     for (const FlowmereLedger *item : items) {
         list.rows.push_back({kImageItem,
                              {item->name.WideText(), TypeText(item->kind, item->part),
-                              item->amount.Format().WideText(), Widen(item->Key())},
+                              item->amount.Format(m_currency), Widen(item->Key())},
                              -1});
     }
     return list;
@@ -455,7 +455,7 @@ ListContent ImportSession::MatchingList() const
             {image,
              {matching.ledgerName.WideText(), matching.itemName.WideText(),
               matching.IsIgnored() ? std::u16string() : TypeText(matching.kind, matching.part),
-              matching.amount.Format().WideText()},
+              matching.amount.Format(m_currency)},
              int(i)});
     }
     if (m_matchingSort && *m_matchingSort >= 0 && *m_matchingSort < int(list.columns.size())) {

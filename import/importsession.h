@@ -99,6 +99,9 @@ public:
     bool TaxChoiceEnabled() const { return m_taxEnabled; }
     void SetTaxChoice(TaxChoice choice);
 
+    /** The symbol the lists show amounts with ("$" until set). */
+    void SetCurrencySymbol(std::u16string symbol) { m_currency = std::move(symbol); }
+
     const std::u16string &Path() const { return m_path; }
     void SetPath(std::u16string path) { m_path = std::move(path); }
 
@@ -194,6 +197,7 @@ private:
     TaxChoice m_taxChoice = TaxChoice::Exclusive;
     bool m_taxEnabled = true;
     std::u16string m_path;
+    std::u16string m_currency = u"$";
     bool m_showAll = false;
     bool m_hideZeros = false;
     bool m_loadFailed = false;

@@ -4,6 +4,7 @@
 #include "model/modelerror.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace Storage {
 
@@ -19,26 +20,104 @@ std::u16string Wide(const char *text)
 
 } // namespace
 
-void StoreDocument(Archive::Archive &ar, const Document &document)
+namespace {
+
+using CompanySlot = std::unique_ptr<Database::CCompany>;
+
+// Every company of the workbook, in tab view, scenario and company order.
+std::vector<CompanySlot *> Slots(Database::CPERT &root)
 {
-    ar.WriteString(Wide(kFileHeader));
-    ar.WriteString(document.fontName);
-    ar.WriteInt32(document.fontSize);
-    ar.WriteInt32(document.zoom);
-    ar.WriteTime(document.lastModified);
-    for (size_t i = 0; i < 16; ++i) {
-        ar.WriteBool(document.graphShown[i]);
-        ar.WriteInt32(document.graphColour[i]);
+    std::vector<CompanySlot *> slots;
+    for (auto &tab : root.tabViews.Raw()) {
+        for (auto &scenario : tab->scenarios.Raw()) {
+            for (auto &company : scenario->companies.Raw())
+                slots.push_back(&company);
+        }
     }
-    ar.WriteInt32(document.offsetYear);
+    return slots;
+}
+
+// What a store leaves out of the workbook, set aside for it and put back afterwards: storing
+// only reads the workbook, so the document is as it was once the store is over.
+class LeftOut
+{
+public:
+    LeftOut(Database::CPERT &root, const StoreOptions &options)
+    {
+        if (!options.companies) {
+            m_slots = Slots(root);
+            m_parked.reserve(m_slots.size());
+            for (CompanySlot *slot : m_slots) {
+                m_parked.push_back(std::make_unique<Database::CCompany>());
+                slot->swap(m_parked.back());
+            }
+        }
+        if (!options.presentation) {
+            m_fields = WorkbookPresentation(root);
+            for (size_t i = 0; i < m_fields.size(); ++i)
+                m_kept[i] = std::exchange(*m_fields[i], 0);
+        }
+    }
+    ~LeftOut()
+    {
+        for (size_t i = 0; i < m_slots.size(); ++i)
+            m_slots[i]->swap(m_parked[i]);
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i])
+                *m_fields[i] = m_kept[i];
+        }
+    }
+    LeftOut(const LeftOut &) = delete;
+    LeftOut &operator=(const LeftOut &) = delete;
+
+private:
+    std::vector<CompanySlot *> m_slots;
+    std::vector<CompanySlot> m_parked;
+    std::array<int32_t *, 8> m_fields{};
+    std::array<int32_t, 8> m_kept{};
+};
+
+} // namespace
+
+void StoreDocument(Archive::Archive &ar, const Document &document, const StoreOptions &options)
+{
+    // A store without the presentation writes a new document's settings in their place.
+    static const Document defaults;
+    const Document &shown = options.presentation ? document : defaults;
+    ar.WriteString(Wide(kFileHeader));
+    ar.WriteString(shown.fontName);
+    ar.WriteInt32(shown.fontSize);
+    ar.WriteInt32(shown.zoom);
+    ar.WriteTime(options.timeStamp ? document.lastModified : 0);
+    for (size_t i = 0; i < 16; ++i) {
+        ar.WriteBool(shown.graphShown[i]);
+        ar.WriteInt32(shown.graphColour[i]);
+    }
+    ar.WriteInt32(shown.offsetYear);
+    const LeftOut aside(*document.root, options);
     document.root->Serialize(ar);
 }
 
-std::vector<uint8_t> StoreDocument(const Document &document)
+std::vector<uint8_t> StoreDocument(const Document &document, const StoreOptions &options)
 {
     Archive::Archive ar;
-    StoreDocument(ar, document);
+    StoreDocument(ar, document, options);
     return ar.TakeBuffer();
+}
+
+std::vector<uint8_t> StoreCompany(Database::CCompany &company)
+{
+    Archive::Archive ar;
+    company.Serialize(ar);
+    return ar.TakeBuffer();
+}
+
+std::unique_ptr<Database::CCompany> LoadCompany(std::span<const uint8_t> bytes)
+{
+    Archive::Archive ar(bytes, Database::ModelClassTable());
+    auto company = std::make_unique<Database::CCompany>();
+    company->Serialize(ar);
+    return company;
 }
 
 double HeaderVersion(std::u16string_view header)

@@ -18,16 +18,20 @@ inline constexpr std::array<int32_t, 16> kDefaultGraphColours = {
     0x007DFF, 0x7D7DFF, 0xFF7D00, 0xFF7DFF, 0xFF7D7D, 0x000000, 0xFF00FF, 0xFF00FF,
 };
 
-/** A workbook with the document's own presentation settings: what one data file holds. */
+/**
+ * A workbook with the document's own presentation settings: what one data file holds. The
+ * fields marked "presentation" only say how the figures are shown; a store without the
+ * presentation leaves them out, and so must a field added later that changes no figure.
+ */
 struct Document
 {
-    std::u16string fontName = u"Times New Roman";
-    int32_t fontSize = 100; // tenths of a point
-    int32_t zoom = 100; // percent
+    std::u16string fontName = u"Times New Roman"; // presentation
+    int32_t fontSize = 100; // presentation; tenths of a point
+    int32_t zoom = 100; // presentation; percent
     int64_t lastModified = 0; // seconds since 1970; -1 in a new document
-    std::array<bool, 16> graphShown{};
-    std::array<int32_t, 16> graphColour = kDefaultGraphColours;
-    int32_t offsetYear = 0;
+    std::array<bool, 16> graphShown{}; // presentation
+    std::array<int32_t, 16> graphColour = kDefaultGraphColours; // presentation
+    int32_t offsetYear = 0; // presentation
     std::u16string recoveryFile; // not saved: the recovery copy that belongs to the document
     std::u16string dataFilePath; // not saved: the data file a loaded recovery copy belongs to
     // Not saved: bytes that followed the complete workbook in the file it was loaded from.
@@ -70,10 +74,29 @@ private:
     Kind m_kind;
 };
 
+/** The settings of the workbook itself that only say how its figures are shown. */
+inline std::array<int32_t *, 8> WorkbookPresentation(Database::CPERT &root)
+{
+    return {&root.showBrackets, &root.showCents,    &root.showPercentage, &root.marginTop,
+            &root.marginLeft,   &root.marginBottom, &root.marginRight,    &root.viewMode};
+}
+
+/** What a store leaves out; the undo history compares and keeps documents in such parts. */
+struct StoreOptions
+{
+    bool companies = true; // false: an empty company in every company's place
+    bool timeStamp = true; // false: the modification time stored as 0
+    bool presentation = true; // false: the presentation settings stored as defaults
+};
+
 /** Writes the document's data file layout into a storing archive. */
-void StoreDocument(Archive::Archive &ar, const Document &document);
-/** The bytes of the document's data file. */
-std::vector<uint8_t> StoreDocument(const Document &document);
+void StoreDocument(Archive::Archive &ar, const Document &document,
+                   const StoreOptions &options = {});
+/** The bytes of the document's data file (or of the parts options keep). */
+std::vector<uint8_t> StoreDocument(const Document &document, const StoreOptions &options = {});
+/** The bytes of one company as the data file holds it, and a company from such bytes. */
+std::vector<uint8_t> StoreCompany(Database::CCompany &company);
+std::unique_ptr<Database::CCompany> LoadCompany(std::span<const uint8_t> bytes);
 
 /**
  * Reads a data file or a recovery copy (fileName is the file's name without its folder, kept

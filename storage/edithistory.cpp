@@ -75,26 +75,28 @@ std::vector<CompanySlot *> Slots(Database::CPERT &root)
     return slots;
 }
 
-Bytes StoreCompany(const Database::CCompany &company)
-{
-    Archive::Archive ar;
-    // Serialize both reads and writes; a storing archive only reads the company.
-    const_cast<Database::CCompany &>(company).Serialize(ar);
-    return ar.TakeBuffer();
-}
-
-std::unique_ptr<Database::CCompany> LoadCompany(const Bytes &raw)
-{
-    Archive::Archive ar(raw, Database::ModelClassTable());
-    auto company = std::make_unique<Database::CCompany>();
-    company->Serialize(ar);
-    return company;
-}
-
 size_t Hash(const Bytes &bytes)
 {
     return std::hash<std::string_view>()(
         std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+}
+
+// A state whole, from its expanded pieces: the one place the history loads a document.
+Document Assemble(const Bytes &shell, const std::vector<Bytes> &companies, int64_t lastModified,
+                  const std::vector<int32_t> &taxModes)
+{
+    Document document = LoadDocument(shell);
+    std::vector<CompanySlot *> slots = Slots(*document.root);
+    if (slots.size() != companies.size())
+        throw std::runtime_error("the undo history does not fit the workbook");
+    for (size_t i = 0; i < slots.size(); ++i)
+        *slots[i] = LoadCompany(companies[i]);
+    document.lastModified = lastModified;
+    for (size_t t = 0; t < taxModes.size(); ++t) {
+        if (Database::CTabView *tab = document.root->tabViews.At(int(t)))
+            tab->taxMode = taxModes[t];
+    }
+    return document;
 }
 
 // The document with an empty company in every company's place, and without its modification
@@ -102,90 +104,14 @@ size_t Hash(const Bytes &bytes)
 // and undoing it reloads only those companies.
 Bytes ShellBytes(const Document &document)
 {
-    // Put back below: storing only reads the document.
-    auto &stamp = const_cast<int64_t &>(document.lastModified);
-    const int64_t lastModified = stamp;
-    stamp = 0;
-    std::vector<CompanySlot *> slots = Slots(*document.root);
-    std::vector<CompanySlot> parked;
-    parked.reserve(slots.size());
-    for (CompanySlot *slot : slots) {
-        parked.push_back(std::make_unique<Database::CCompany>());
-        slot->swap(parked.back());
-    }
-    Bytes shell;
-    try {
-        shell = StoreDocument(document);
-    } catch (...) {
-        for (size_t i = 0; i < slots.size(); ++i)
-            slots[i]->swap(parked[i]);
-        stamp = lastModified;
-        throw;
-    }
-    for (size_t i = 0; i < slots.size(); ++i)
-        slots[i]->swap(parked[i]);
-    stamp = lastModified;
-    return shell;
+    return StoreDocument(document, {.companies = false, .timeStamp = false});
 }
-
-// The settings that only present the figures, set to defaults while FigureShell stores the
-// shell: changing them changes no figure.
-class PresentationAside
-{
-public:
-    explicit PresentationAside(const Document &document)
-        : m_document(const_cast<Document &>(document)) // put back by the destructor
-        , m_root(*m_document.root)
-        , m_kept(Take(m_document, m_root))
-    { }
-    ~PresentationAside() { Put(m_document, m_root, m_kept); }
-    PresentationAside(const PresentationAside &) = delete;
-    PresentationAside &operator=(const PresentationAside &) = delete;
-
-private:
-    struct Settings
-    {
-        std::u16string fontName;
-        int32_t fontSize = 0;
-        int32_t zoom = 0;
-        int32_t offsetYear = 0;
-        std::array<bool, 16> graphShown{};
-        std::array<int32_t, 16> graphColour{};
-        std::array<int32_t, 8> root{}; // brackets, cents, percentage, four margins, view mode
-    };
-    static Settings Take(Document &document, Database::CPERT &root)
-    {
-        Settings kept;
-        Put(document, root, kept);
-        return kept;
-    }
-    // Exchanges the settings of the document with those of settings.
-    static void Put(Document &document, Database::CPERT &root, Settings &settings)
-    {
-        std::swap(document.fontName, settings.fontName);
-        std::swap(document.fontSize, settings.fontSize);
-        std::swap(document.zoom, settings.zoom);
-        std::swap(document.offsetYear, settings.offsetYear);
-        std::swap(document.graphShown, settings.graphShown);
-        std::swap(document.graphColour, settings.graphColour);
-        int32_t *fields[] = {&root.showBrackets, &root.showCents,  &root.showPercentage,
-                             &root.marginTop,    &root.marginLeft, &root.marginBottom,
-                             &root.marginRight,  &root.viewMode};
-        for (size_t i = 0; i < settings.root.size(); ++i)
-            std::swap(*fields[i], settings.root[i]);
-    }
-
-    Document &m_document;
-    Database::CPERT &m_root;
-    Settings m_kept;
-};
 
 // The shell with the presentation settings left out: what the figures depend on outside the
 // companies.
 Bytes FigureShell(const Document &document)
 {
-    const PresentationAside aside(document);
-    return ShellBytes(document);
+    return StoreDocument(document, {.companies = false, .timeStamp = false, .presentation = false});
 }
 
 } // namespace
@@ -222,7 +148,7 @@ EditHistory::Capture(const Document &document, const State *previous,
             const Database::CCompany *company = slots[i]->get();
             if (std::find(touched->begin(), touched->end(), company) == touched->end())
                 continue;
-            Bytes raw = StoreCompany(*company);
+            Bytes raw = StoreCompany(**slots[i]);
             if (raw == m_companyBytes[i])
                 continue;
             state.companies[i] = Keep(raw);
@@ -298,9 +224,11 @@ void EditHistory::Reset(const Document &document)
     m_clean = 0;
 }
 
-bool EditHistory::Record(const Document &document, std::string name,
-                         std::optional<std::span<const Database::CCompany *const>> touched)
+bool EditHistory::Record(const Document &document, std::string name, const Edit::Scope &scope)
 {
+    std::optional<std::span<const Database::CCompany *const>> touched;
+    if (scope.kind() != Edit::Scope::Kind::Everything)
+        touched = scope.companies(); // none for the presentation
     if (m_states.empty()) {
         Reset(document);
         return false;
@@ -320,6 +248,17 @@ bool EditHistory::Record(const Document &document, std::string name,
     ++m_at;
     Trim();
     return true;
+}
+
+void EditHistory::Revert(Document &document)
+{
+    m_change = {};
+    if (m_states.empty())
+        return;
+    // A state unlike the current one in its shell makes Restore load every piece.
+    State whole = m_states[m_at];
+    whole.shell = nullptr;
+    Restore(document, whole, m_states[m_at]);
 }
 
 void EditHistory::Trim()
@@ -382,19 +321,15 @@ void EditHistory::Restore(Document &document, const State &from, const State &to
         }
     } else {
         Bytes shell = Unpack(*to.shell);
-        Document loaded = LoadDocument(shell);
+        std::vector<Bytes> companyBytes;
+        for (const auto &piece : to.companies)
+            companyBytes.push_back(Unpack(*piece));
+        Document loaded = Assemble(shell, companyBytes, to.lastModified, to.taxModes);
         loaded.recoveryFile = document.recoveryFile;
         loaded.dataFilePath = document.dataFilePath;
-        slots = Slots(*loaded.root);
-        if (slots.size() != to.companies.size())
-            throw std::runtime_error("the undo history does not fit the workbook");
-        std::vector<Bytes> companyBytes;
         std::vector<size_t> hashes;
-        for (size_t i = 0; i < slots.size(); ++i) {
-            companyBytes.push_back(Unpack(*to.companies[i]));
-            hashes.push_back(Hash(companyBytes.back()));
-            *slots[i] = LoadCompany(companyBytes.back());
-        }
+        for (const Bytes &bytes : companyBytes)
+            hashes.push_back(Hash(bytes));
         document = std::move(loaded);
         m_shellBytes = std::move(shell);
         m_companyBytes = std::move(companyBytes);
@@ -442,18 +377,10 @@ Document EditHistory::LoadSnapshot(const Snapshot &snapshot)
 {
     if (!snapshot.shell)
         throw std::runtime_error("the undo history holds no state");
-    Document document = LoadDocument(Unpack(*snapshot.shell));
-    std::vector<CompanySlot *> slots = Slots(*document.root);
-    if (slots.size() != snapshot.companies.size())
-        throw std::runtime_error("the undo history does not fit the workbook");
-    for (size_t i = 0; i < slots.size(); ++i)
-        *slots[i] = LoadCompany(Unpack(*snapshot.companies[i]));
-    document.lastModified = snapshot.lastModified;
-    for (size_t t = 0; t < snapshot.taxModes.size(); ++t) {
-        if (Database::CTabView *tab = document.root->tabViews.At(int(t)))
-            tab->taxMode = snapshot.taxModes[t];
-    }
-    return document;
+    std::vector<Bytes> companies;
+    for (const auto &piece : snapshot.companies)
+        companies.push_back(Unpack(*piece));
+    return Assemble(Unpack(*snapshot.shell), companies, snapshot.lastModified, snapshot.taxModes);
 }
 
 size_t EditHistory::StoredSize() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/edit/scope.h"
 #include "storage/document.h"
 
 #include <cstddef>
@@ -36,13 +37,17 @@ public:
     /**
      * Records the document's state after a change named name ("Add Year"). Redo steps go;
      * the oldest steps go while the history holds more than its budget. False when the
-     * document is unchanged (nothing is recorded). touched, when given, names every company the
-     * change can have altered (none for a change of the presentation): only those are stored
-     * again, which on a large workbook is what keeps an edit instant. The shell is always
-     * compared.
+     * document is unchanged (nothing is recorded). Only the companies scope names are stored
+     * again (none for the presentation), which on a large workbook is what keeps an edit
+     * instant. The shell is always compared.
      */
     bool Record(const Document &document, std::string name,
-                std::optional<std::span<const Database::CCompany *const>> touched = {});
+                const Edit::Scope &scope = Edit::Scope::Everything());
+    /**
+     * Brings the document back to the current state whole, for an edit given up half way; its
+     * companies are all loaded again.
+     */
+    void Revert(Document &document);
 
     /** What the last Reset, Record, Undo or Redo changed in the document. */
     struct Change

@@ -55,7 +55,7 @@ TabColours ColoursOf(int row, bool selected, bool focused)
 
 } // namespace
 
-CFlowmereStdView::CFlowmereStdView(Storage::Document *document, QWidget *parent)
+CFlowmereStdView::CFlowmereStdView(const Storage::Document *document, QWidget *parent)
     : CMainView(parent)
     , m_document(document)
     , m_graphs(offsetYearBox())
@@ -70,13 +70,12 @@ CFlowmereStdView::CFlowmereStdView(Storage::Document *document, QWidget *parent)
     connect(offsetYearBox(), &QCheckBox::toggled, this, [this](bool checked) {
         if (!m_document)
             return;
-        m_document->offsetYear = checked ? 1 : 0;
+        Q_EMIT offsetYearToggled(checked);
         update();
-        Q_EMIT documentModified();
     });
 }
 
-void CFlowmereStdView::setDocument(Storage::Document *document)
+void CFlowmereStdView::setDocument(const Storage::Document *document)
 {
     m_document = document;
     m_baseline.reset();
@@ -246,7 +245,7 @@ void CFlowmereStdView::Paint(QPainter &painter, const QRect &content, const Pass
             m_graphs.Hide();
         return;
     }
-    Database::CPERT &root = *m_document->root;
+    const Database::CPERT &root = *m_document->root;
     const int zoom = paper ? 100 : m_zoom;
 
     QFont font = m_document->fontName.empty()
@@ -256,10 +255,6 @@ void CFlowmereStdView::Paint(QPainter &painter, const QRect &content, const Pass
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
     const int textHeight = metrics.height();
-    // Only a change since the last paint is computed: scrolling, switching tabs and zooming
-    // compute nothing. A print job brings the workbook up to date before its pages.
-    if (!paper)
-        root.RecalculateChanges();
 
     const QPaintDevice *device = painter.device();
     const View::Sizes sizes =

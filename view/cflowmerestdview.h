@@ -36,11 +36,14 @@ class CFlowmereStdView : public CMainView
 {
     Q_OBJECT
 public:
-    /** The document is not owned; it must outlive the view or be replaced first. */
-    explicit CFlowmereStdView(Storage::Document *document, QWidget *parent = nullptr);
+    /**
+     * The document is not owned; it must outlive the view or be replaced first. The view only
+     * reads it, recalculated: every change is asked of the frame by a signal.
+     */
+    explicit CFlowmereStdView(const Storage::Document *document, QWidget *parent = nullptr);
 
-    void setDocument(Storage::Document *document);
-    Storage::Document *document() const { return m_document; }
+    void setDocument(const Storage::Document *document);
+    const Storage::Document *document() const { return m_document; }
     /** Zoom percent of the screen; printing passes 100. */
     void setZoom(int percent);
     /** The font or its size changed: the next paint places the scroll bars again. */
@@ -126,6 +129,8 @@ public:
     void fillCells(bool right);
     /** The clipboard format of the plain figures (no separators, no brackets). */
     static QString plainFiguresMimeType();
+    /** The move last asked for was made: the selection follows the moved element. */
+    void MoveMade();
 
 Q_SIGNALS:
     /** Cells are to change; the frame makes the change one undo step. */
@@ -139,10 +144,17 @@ Q_SIGNALS:
     /** Ctrl+wheel: one entry along the frame's zoom list. */
     void zoomStepRequested(bool up);
     /**
-     * The document is to be marked modified: a drop changed (or tried to change) the order, or
-     * the Graphs page changed which lines are shown, a line's colour or "Offset Year".
+     * A dragged scenario or company tab, or a statement row of item kind kind, was dropped:
+     * the element at from is to move before to (the count: to the end). Once the frame made
+     * the move it calls MoveMade, and the selection follows the element.
      */
-    void documentModified();
+    void moveScenarioRequested(int from, int to);
+    void moveCompanyRequested(int from, int to);
+    void moveItemRequested(int kind, int from, int to);
+    /** The Graphs page: a legend click toggles a line; a press and drag on the palette. */
+    void graphLineToggled(int entry);
+    void graphColourChosen(int entry, int colour);
+    void offsetYearToggled(bool on);
     /** The screen's statement has a new lowest-balance line (empty: none). */
     void lowestBalanceChanged(const QString &text);
 
@@ -191,9 +203,8 @@ private:
     const Database::CYear *SelectedYearObject() const;
     const Database::CYear *YearObject(const View::Selection &selection) const;
     bool Press(QPoint point, bool armDrag, bool anyRow);
-    /** Makes the dragged element's move, if any, and marks the document modified. */
+    /** Asks for the dragged element's move, if any. */
     void Drop();
-    void Move();
     void StepFocusRow(int direction);
     void StepTab(int direction);
     void ScrollBy(int dx, int dy);
@@ -227,7 +238,11 @@ private:
     void PaintCells(QPainter &painter, const QRect &clip, const View::Columns &columns,
                     const View::Rows &rows, bool cursor) const;
 
-    Storage::Document *m_document;
+    const Storage::Document *m_document;
+    // The drop last asked for, until the frame has made it.
+    Drag m_moveAsked = Drag::None;
+    int m_moveFrom = 0;
+    int m_moveTo = 0;
     int m_zoom = 100;
     View::Selection m_selection;
     bool m_shiftDown = false;

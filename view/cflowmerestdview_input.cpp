@@ -1,6 +1,8 @@
 // Mouse and keyboard of the statement view.
 #include "cflowmerestdview.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,7 +27,7 @@ bool CFlowmereStdView::Press(QPoint point, bool armDrag, bool anyRow)
             || View::HitTab(m_tabs.companies, point) >= 0 || View::HitTab(m_tabs.years, point) >= 0;
         if (!onTab) {
             if (m_graphs.Press(point, *m_document) == View::CGraphsPage::Effect::Modified)
-                Q_EMIT documentModified();
+                Q_EMIT graphLineToggled(m_graphs.chosen());
             return true;
         }
         m_graphs.ClearChoice();
@@ -128,8 +130,8 @@ void CFlowmereStdView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_cellDrag = false;
-    if (m_graphs.Release() == View::CGraphsPage::Effect::Modified)
-        Q_EMIT documentModified();
+    if (const auto colour = m_graphs.Release())
+        Q_EMIT graphColourChosen(m_graphs.chosen(), *colour);
     if (m_dragging)
         Drop();
     m_drag = Drag::None;
@@ -139,14 +141,6 @@ void CFlowmereStdView::mouseReleaseEvent(QMouseEvent *event)
 
 void CFlowmereStdView::Drop()
 {
-    Move();
-    // After the move: the document keeps the state it finds as the step to undo.
-    Q_EMIT documentModified();
-}
-
-void CFlowmereStdView::Move()
-{
-    Database::CPERT &root = *m_document->root;
     const QRect label = DragLabelRect();
     std::optional<int> target;
     if (m_drag == Drag::Row) {
@@ -162,25 +156,46 @@ void CFlowmereStdView::Move()
     }
     if (!target)
         return;
-    const std::optional<int> moved = View::IndexAfterMove(m_dragIndex, *target);
-    if (!moved)
-        return;
+    if (!View::IndexAfterMove(m_dragIndex, *target))
+        return; // onto its own place
+    m_moveAsked = m_drag;
+    m_moveFrom = m_dragIndex;
+    m_moveTo = *target;
     switch (m_drag) {
     case Drag::Scenario:
-        if (root.MoveScenario(m_dragIndex, *target) == 0)
-            m_selection.scenario = *moved;
+        Q_EMIT moveScenarioRequested(m_dragIndex, *target);
         break;
     case Drag::Company:
-        if (root.MoveCompany(m_dragIndex, *target) == 0)
-            m_selection.company = *moved;
+        Q_EMIT moveCompanyRequested(m_dragIndex, *target);
         break;
     case Drag::Row:
-        if (root.MoveItem(m_dragKind, m_dragIndex, *target) == 0)
-            m_selection.focusRow += *moved - m_dragIndex;
+        Q_EMIT moveItemRequested(m_dragKind, m_dragIndex, *target);
         break;
     case Drag::None:
         break;
     }
+    m_moveAsked = Drag::None;
+}
+
+void CFlowmereStdView::MoveMade()
+{
+    const std::optional<int> moved = View::IndexAfterMove(m_moveFrom, m_moveTo);
+    if (!moved)
+        return;
+    switch (std::exchange(m_moveAsked, Drag::None)) {
+    case Drag::Scenario:
+        m_selection.scenario = *moved;
+        break;
+    case Drag::Company:
+        m_selection.company = *moved;
+        break;
+    case Drag::Row:
+        m_selection.focusRow += *moved - m_moveFrom;
+        break;
+    case Drag::None:
+        break;
+    }
+    update();
 }
 
 void CFlowmereStdView::mouseDoubleClickEvent(QMouseEvent *event)

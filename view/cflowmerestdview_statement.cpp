@@ -136,7 +136,7 @@ std::shared_ptr<const CFlowmereStdView::ShownStatement>
 CFlowmereStdView::StatementOf(const View::Selection &selection, const Database::CYear &year,
                               bool paper)
 {
-    Database::CPERT &root = *m_document->root;
+    const Database::CPERT &root = *m_document->root;
     const uint64_t serial = paper ? 0 : root.ChangeSerial();
     const Storage::Document *baseline = m_baseline.get();
     if (!paper) {

@@ -44,6 +44,8 @@ void CGraphsPage::Paint(QPainter &painter, const QRect &page, const Sizes &sizes
     GraphsPageInput input = InputFor(document, series);
     input.chosen = m_chosen;
     input.underMouse = m_underMouse;
+    if (m_colour && m_chosen >= 0)
+        input.colours[size_t(m_chosen)] = *m_colour;
     m_layout = DrawGraphsPage(painter, page, sizes, input);
 
     // Following the document is no edit. The box can repaint (and so paint the page under it)
@@ -73,12 +75,12 @@ void CGraphsPage::Hide()
     m_holding = false;
 }
 
-CGraphsPage::Effect CGraphsPage::Press(QPoint point, Storage::Document &document)
+CGraphsPage::Effect CGraphsPage::Press(QPoint point, const Storage::Document &document)
 {
     m_holding = false;
     m_recoloured = false;
+    m_colour.reset();
     if (const int entry = View::HitLegend(m_layout, point); entry >= 0) {
-        document.graphShown[size_t(entry)] = !document.graphShown[size_t(entry)];
         m_chosen = entry;
         return Effect::Modified;
     }
@@ -95,7 +97,8 @@ CGraphsPage::Effect CGraphsPage::Press(QPoint point, Storage::Document &document
     return Effect::Redraw;
 }
 
-CGraphsPage::Effect CGraphsPage::Move(QPoint point, bool leftHeld, Storage::Document &document)
+CGraphsPage::Effect CGraphsPage::Move(QPoint point, bool leftHeld,
+                                      const Storage::Document &document)
 {
     m_holding = m_holding && leftHeld;
     const auto colour = PaletteColourAt(m_layout, point);
@@ -107,22 +110,21 @@ CGraphsPage::Effect CGraphsPage::Move(QPoint point, bool leftHeld, Storage::Docu
     return Effect::Redraw;
 }
 
-CGraphsPage::Effect CGraphsPage::Release()
+std::optional<int32_t> CGraphsPage::Release()
 {
     m_holding = false;
-    // The whole press-and-drag is one change of the document, told once it is over.
-    const bool recoloured = std::exchange(m_recoloured, false);
-    return recoloured ? Effect::Modified : Effect::None;
+    // The whole press-and-drag is one change of the document, asked for once it is over.
+    const std::optional<int32_t> colour = std::exchange(m_colour, std::nullopt);
+    return std::exchange(m_recoloured, false) ? colour : std::nullopt;
 }
 
-void CGraphsPage::Recolour(const QColor &colour, Storage::Document &document)
+void CGraphsPage::Recolour(const QColor &colour, const Storage::Document &document)
 {
     if (m_chosen < 0)
         return;
-    int32_t &stored = document.graphColour[size_t(m_chosen)];
     const int32_t value = View::GraphColourValue(colour);
-    m_recoloured = m_recoloured || stored != value;
-    stored = value;
+    m_colour = value;
+    m_recoloured = document.graphColour[size_t(m_chosen)] != value;
 }
 
 } // namespace View

@@ -40,12 +40,18 @@ public:
     /** The page is off screen: its check box goes and a colour drag ends. */
     void Hide();
 
-    /** A left press on the page (not on a tab). */
-    Effect Press(QPoint point, Storage::Document &document);
+    /**
+     * A left press on the page (not on a tab): Modified when it toggles the line of the legend
+     * entry it chooses, which the view asks the frame to do.
+     */
+    Effect Press(QPoint point, const Storage::Document &document);
     /** The mouse moved; leftHeld while the left button is down. */
-    Effect Move(QPoint point, bool leftHeld, Storage::Document &document);
-    /** The left button went up: Modified when the press and drag changed a colour. */
-    Effect Release();
+    Effect Move(QPoint point, bool leftHeld, const Storage::Document &document);
+    /**
+     * The left button went up: the colour a press and drag chose for the chosen line, when it
+     * differs from the document's. Until then the page shows the colour being chosen.
+     */
+    std::optional<int32_t> Release();
     /** A press elsewhere (on a tab) drops the chosen entry. */
     void ClearChoice() { m_chosen = -1; }
 
@@ -57,11 +63,12 @@ public:
 private:
     QCheckBox *m_offsetYear;
     int m_chosen = -1;
-    // The chosen entry takes colour, noting whether it changed.
-    void Recolour(const QColor &colour, Storage::Document &document);
+    // The chosen entry shows colour, noting whether it differs from the document's.
+    void Recolour(const QColor &colour, const Storage::Document &document);
 
     bool m_holding = false; // the left button went down on the palette and is still down
-    bool m_recoloured = false; // a colour changed since that press
+    bool m_recoloured = false; // the colour shown differs from the document's
+    std::optional<int32_t> m_colour; // shown for the chosen entry during a press and drag
     std::optional<QColor> m_underMouse;
     GraphsPageLayout m_layout;
 };

@@ -105,7 +105,6 @@ bool CPrintJob::PrintPage(QPainter &painter, const QRect &content, int n)
 {
     if (m_empty || n < 1 || (m_maxPage >= 0 && n > m_maxPage))
         return false;
-    m_view.document()->root->RecalculateChanges();
     if (m_pageCounter < 0 || m_pageCounter >= n)
         StartPass();
     for (;;) {

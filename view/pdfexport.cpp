@@ -7,11 +7,21 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryFile>
 
 #include "view/cprintjob.h"
 
 namespace View {
+
+QMarginsF PdfBorders(const QPageLayout &layout)
+{
+    // A PDF itself can be printed to the edge, but its pages are meant to come out as the
+    // printer's would: a workbook margin of 0 then still leaves the printer's border.
+    if (QPrinterInfo::defaultPrinter().isNull())
+        return {kNoPrinterBorderMm, kNoPrinterBorderMm, kNoPrinterBorderMm, kNoPrinterBorderMm};
+    return layout.margins(QPageLayout::Millimeter);
+}
 
 PdfResult WritePdf(CFlowmereStdView &view, const QPageLayout &layout, const QString &path)
 {
@@ -29,6 +39,7 @@ PdfResult WritePdf(CFlowmereStdView &view, const QPageLayout &layout, const QStr
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(partial.fileName());
     printer.setPageLayout(layout);
+    printer.setPageMargins(PdfBorders(layout), QPageLayout::Millimeter);
     printer.setDocName(target.completeBaseName());
     printer.setCreator(QStringLiteral("Flowmere Standard"));
     const int pages = PrintSheets(view, printer);

@@ -1,6 +1,7 @@
 #include "app/dialogs/cedit_item.h"
 
 #include "app/document/documentinterface.h"
+#include "app/document/edittransaction.h"
 #include "app/widgets/cnumberedit.h"
 #include "model/kinds.h"
 #include "model/months.h"
@@ -244,9 +245,9 @@ CEdit_Item::CEdit_Item(DocumentInterface &document, const Edit::ItemPlace &place
     load();
 }
 
-Database::CPERT *CEdit_Item::root() const
+const Database::CPERT *CEdit_Item::root() const
 {
-    Storage::Document *workbook = m_document.workbook();
+    const Storage::Document *workbook = m_document.workbook();
     return workbook && workbook->root ? workbook->root.get() : nullptr;
 }
 
@@ -255,6 +256,15 @@ std::vector<int> CEdit_Item::YearMonthsShown() const
     const Database::CPERT *workbook = root();
     const Database::CYear *year = workbook ? Edit::YearAt(*workbook, m_place) : nullptr;
     return year ? Edit::YearMonths(*year) : std::vector<int>{};
+}
+
+void CEdit_Item::setCurrencySymbol(const QString &symbol)
+{
+    const QString was = QLatin1Char('(') + m_currency + QLatin1Char(')');
+    const QString now = QLatin1Char('(') + symbol + QLatin1Char(')');
+    for (QLabel *label : m_rowLabels)
+        label->setText(label->text().replace(was, now));
+    m_currency = symbol;
 }
 
 void CEdit_Item::showNames()
@@ -305,7 +315,8 @@ void CEdit_Item::load()
     const std::array<const char *, 4> rows = RowTexts(kind);
     const bool percentages = Edit::HasPercentages(kind);
     for (size_t r = 0; r < 4; ++r) {
-        m_rowLabels[r]->setText(rows[r] ? QString::fromUtf8(rows[r]) : QString());
+        m_rowLabels[r]->setText(rows[r] ? QString::fromUtf8(rows[r]).replace(u'$', m_currency)
+                                        : QString());
         m_rowLabels[r]->setVisible(rows[r] != nullptr);
     }
     m_percentLabel->setVisible(percentages);
@@ -437,20 +448,17 @@ bool CEdit_Item::save()
     setCopyButtons(false);
     if (!readFields())
         return false;
-    Database::CPERT *workbook = root();
-    if (!workbook)
+    EditTransaction edit(m_document, QStringLiteral("Edit Item"));
+    if (!edit.isOpen())
         return false;
     const int index = m_itemType->currentIndex();
     const int newKind = index >= 0 && index < int(m_itemTypeKinds.size())
         ? m_itemTypeKinds[size_t(index)]
         : m_place.item.kind;
     const Edit::ItemRef before = m_place.item;
-    const Edit::Outcome outcome = Edit::SaveItemFields(*workbook, m_place, m_fields, newKind);
-    // The companies the save reports, when it can tell.
-    if (outcome.touched.empty())
-        m_document.recordStep(QStringLiteral("Edit Item"));
-    else
-        m_document.recordCompanyStep(QStringLiteral("Edit Item"), outcome.touched);
+    // A refused save is taken back whole: the document stays as it was, modified flag too.
+    const Edit::Outcome outcome = Edit::SaveItemFields(edit.root(), m_place, m_fields, newKind);
+    edit.commit(outcome);
     if (!outcome.Done()) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
                         QString::fromStdString(outcome.message), QMessageBox::Ok, this);
@@ -532,22 +540,21 @@ bool CEdit_Item::step(int scenarioBy, int companyBy, int yearBy)
 bool CEdit_Item::deleteItem()
 {
     setCopyButtons(false);
-    Database::CPERT *workbook = root();
-    if (!workbook || !m_delete->isEnabled())
+    if (!root() || !m_delete->isEnabled())
         return false;
     if (!Ask(this, QStringLiteral("Are you sure you want to delete this item?")))
         return false;
+    EditTransaction edit(m_document, QStringLiteral("Delete Item"));
     const Edit::Outcome outcome =
-        Edit::DeleteItem(*workbook, m_place.item.kind, m_place.item.index);
-    if (outcome.modified)
-        m_document.recordStep(QStringLiteral("Delete Item"));
+        Edit::DeleteItem(edit.root(), m_place.item.kind, m_place.item.index);
+    edit.commit(outcome);
     if (!outcome.Done()) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
                         QString::fromUtf8(Edit::kFailedToDelete), QMessageBox::Ok, this);
         box.exec();
         return false;
     }
-    if (const Database::CYear *year = Edit::YearAt(*workbook, m_place))
+    if (const Database::CYear *year = Edit::YearAt(*root(), m_place))
         m_place.item = Edit::ItemAfterDelete(*year, m_place.item);
     load();
     return true;
@@ -568,13 +575,10 @@ bool CEdit_Item::copyDown()
 
 bool CEdit_Item::copyToScenarios()
 {
-    Database::CPERT *workbook = root();
-    if (!workbook || m_focusRow < 0 || !readFields())
+    if (!root() || m_focusRow < 0 || !readFields())
         return false;
-    const Edit::Outcome outcome =
-        Edit::CopyToScenarios(*workbook, m_place, m_fields, m_focusRow, m_focusMonth);
-    if (outcome.modified)
-        m_document.recordStep(QStringLiteral("Copy To Scenarios"));
+    EditTransaction edit(m_document, QStringLiteral("Copy To Scenarios"));
+    edit.commit(Edit::CopyToScenarios(edit.root(), m_place, m_fields, m_focusRow, m_focusMonth));
     setCopyButtons(false);
     return true;
 }
@@ -603,7 +607,6 @@ void CEdit_Item::percentToggled(int month, bool set)
     Edit::TogglePercentage(m_fields, month, set, Edit::IncomeTotal(*year, month));
     markChanged();
     showFields();
-    m_document.setModified(true);
     CNumberEdit *field = m_values[0][size_t(month)];
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();

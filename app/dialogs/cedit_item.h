@@ -32,6 +32,8 @@ public:
                QWidget *parent = nullptr);
 
     const Edit::ItemPlace &place() const { return m_place; }
+    // The symbol in the labels of amounts ("OD Limit ($)"); "$" until set.
+    void setCurrencySymbol(const QString &symbol);
     bool changed() const { return m_changed; }
 
     // The dialog's commands, as its buttons run them; each returns whether it went ahead.
@@ -51,7 +53,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Database::CPERT *root() const;
+    const Database::CPERT *root() const; // changed only through an EditTransaction
     void load();
     void showFields();
     // Validates every field and reads them; false (the user told) when one is not a number.
@@ -84,6 +86,7 @@ private:
     QLabel *m_year;
     QGridLayout *m_grid;
     std::array<QLabel *, 4> m_rowLabels{};
+    QString m_currency = QStringLiteral("$");
     QLabel *m_percentLabel;
     std::array<QLabel *, 12> m_monthLabels{};
     std::array<std::array<CNumberEdit *, 12>, 4> m_values{};

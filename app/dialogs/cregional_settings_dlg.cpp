@@ -12,21 +12,30 @@ namespace Dialog {
 
 namespace {
 
-constexpr const char *RegionNames[CRegional_Settings_dlg::RegionCount] = {
-    "New Zealand",
-    "Australia",
-    "United Kingdom",
-    "Alberta, Northwest Teritories, Nunavut, Yukon Teritory",
-    "New Brunswick, Newfoundland, Labrador, Nova Scotia",
-    "British Columbia, Manitoba, Saskatchewan",
-    "Ontario",
-    "Price Edward Island",
-    "Quebec",
-    "Blank",
+struct Region
+{
+    int index;
+    const char *text;
+    bool canadian;
 };
 
-constexpr int FirstCanadian = 3;
-constexpr int LastCanadian = 8;
+// In the order shown: the Canadian regions under "Canada:" in the order of their names, the
+// region without tax last.
+constexpr Region Regions[CRegional_Settings_dlg::RegionCount] = {
+    {0, "New Zealand", false},
+    {1, "Australia", false},
+    {2, "United Kingdom", false},
+    {3, "Alberta, Northwest Territories, Nunavut, Yukon", true},
+    {5, "British Columbia", true},
+    {11, "Manitoba", true},
+    {4, "New Brunswick, Newfoundland and Labrador", true},
+    {10, "Nova Scotia", true},
+    {6, "Ontario", true},
+    {7, "Prince Edward Island", true},
+    {8, "Quebec", true},
+    {12, "Saskatchewan", true},
+    {9, "Blank", false},
+};
 
 } // namespace
 
@@ -39,13 +48,16 @@ CRegional_Settings_dlg::CRegional_Settings_dlg(int initialRegion, QWidget *paren
 
     auto *group = new QGroupBox(QStringLiteral("Please Select Your Region"), this);
     auto *list = new QVBoxLayout(group);
-    for (int region = 0; region < RegionCount; ++region) {
-        if (region == FirstCanadian)
+    bool canadaShown = false;
+    for (const Region &region : Regions) {
+        if (region.canadian && !canadaShown) {
             list->addWidget(new QLabel(QStringLiteral("Canada:"), group));
-        auto *button = new QRadioButton(QString::fromUtf8(RegionNames[region]), group);
-        button->setObjectName(QStringLiteral("region%1").arg(region));
-        m_regions->addButton(button, region);
-        if (region >= FirstCanadian && region <= LastCanadian) {
+            canadaShown = true;
+        }
+        auto *button = new QRadioButton(QString::fromUtf8(region.text), group);
+        button->setObjectName(QStringLiteral("region%1").arg(region.index));
+        m_regions->addButton(button, region.index);
+        if (region.canadian) {
             auto *indented = new QHBoxLayout;
             indented->addSpacing(20);
             indented->addWidget(button);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/newdocument.h"
+
 #include <QDialog>
 
 class QButtonGroup;
@@ -12,7 +14,7 @@ class CRegional_Settings_dlg : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int RegionCount = 10;
+    static constexpr int RegionCount = Storage::kRegionCount;
 
     explicit CRegional_Settings_dlg(int initialRegion, QWidget *parent = nullptr);
 

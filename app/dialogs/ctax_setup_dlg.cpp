@@ -1,8 +1,11 @@
 #include "app/dialogs/ctax_setup_dlg.h"
 
 #include "app/dialogs/ctax_rate_dlg.h"
+#include "app/document/documentinterface.h"
+#include "app/document/edittransaction.h"
 #include "model/months.h"
 #include "model/workbook.h"
+#include "storage/document.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,11 +56,9 @@ QComboBox *List(QWidget *parent, const QString &name, const QStringList &entries
 
 } // namespace
 
-CTax_Setup_Dlg::CTax_Setup_Dlg(Database::CPERT &root,
-                               std::function<void(const QString &step)> recordStep, QWidget *parent)
+CTax_Setup_Dlg::CTax_Setup_Dlg(DocumentInterface &document, QWidget *parent)
     : QDialog(parent)
-    , m_root(root)
-    , m_recordStep(std::move(recordStep))
+    , m_document(document)
     , m_taxTypes(new QListWidget(this))
     , m_add(Button(this, QStringLiteral("Add"), QStringLiteral("add")))
     , m_remove(Button(this, QStringLiteral("Remove"), QStringLiteral("remove")))
@@ -95,8 +96,8 @@ CTax_Setup_Dlg::CTax_Setup_Dlg(Database::CPERT &root,
     m_paymentDelay = List(this, QStringLiteral("paymentDelay"), delays);
 
     m_companies->addItem(QStringLiteral("All Companies"));
-    if (m_root.tabViews.Count() > 0 && m_root.GetTabView(0).ScenarioCount() > 0) {
-        const Database::CScenario &scenario = m_root.GetTabView(0).GetScenario(0);
+    if (root().tabViews.Count() > 0 && root().GetTabView(0).ScenarioCount() > 0) {
+        const Database::CScenario &scenario = root().GetTabView(0).GetScenario(0);
         for (int c = 0; c < scenario.CompanyCount(); ++c)
             m_companies->addItem(Text(scenario.GetCompany(c).name));
     }
@@ -188,7 +189,7 @@ void CTax_Setup_Dlg::enableEditing(bool on)
 void CTax_Setup_Dlg::refresh()
 {
     m_filling = true;
-    const std::vector<std::u16string> names = Edit::TaxTypeNames(m_root);
+    const std::vector<std::u16string> names = Edit::TaxTypeNames(root());
     m_taxTypes->clear();
     for (const std::u16string &name : names)
         m_taxTypes->addItem(Text(name));
@@ -201,7 +202,7 @@ void CTax_Setup_Dlg::refresh()
     m_changed = false;
 
     const std::optional<Edit::TaxSettings> shown =
-        valid ? Edit::ShownTaxSettings(m_root, m_tax, m_company - 1) : std::nullopt;
+        valid ? Edit::ShownTaxSettings(root(), m_tax, m_company - 1) : std::nullopt;
     enableEditing(shown.has_value());
     m_moveUp->setEnabled(shown && m_tax > 0);
     m_moveDown->setEnabled(shown && m_tax + 1 < int(names.size()));
@@ -214,7 +215,7 @@ void CTax_Setup_Dlg::refresh()
         return;
     }
     showSettings(*shown);
-    m_codes = Edit::TaxCodeCopies(m_root, m_tax, m_company - 1);
+    m_codes = Edit::TaxCodeCopies(root(), m_tax, m_company - 1);
     for (int entry = 0; entry < m_codes.Count(); ++entry)
         m_rates->addItem(Text(m_codes.At(entry).code));
     m_rates->setCurrentRow(m_codes.Count() > 0 ? 0 : -1);
@@ -278,11 +279,11 @@ void CTax_Setup_Dlg::chooseTaxType(int row)
 void CTax_Setup_Dlg::addTaxType()
 {
     offerToSave();
-    const Edit::Outcome outcome = Edit::AddTaxType(m_root);
+    EditTransaction edit(m_document, QStringLiteral("Add Tax Type"));
+    const Edit::Outcome outcome = Edit::AddTaxType(edit.root());
+    m_recorded |= edit.commit(outcome);
     if (outcome.Done())
-        m_tax = int(Edit::TaxTypeNames(m_root).size()) - 1;
-    if (outcome.modified)
-        record(QStringLiteral("Add Tax Type"));
+        m_tax = int(Edit::TaxTypeNames(root()).size()) - 1;
     refresh();
 }
 
@@ -290,9 +291,11 @@ void CTax_Setup_Dlg::removeTaxType()
 {
     // No leaves the workbook as it is, so there is no step to record (nor to mark modified).
     if (AskYesNo(this, QStringLiteral("Are You Sure You Wish To Remove The Selected Tax Type?"))) {
-        if (Edit::RemoveTaxType(m_root, m_tax).Done())
+        EditTransaction edit(m_document, QStringLiteral("Remove Tax Type"));
+        const Edit::Outcome outcome = Edit::RemoveTaxType(edit.root(), m_tax);
+        m_recorded |= edit.commit(outcome);
+        if (outcome.Done())
             m_tax = -1;
-        record(QStringLiteral("Remove Tax Type"));
     }
     refresh();
 }
@@ -300,11 +303,11 @@ void CTax_Setup_Dlg::removeTaxType()
 void CTax_Setup_Dlg::moveTaxType(int step)
 {
     offerToSave();
-    const Edit::Outcome outcome = Edit::MoveTaxType(m_root, m_tax, step);
+    EditTransaction edit(m_document, QStringLiteral("Move Tax Type"));
+    const Edit::Outcome outcome = Edit::MoveTaxType(edit.root(), m_tax, step);
+    m_recorded |= edit.commit(outcome);
     if (outcome.Done())
         m_tax += step;
-    if (outcome.modified)
-        record(QStringLiteral("Move Tax Type"));
     refresh();
 }
 
@@ -350,12 +353,20 @@ void CTax_Setup_Dlg::save()
     m_changed = false;
     m_revert->setEnabled(false);
     m_save->setEnabled(false);
-    if (m_tax >= 0 && m_tax < int(Edit::TaxTypeNames(m_root).size())) {
-        Edit::SaveTaxSetup(m_root, m_tax, m_company - 1, settings, m_codes);
-        // What was saved is now what the workbook holds.
-        m_codes = Edit::TaxCodeCopies(m_root, m_tax, m_company - 1);
+    EditTransaction edit(m_document, QStringLiteral("Tax Setup"));
+    if (m_tax >= 0 && m_tax < int(Edit::TaxTypeNames(root()).size())) {
+        const Edit::Outcome outcome =
+            Edit::SaveTaxSetup(edit.root(), m_tax, m_company - 1, settings, m_codes);
+        if (!outcome.Done()) {
+            edit.commit(outcome); // taken back
+            return;
+        }
     }
-    record(QStringLiteral("Tax Setup"));
+    // Saving always makes a step, so that Save && Close leaves the document modified.
+    m_recorded |= edit.commit(Edit::Scope::Everything());
+    // What was saved is now what the workbook holds.
+    if (m_tax >= 0 && m_tax < int(Edit::TaxTypeNames(root()).size()))
+        m_codes = Edit::TaxCodeCopies(root(), m_tax, m_company - 1);
 }
 
 void CTax_Setup_Dlg::accept()
@@ -368,10 +379,9 @@ void CTax_Setup_Dlg::accept()
     QDialog::accept();
 }
 
-void CTax_Setup_Dlg::record(const QString &step)
+const Database::CPERT &CTax_Setup_Dlg::root() const
 {
-    m_recorded = true;
-    m_recordStep(step);
+    return *m_document.workbook()->root;
 }
 
 } // namespace Dialog

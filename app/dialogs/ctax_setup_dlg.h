@@ -16,19 +16,22 @@ namespace Database {
 class CPERT;
 }
 
+class DocumentInterface;
+
 namespace Dialog {
 
 // "Tax Setup": the workbook's tax types, each company's return period and the tax codes.
 // Add, Remove, Move Up and Move Down change the workbook at once; the name, the period and
 // the codes are edited as copies and reach the workbook only through Save. Every change the
-// dialog makes to the workbook is handed to recordStep with the step's name; closing with
+// dialog makes to the workbook is an edit of the document of its own, named like its button;
+// closing with
 // "&Save && Close" always leaves at least one step recorded.
 class CTax_Setup_Dlg : public QDialog
 {
     Q_OBJECT
 public:
-    CTax_Setup_Dlg(Database::CPERT &root, std::function<void(const QString &step)> recordStep,
-                   QWidget *parent = nullptr);
+    // document has a workbook.
+    explicit CTax_Setup_Dlg(DocumentInterface &document, QWidget *parent = nullptr);
 
     int selectedTaxType() const { return m_tax; }
     bool hasChanges() const { return m_changed; }
@@ -52,10 +55,10 @@ private:
     void showSettings(const Edit::TaxSettings &settings);
     Edit::TaxSettings readSettings() const;
     void enableEditing(bool on);
-    void record(const QString &step);
+    // The workbook as it is now: a change taken back reloads it.
+    const Database::CPERT &root() const;
 
-    Database::CPERT &m_root;
-    std::function<void(const QString &)> m_recordStep;
+    DocumentInterface &m_document;
     int m_tax = 0;
     int m_company = 0; // 0: "All Companies", k: company k - 1
     bool m_changed = false;

@@ -1,5 +1,8 @@
 #include "app/document/cflowmerestddoc.h"
 
+#include "app/document/edittransaction.h"
+
+#include "model/edit/scope.h"
 #include "model/tax.h"
 #include "model/workbook.h"
 #include "storage/datafile.h"
@@ -63,29 +66,16 @@ QString CFlowmereStdDoc::title() const
 
 void CFlowmereStdDoc::setModified(bool modified)
 {
-    if (modified) {
-        recordStep(QStringLiteral("Change"));
-        return;
-    }
-    m_modified = false;
+    m_modified = modified;
+    // Unsaved work keeps a recovery copy.
+    if (modified)
+        changed();
 }
 
-void CFlowmereStdDoc::recordStep(const QString &name)
-{
-    record(name, std::nullopt);
-}
-
-void CFlowmereStdDoc::recordCompanyStep(const QString &name,
-                                        std::span<const Database::CCompany *const> touched)
-{
-    record(name, touched);
-}
-
-void CFlowmereStdDoc::record(const QString &name,
-                             std::optional<std::span<const Database::CCompany *const>> touched)
+void CFlowmereStdDoc::commitEdit(const QString &name, const Edit::Scope &scope)
 {
     try {
-        if (m_history.Record(m_document, name.toStdString(), touched)) {
+        if (m_history.Record(m_document, name.toStdString(), scope)) {
             // The stamp belongs to the step, so that redo brings it back too.
             m_document.lastModified = QDateTime::currentSecsSinceEpoch();
             m_history.UpdateShell(m_document);
@@ -94,10 +84,21 @@ void CFlowmereStdDoc::record(const QString &name,
     } catch (const std::exception &) {
         // Without a snapshot the history cannot follow the workbook any more.
         resetHistory();
-        m_document.root->MarkChanged();
     }
     m_modified = true;
     changed();
+}
+
+void CFlowmereStdDoc::revertEdit()
+{
+    try {
+        m_history.Revert(m_document);
+        markChanged();
+    } catch (const std::exception &) {
+        // The history cannot give the state back: the workbook as it is becomes the state.
+        resetHistory();
+    }
+    notifyChanged();
 }
 
 void CFlowmereStdDoc::markChanged()
@@ -107,10 +108,19 @@ void CFlowmereStdDoc::markChanged()
     const Storage::EditHistory::Change &change = m_history.LastChange();
     if (change.everything) {
         m_document.root->MarkChanged();
+        recalculate();
         return;
     }
     for (const Database::CCompany *company : change.companies)
         m_document.root->MarkChanged(*company);
+    recalculate();
+}
+
+void CFlowmereStdDoc::recalculate()
+{
+    // The one place the figures are computed: whatever draws, prints or exports them reads a
+    // workbook that is up to date.
+    m_document.root->RecalculateChanges();
 }
 
 bool CFlowmereStdDoc::undo()
@@ -131,7 +141,6 @@ bool CFlowmereStdDoc::travel(bool (Storage::EditHistory::*move)(Storage::Documen
         markChanged();
     } catch (const std::exception &) {
         resetHistory();
-        m_document.root->MarkChanged();
         return false;
     }
     m_modified = !m_history.IsClean();
@@ -145,6 +154,7 @@ void CFlowmereStdDoc::resetHistory()
         m_history.Reset(m_document);
     } catch (const std::exception &) { }
     m_document.root->MarkChanged();
+    recalculate();
 }
 
 void CFlowmereStdDoc::changed()
@@ -270,7 +280,23 @@ QString CFlowmereStdDoc::fontName() const
 
 void CFlowmereStdDoc::setFontName(const QString &name)
 {
-    m_document.fontName = name.toStdU16String();
+    EditTransaction edit(*this, QStringLiteral("Font"));
+    edit.document().fontName = name.toStdU16String();
+    edit.commit(Edit::Scope::Presentation());
+}
+
+void CFlowmereStdDoc::setFontSize(int tenths)
+{
+    EditTransaction edit(*this, QStringLiteral("Font Size"));
+    edit.document().fontSize = tenths;
+    edit.commit(Edit::Scope::Presentation());
+}
+
+void CFlowmereStdDoc::setZoom(int percent)
+{
+    EditTransaction edit(*this, QStringLiteral("Zoom"));
+    edit.document().zoom = percent;
+    edit.commit(Edit::Scope::Presentation());
 }
 
 DisplayOptions CFlowmereStdDoc::displayOptions() const
@@ -288,11 +314,14 @@ DisplayOptions CFlowmereStdDoc::displayOptions() const
 
 void CFlowmereStdDoc::setDisplayOptions(const DisplayOptions &options)
 {
-    Database::CPERT &root = *m_document.root;
+    EditTransaction edit(*this, QStringLiteral("Display Options"));
+    Database::CPERT &root = edit.root();
     root.SetTaxMode(options.taxMode);
     root.showBrackets = options.showBrackets ? 1 : 0;
     root.showCents = options.showCents ? 1 : 0;
     root.showPercentage = options.showPercentage ? 1 : 0;
+    // The tax mode converts the figures.
+    edit.commit(Edit::Scope::Everything());
 }
 
 PageMargins CFlowmereStdDoc::margins() const
@@ -303,9 +332,11 @@ PageMargins CFlowmereStdDoc::margins() const
 
 void CFlowmereStdDoc::setMargins(const PageMargins &margins)
 {
-    Database::CPERT &root = *m_document.root;
+    EditTransaction edit(*this, QStringLiteral("Page Setup"));
+    Database::CPERT &root = edit.root();
     root.marginTop = margins.top;
     root.marginLeft = margins.left;
     root.marginBottom = margins.bottom;
     root.marginRight = margins.right;
+    edit.commit(Edit::Scope::Presentation());
 }

@@ -30,9 +30,6 @@ public:
     bool isModified() const override { return m_modified; }
     void setModified(bool modified) override;
 
-    void recordStep(const QString &name) override;
-    void recordCompanyStep(const QString &name,
-                           std::span<const Database::CCompany *const> touched) override;
     bool canUndo() const override { return m_history.CanUndo(); }
     bool canRedo() const override { return m_history.CanRedo(); }
     QString undoName() const override { return QString::fromStdString(m_history.UndoName()); }
@@ -48,9 +45,9 @@ public:
     QString fontName() const override;
     void setFontName(const QString &name) override;
     int fontSize() const override { return m_document.fontSize; }
-    void setFontSize(int tenths) override { m_document.fontSize = tenths; }
+    void setFontSize(int tenths) override;
     int zoom() const override { return m_document.zoom; }
-    void setZoom(int percent) override { m_document.zoom = percent; }
+    void setZoom(int percent) override;
 
     DisplayOptions displayOptions() const override;
     void setDisplayOptions(const DisplayOptions &options) override;
@@ -58,26 +55,28 @@ public:
     PageMargins margins() const override;
     void setMargins(const PageMargins &margins) override;
 
-    Storage::Document *workbook() override { return &m_document; }
+    const Storage::Document *workbook() const override { return &m_document; }
 
     const Storage::Document &document() const { return m_document; }
-    // For edits outside the frame's own commands; mark the document modified afterwards.
-    Database::CPERT &root() { return *m_document.root; }
 
     // Waits until the recovery copy being written in the background is on disk.
     void settleRecovery();
+
+protected:
+    // The edit transaction's side.
+    Storage::Document *editableWorkbook() override { return &m_document; }
+    void commitEdit(const QString &name, const Edit::Scope &scope) override;
+    void revertEdit() override;
 
 private:
     // From this stored size on, recovery copies are written behind the edit.
     static constexpr size_t kWriteBehindFrom = size_t(1) << 20;
 
-    // One step; touched as EditHistory::Record takes it.
-    void record(const QString &name,
-                std::optional<std::span<const Database::CCompany *const>> touched);
     // Refreshes the recovery copy and tells the frame to redraw.
     void changed();
-    // Tells the workbook what the last step, undo or redo changed, for its recalculation.
+    // Tells the workbook what the last step, undo or redo changed, and recalculates that.
     void markChanged();
+    void recalculate();
     // After a new document or a load: its state is the only one in the history.
     void resetHistory();
     // One step back or forward; the document follows the history's clean state.

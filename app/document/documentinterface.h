@@ -9,8 +9,11 @@
 #include <optional>
 #include <span>
 
-namespace Database {
-class CCompany;
+namespace Edit {
+class Scope;
+}
+namespace Storage {
+struct Document;
 }
 
 // Why an operation on the document failed, as the user is to be told.
@@ -44,25 +47,11 @@ public:
     virtual QString path() const = 0; // the data file's full path; empty when never saved
 
     virtual bool isModified() const = 0;
-    // True also stamps the modification time, refreshes the recovery copy and notifies the
-    // change handler.
+    // Only the flag: every change of the workbook is an EditTransaction, whose commit marks
+    // the document modified. True is for a document that is unsaved work without an edit (a
+    // restored recovery copy); it refreshes the recovery copy and notifies the change handler.
     virtual void setModified(bool modified) = 0;
 
-    // The one edit path: called after every change to the workbook, it keeps the change as a
-    // step that can be undone, named like its command ("Add Year"), and marks the document
-    // modified (as setModified(true) does, which records a step named "Change"). A call
-    // that finds nothing changed still marks the document modified.
-    virtual void recordStep(const QString &name) = 0;
-    // The same for a change that can have altered only the companies touched (every one of
-    // them named; none for a change of the presentation, such as the zoom or the font): only
-    // those are stored for the step and computed again, which keeps edits of large workbooks
-    // instant.
-    virtual void recordCompanyStep(const QString &name,
-                                   std::span<const Database::CCompany *const> touched)
-    {
-        (void)touched;
-        recordStep(name);
-    }
     virtual bool canUndo() const = 0;
     virtual bool canRedo() const = 0;
     // The step an undo (redo) takes back (again).
@@ -83,6 +72,8 @@ public:
     // back into the document of its data file (path, copy deleted) and says what was restored.
     virtual std::optional<Storage::RestoredCopy> restoreCheck() = 0;
 
+    // Each setter below is one edit of its own, an undo step named like the control that sets
+    // it ("Font", "Font Size", "Zoom", "Display Options", "Page Setup").
     virtual QString fontName() const = 0;
     virtual void setFontName(const QString &name) = 0;
     virtual int fontSize() const = 0; // tenths of a point
@@ -95,18 +86,26 @@ public:
     virtual void setDisplayOptions(const DisplayOptions &options) = 0;
 
     virtual PageMargins margins() const = 0;
-    // Stores all four together; the caller marks the document modified.
+    // Stores all four together.
     virtual void setMargins(const PageMargins &margins) = 0;
 
-    // The workbook the statement view draws; null when there is none to draw. It stays the
-    // same object for the document's life, while new documents and loads replace its contents.
-    virtual Storage::Document *workbook() = 0;
+    // The workbook the statement view draws, recalculated; null when there is none to draw. It
+    // stays the same object for the document's life, while new documents and loads replace its
+    // contents. Only an EditTransaction changes it.
+    virtual const Storage::Document *workbook() const = 0;
 
     // Called once for every change the view must show (each marking as modified); the frame
     // redraws on it.
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
 protected:
+    // The edit transaction's side: the workbook to change (null when there is none), the
+    // commit of its change as one step, and the taking back of a change never committed.
+    friend class EditTransaction;
+    virtual Storage::Document *editableWorkbook() = 0;
+    virtual void commitEdit(const QString &name, const Edit::Scope &scope) = 0;
+    virtual void revertEdit() = 0;
+
     void notifyChanged() const
     {
         if (m_changed)

@@ -116,7 +116,6 @@ bool CFlowmereStdFrame::displayOptions()
     Dialog::CDisplay_Options_dlg dialog(document().displayOptions(), this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    document().setDisplayOptions(dialog.options());
-    document().recordStep(QStringLiteral("Display Options")); // redraws through the change handler
+    document().setDisplayOptions(dialog.options()); // redraws through the change handler
     return true;
 }

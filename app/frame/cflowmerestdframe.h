@@ -21,6 +21,8 @@ struct CellRequest;
 
 // The main window as the program shows it: adds the Cashflow and Item toolbars, the Display
 // Options command, and remembers its placement and toolbar layout from one run to the next.
+class EditTransaction;
+
 class CFlowmereStdFrame : public CMainFrame
 {
     Q_OBJECT
@@ -93,8 +95,9 @@ private:
     void saveBarsAndPlacement();
     void createEditCommands(QAction *displayOptions, QAction *exportToExcel);
     void createCellCommands(QMenu *editMenu);
-    // Records the step, selects what the command selects and shows a failure.
-    bool finish(const Edit::Outcome &outcome, const QString &step);
+    // Commits the edit (or takes it back), selects what the command selects and shows a
+    // failure; true when a step was recorded.
+    bool finish(EditTransaction &edit, const Edit::Outcome &outcome);
     bool confirmDelete(const Database::ModelAddress &address);
     void afterUndoRedo();
 

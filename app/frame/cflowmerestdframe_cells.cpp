@@ -3,6 +3,7 @@
 #include "app/frame/cflowmerestdframe.h"
 
 #include "app/document/documentinterface.h"
+#include "app/document/edittransaction.h"
 #include "app/frame/commands.h"
 #include "app/frame/editcommandtexts.h"
 #include "app/widgets/cnumberedit.h"
@@ -62,43 +63,56 @@ void CFlowmereStdFrame::createCellCommands(QMenu *editMenu)
 
 bool CFlowmereStdFrame::editCells(const View::CellRequest &request)
 {
-    Storage::Document *workbook = document().workbook();
-    if (!workbook || !workbook->root)
-        return false;
-    Database::CPERT &root = *workbook->root;
     using Action = View::CellRequest::Action;
-    Edit::Outcome outcome;
+    if (request.block.rows.empty() || request.block.columns.empty())
+        return false;
     QString step;
     switch (request.action) {
     case Action::Set:
-        if (request.block.rows.empty() || request.block.columns.empty())
-            return false;
-        outcome = Edit::SetCell(root, request.block, request.block.rows.front(),
-                                request.block.columns.front(), request.value);
         step = QString::fromStdU16String(Edit::EditCellStepName(request.block.rows.front()));
         break;
     case Action::Paste:
-        outcome = Edit::PasteCells(
-            root, request.block, Edit::SplitPastedText(request.text.toStdString()),
-            [](std::string_view text) {
-                return ReadFigure(QString::fromUtf8(text.data(), qsizetype(text.size())));
-            });
         step = QStringLiteral("Paste");
         break;
     case Action::Clear:
-        outcome = Edit::ClearCells(root, request.block);
         step = QStringLiteral("Clear");
         break;
     case Action::FillRight:
-        outcome = Edit::FillRight(root, request.block);
         step = QStringLiteral("Fill Right");
         break;
     case Action::FillDown:
-        outcome = Edit::FillDown(root, request.block);
         step = QStringLiteral("Fill Down");
         break;
     }
-    if (outcome.status != Edit::Outcome::Status::Done) {
+    EditTransaction edit(document(), step);
+    if (!edit.isOpen())
+        return false;
+    Edit::Outcome outcome;
+    switch (request.action) {
+    case Action::Set:
+        outcome = Edit::SetCell(edit.root(), request.block, request.block.rows.front(),
+                                request.block.columns.front(), request.value);
+        break;
+    case Action::Paste:
+        outcome = Edit::PasteCells(
+            edit.root(), request.block, Edit::SplitPastedText(request.text.toStdString()),
+            [](std::string_view text) {
+                return ReadFigure(QString::fromUtf8(text.data(), qsizetype(text.size())));
+            });
+        break;
+    case Action::Clear:
+        outcome = Edit::ClearCells(edit.root(), request.block);
+        break;
+    case Action::FillRight:
+        outcome = Edit::FillRight(edit.root(), request.block);
+        break;
+    case Action::FillDown:
+        outcome = Edit::FillDown(edit.root(), request.block);
+        break;
+    }
+    // A refusal changed nothing; the transaction takes it back all the same.
+    const bool recorded = edit.commit(outcome);
+    if (!outcome.Done()) {
         const QString message = QString::fromStdString(outcome.message);
         if (request.action == Action::Paste) {
             // One message for the whole paste, naming the first cell that would not take it.
@@ -110,9 +124,7 @@ bool CFlowmereStdFrame::editCells(const View::CellRequest &request)
         }
         return false;
     }
-    if (outcome.modified)
-        document().recordCompanyStep(step, outcome.touched);
     view()->update();
     updateCommands();
-    return outcome.modified;
+    return recorded;
 }

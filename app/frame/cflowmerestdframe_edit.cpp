@@ -6,7 +6,9 @@
 #include "app/dialogs/ctax_setup_dlg.h"
 #include "app/dialogs/editdialogs.h"
 #include "app/document/documentinterface.h"
+#include "app/document/edittransaction.h"
 #include "app/frame/editcommandtexts.h"
+#include "app/frame/usersettings.h"
 #include "model/kinds.h"
 #include "model/workbook.h"
 #include "storage/document.h"
@@ -34,9 +36,9 @@ bool Ask(QWidget *parent, const QString &title, const QString &question)
     return box.exec() == QMessageBox::Yes;
 }
 
-Database::CPERT *RootOf(DocumentInterface &document)
+const Database::CPERT *RootOf(DocumentInterface &document)
 {
-    Storage::Document *workbook = document.workbook();
+    const Storage::Document *workbook = document.workbook();
     return workbook && workbook->root ? workbook->root.get() : nullptr;
 }
 
@@ -213,10 +215,9 @@ QMenu *CFlowmereStdFrame::contextMenuAt(const QPoint &point)
     return nullptr;
 }
 
-bool CFlowmereStdFrame::finish(const Edit::Outcome &outcome, const QString &step)
+bool CFlowmereStdFrame::finish(EditTransaction &edit, const Edit::Outcome &outcome)
 {
-    if (outcome.modified)
-        document().recordStep(step);
+    const bool recorded = edit.commit(outcome);
     CFlowmereStdView *statement = view();
     if (outcome.selectScenario != Database::ModelAddress::kNotGiven)
         statement->SetSelectedScenario(outcome.selectScenario);
@@ -230,7 +231,7 @@ bool CFlowmereStdFrame::finish(const Edit::Outcome &outcome, const QString &step
         ShowError(this, QString::fromStdString(outcome.message));
     statement->update();
     updateCommands();
-    return outcome.modified;
+    return recorded;
 }
 
 bool CFlowmereStdFrame::confirmDelete(const Database::ModelAddress &address)
@@ -241,74 +242,78 @@ bool CFlowmereStdFrame::confirmDelete(const Database::ModelAddress &address)
 
 bool CFlowmereStdFrame::addScenario()
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook)
         return false;
-    Database::CPERT &root = *workbook;
+    const Database::CPERT &root = *workbook;
     QStringList names;
     for (int s = 0; s < root.ScenarioCount(); ++s)
         names << Text(root.GetTabView(0).GetScenario(s).name);
     Dialog::CScenarioDlg dialog({}, 0, names, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return finish(Edit::AddScenario(root, dialog.name().toStdU16String(), dialog.weighting(),
-                                    dialog.copyFrom()),
-                  QStringLiteral("Add Scenario"));
+    EditTransaction edit(document(), QStringLiteral("Add Scenario"));
+    return finish(edit,
+                  Edit::AddScenario(edit.root(), dialog.name().toStdU16String(), dialog.weighting(),
+                                    dialog.copyFrom()));
 }
 
 bool CFlowmereStdFrame::editScenario(int scenario)
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook)
         return false;
-    Database::CPERT &root = *workbook;
+    const Database::CPERT &root = *workbook;
     if (scenario < 0 || scenario >= root.ScenarioCount())
         return false;
     const Database::CScenario &current = root.GetTabView(0).GetScenario(scenario);
     Dialog::CScenarioDlg dialog(Text(current.name), current.weighting, std::nullopt, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return finish(
-        Edit::EditScenario(root, scenario, dialog.name().toStdU16String(), dialog.weighting()),
-        QStringLiteral("Edit Scenario"));
+    EditTransaction edit(document(), QStringLiteral("Edit Scenario"));
+    return finish(edit,
+                  Edit::EditScenario(edit.root(), scenario, dialog.name().toStdU16String(),
+                                     dialog.weighting()));
 }
 
 bool CFlowmereStdFrame::removeScenario()
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook)
         return false;
-    Database::CPERT &root = *workbook;
+    const Database::CPERT &root = *workbook;
     Database::ModelAddress address;
     address.scenario = view()->SelectedScenario();
     if (!Edit::IsEnabled(root, position(), Edit::Command::RemoveScenario)
         || !confirmDelete(address))
         return false;
-    return finish(Edit::RemoveScenario(root, address.scenario), QStringLiteral("Remove Scenario"));
+    EditTransaction edit(document(), QStringLiteral("Remove Scenario"));
+    return finish(edit, Edit::RemoveScenario(edit.root(), address.scenario));
 }
 
 bool CFlowmereStdFrame::addCompany()
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook)
         return false;
-    Database::CPERT &root = *workbook;
+    const Database::CPERT &root = *workbook;
     QStringList names;
     for (int c = 0; c < root.CompanyCount(); ++c)
         names << Text(root.GetTabView(0).GetScenario(-1).GetCompany(c).name);
     Dialog::CCompanyDlg dialog({}, names, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return finish(Edit::AddCompany(root, dialog.name().toStdU16String(), dialog.copyFrom()),
-                  QStringLiteral("Add Company"));
+    EditTransaction edit(document(), QStringLiteral("Add Company"));
+    return finish(edit,
+                  Edit::AddCompany(edit.root(), dialog.name().toStdU16String(), dialog.copyFrom()));
 }
 
 bool CFlowmereStdFrame::editCompany(int company)
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook)
         return false;
-    Database::CPERT &root = *workbook;
+    const Database::CPERT &root = *workbook;
     const int scenario = view()->SelectedScenario();
     if (company < 0 || company >= root.CompanyCount() || scenario < 0)
         return false;
@@ -317,29 +322,30 @@ bool CFlowmereStdFrame::editCompany(int company)
     Dialog::CCompanyDlg dialog(Text(current.name), std::nullopt, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return finish(Edit::EditCompany(root, company, dialog.name().toStdU16String()),
-                  QStringLiteral("Edit Company"));
+    EditTransaction edit(document(), QStringLiteral("Edit Company"));
+    return finish(edit, Edit::EditCompany(edit.root(), company, dialog.name().toStdU16String()));
 }
 
 bool CFlowmereStdFrame::removeCompany()
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook)
         return false;
-    Database::CPERT &root = *workbook;
+    const Database::CPERT &root = *workbook;
     Database::ModelAddress address;
     address.company = view()->SelectedCompany();
     if (!Edit::IsEnabled(root, position(), Edit::Command::RemoveCompany) || !confirmDelete(address))
         return false;
-    return finish(Edit::RemoveCompany(root, address.company), QStringLiteral("Remove Company"));
+    EditTransaction edit(document(), QStringLiteral("Remove Company"));
+    return finish(edit, Edit::RemoveCompany(edit.root(), address.company));
 }
 
 bool CFlowmereStdFrame::addYear()
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook)
         return false;
-    Database::CPERT &root = *workbook;
+    const Database::CPERT &root = *workbook;
     if (root.YearCount() == 0)
         return false;
     const Edit::YearInput proposal = Edit::AddYearProposal(root);
@@ -347,16 +353,16 @@ bool CFlowmereStdFrame::addYear()
                             this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return finish(Edit::AddYear(root, dialog.months(), dialog.copyMode()),
-                  QStringLiteral("Add Year"));
+    EditTransaction edit(document(), QStringLiteral("Add Year"));
+    return finish(edit, Edit::AddYear(edit.root(), dialog.months(), dialog.copyMode()));
 }
 
 bool CFlowmereStdFrame::editYear(int year)
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook)
         return false;
-    Database::CPERT &root = *workbook;
+    const Database::CPERT &root = *workbook;
     const int scenario = view()->SelectedScenario();
     const int company = view()->SelectedCompany();
     if (year < 0 || year >= root.YearCount() || scenario < 0 || company < 0)
@@ -375,21 +381,22 @@ bool CFlowmereStdFrame::editYear(int year)
         number = dialog.year();
         start = dialog.startMonth();
     }
-    return finish(Edit::EditYear(root, year, number, start, dialog.months()),
-                  QStringLiteral("Edit Year"));
+    EditTransaction edit(document(), QStringLiteral("Edit Year"));
+    return finish(edit, Edit::EditYear(edit.root(), year, number, start, dialog.months()));
 }
 
 bool CFlowmereStdFrame::removeYear()
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook)
         return false;
-    Database::CPERT &root = *workbook;
+    const Database::CPERT &root = *workbook;
     Database::ModelAddress address;
     address.year = view()->SelectedYear();
     if (!Edit::IsEnabled(root, position(), Edit::Command::RemoveYear) || !confirmDelete(address))
         return false;
-    return finish(Edit::RemoveYear(root, address.year), QStringLiteral("Remove Year"));
+    EditTransaction edit(document(), QStringLiteral("Remove Year"));
+    return finish(edit, Edit::RemoveYear(edit.root(), address.year));
 }
 
 bool CFlowmereStdFrame::addItem()
@@ -397,10 +404,9 @@ bool CFlowmereStdFrame::addItem()
     bool added = false;
     Dialog::CAddItemDlg dialog(
         [this, &added](const QString &name, int kind) {
-            Database::CPERT *workbook = RootOf(document());
-            if (workbook)
-                added |= finish(Edit::AddItem(*workbook, name.toStdU16String(), kind),
-                                QStringLiteral("Add Item"));
+            EditTransaction edit(document(), QStringLiteral("Add Item"));
+            if (edit.isOpen())
+                added |= finish(edit, Edit::AddItem(edit.root(), name.toStdU16String(), kind));
         },
         this);
     dialog.exec();
@@ -415,7 +421,7 @@ bool CFlowmereStdFrame::editItem()
 
 bool CFlowmereStdFrame::editItem(int kind, int index)
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook || !hasActiveDocument())
         return false;
     const Edit::Position at = position();
@@ -437,6 +443,7 @@ bool CFlowmereStdFrame::editItem(int kind, int index)
             statement->SetSelectedYear(year);
         },
         this);
+    dialog.setCurrencySymbol(CurrencySymbol(settings()));
     dialog.exec();
     statement->update();
     updateCommands();
@@ -445,10 +452,10 @@ bool CFlowmereStdFrame::editItem(int kind, int index)
 
 bool CFlowmereStdFrame::deleteItem()
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook)
         return false;
-    Database::CPERT &root = *workbook;
+    const Database::CPERT &root = *workbook;
     const Edit::Position at = position();
     if (!Edit::IsEnabled(root, at, Edit::Command::DeleteItem))
         return false;
@@ -457,15 +464,16 @@ bool CFlowmereStdFrame::deleteItem()
     address.item = at.item;
     if (!confirmDelete(address))
         return false;
-    return finish(Edit::DeleteItem(root, at.kind, at.item), QStringLiteral("Delete Item"));
+    EditTransaction edit(document(), QStringLiteral("Delete Item"));
+    return finish(edit, Edit::DeleteItem(edit.root(), at.kind, at.item));
 }
 
 bool CFlowmereStdFrame::hideItem()
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook)
         return false;
-    Database::CPERT &root = *workbook;
+    const Database::CPERT &root = *workbook;
     const Edit::Position at = position();
     if (!Edit::IsEnabled(root, at, Edit::Command::HideItem))
         return false;
@@ -473,17 +481,18 @@ bool CFlowmereStdFrame::hideItem()
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const Dialog::ScopeChoice scopes = dialog.scopes();
-    return finish(
-        Edit::HideItem(root, at, {scopes.allScenarios, scopes.allCompanies, scopes.allYears}),
-        QStringLiteral("Hide Item"));
+    EditTransaction edit(document(), QStringLiteral("Hide Item"));
+    return finish(edit,
+                  Edit::HideItem(edit.root(), at,
+                                 {scopes.allScenarios, scopes.allCompanies, scopes.allYears}));
 }
 
 bool CFlowmereStdFrame::unhideItem()
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook)
         return false;
-    Database::CPERT &root = *workbook;
+    const Database::CPERT &root = *workbook;
     const Edit::Position at = position();
     QList<Dialog::CUnhideDlg::Row> rows;
     for (const Edit::HiddenItem &hidden : Edit::HiddenItems(root, at.scenario, at.company, at.year))
@@ -492,8 +501,12 @@ bool CFlowmereStdFrame::unhideItem()
     Dialog::CUnhideDlg dialog(
         rows,
         [&](int row, Dialog::ScopeChoice scopes) {
+            EditTransaction edit(document(), QStringLiteral("Unhide Item"));
+            if (!edit.isOpen())
+                return false;
             // The row's item, found again: the list was made from the same walk.
-            const auto hidden = Edit::HiddenItems(root, at.scenario, at.company, at.year);
+            const auto hidden =
+                Edit::HiddenItems(*RootOf(document()), at.scenario, at.company, at.year);
             if (row < 0 || row >= int(hidden.size())) {
                 ShowError(this, QStringLiteral("Failed to Unhide"));
                 return false;
@@ -501,8 +514,8 @@ bool CFlowmereStdFrame::unhideItem()
             const Edit::Position item{at.scenario, at.company, at.year, hidden[size_t(row)].kind,
                                       hidden[size_t(row)].index};
             const Edit::Outcome outcome = Edit::UnhideItem(
-                root, item, {scopes.allScenarios, scopes.allCompanies, scopes.allYears});
-            changed |= finish(outcome, QStringLiteral("Unhide Item"));
+                edit.root(), item, {scopes.allScenarios, scopes.allCompanies, scopes.allYears});
+            changed |= finish(edit, outcome);
             return outcome.Done();
         },
         this);
@@ -512,10 +525,10 @@ bool CFlowmereStdFrame::unhideItem()
 
 bool CFlowmereStdFrame::mergeItem()
 {
-    Database::CPERT *workbook = RootOf(document());
+    const Database::CPERT *workbook = RootOf(document());
     if (!workbook)
         return false;
-    Database::CPERT &root = *workbook;
+    const Database::CPERT &root = *workbook;
     const Edit::Position at = position();
     if (!Edit::IsEnabled(root, at, Edit::Command::MergeItem))
         return false;
@@ -525,19 +538,18 @@ bool CFlowmereStdFrame::mergeItem()
     Dialog::CMergeItemDlg dialog(names, this);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedPosition() < 0)
         return false;
-    return finish(Edit::MergeItem(root, at.kind, at.item,
-                                  Edit::MergeTarget(at.item, dialog.selectedPosition())),
-                  QStringLiteral("Merge Item"));
+    EditTransaction edit(document(), QStringLiteral("Merge Item"));
+    return finish(edit,
+                  Edit::MergeItem(edit.root(), at.kind, at.item,
+                                  Edit::MergeTarget(at.item, dialog.selectedPosition())));
 }
 
 bool CFlowmereStdFrame::taxSetup()
 {
-    Database::CPERT *workbook = RootOf(document());
-    if (!workbook)
+    if (!RootOf(document()))
         return false;
-    Dialog::CTax_Setup_Dlg dialog(
-        *workbook, [this](const QString &step) { document().recordStep(step); }, this);
-    // The dialog records its own steps ("&Save && Close" at least one, which marks the
+    Dialog::CTax_Setup_Dlg dialog(document(), this);
+    // The dialog makes its own edits ("&Save && Close" at least one, which marks the
     // document modified).
     const bool saved = dialog.exec() == QDialog::Accepted;
     view()->update();

@@ -31,11 +31,10 @@ bool CFlowmereStdFrame::exportToExcel()
 
 bool CFlowmereStdFrame::exportWorkbook(const QString &path)
 {
-    Storage::Document *workbook = document().workbook();
+    // The document keeps the derived figures the sheets show up to date; the worker only reads.
+    const Storage::Document *workbook = document().workbook();
     if (!workbook || !workbook->root)
         return false;
-    // The sheets show derived figures, which the file does not hold; the worker only reads.
-    workbook->root->RecalculateChanges();
     Dialog::CExcel_Export_Dlg dialog(*workbook->root, workbook->lastModified,
                                      Storage::ToPath(path.toStdU16String()), this);
     dialog.exec();

@@ -4,6 +4,8 @@
 
 #include "app/dialogs/cflowmereimporterdlg.h"
 #include "app/document/documentinterface.h"
+#include "app/document/edittransaction.h"
+#include "app/frame/usersettings.h"
 #include "import/importpreview.h"
 #include "import/importsession.h"
 #include "import/posting.h"
@@ -25,7 +27,7 @@ QString Text(std::u16string_view text)
 
 bool CFlowmereStdFrame::importData()
 {
-    Storage::Document *workbook = document().workbook();
+    const Storage::Document *workbook = document().workbook();
     if (!workbook || !workbook->root || !hasActiveDocument())
         return false;
     const Edit::Position at = position();
@@ -39,6 +41,7 @@ bool CFlowmereStdFrame::importData()
     } catch (const Database::ModelError &) {
         return false;
     }
+    session.SetCurrencySymbol(CurrencySymbol(settings()).toStdU16String());
 
     Dialog::CFlowmereImporterDlg::Hooks hooks;
     hooks.yearChosen = [this](int year) {
@@ -49,7 +52,7 @@ bool CFlowmereStdFrame::importData()
         addItem();
         // The item list is made again from the company as it is now.
         std::vector<Import::FlowmereLedger> items;
-        Storage::Document *now = document().workbook();
+        const Storage::Document *now = document().workbook();
         try {
             if (now && now->root) {
                 items = Import::ImportSession::ItemsOf(
@@ -60,14 +63,21 @@ bool CFlowmereStdFrame::importData()
         return items;
     };
     hooks.saveMatchings = [this, company](const Import::ImportSession &current) {
-        // Remembered for the next import; not a change of the forecast that needs saving.
-        if (Storage::Document *now = document().workbook(); now && now->root)
-            current.SaveMatchings(*now->root, company);
+        // Remembered with the company for the next import, so the file keeps them.
+        EditTransaction edit(document(), QStringLiteral("Save Matchings"));
+        if (!edit.isOpen())
+            return;
+        current.SaveMatchings(edit.root(), company);
+        const Database::CCompany *first = nullptr;
+        try {
+            first = &edit.root().GetTabView(0).GetScenario(0).GetCompany(company);
+        } catch (const Database::ModelError &) { }
+        edit.commit(first ? Edit::Scope::Companies({first}) : Edit::Scope::Everything());
     };
     hooks.preview =
         [this,
          company](const Import::ImportSession &current) -> std::optional<Import::ImportPreview> {
-        Storage::Document *now = document().workbook();
+        const Storage::Document *now = document().workbook();
         if (!now || !now->root)
             return std::nullopt;
         try {
@@ -80,26 +90,25 @@ bool CFlowmereStdFrame::importData()
     Dialog::CFlowmereImporterDlg dialog(std::move(session), std::move(hooks), this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    workbook = document().workbook();
-    if (!workbook || !workbook->root)
+    // All or nothing: a posting that does not go through whole is never committed, and the
+    // transaction takes back what it posted.
+    EditTransaction edit(document(), QStringLiteral("Import"));
+    if (!edit.isOpen())
         return false;
-
-    // All or nothing: the month is posted into a copy, which replaces the workbook only when
-    // the whole posting went through.
-    std::unique_ptr<Database::CPERT> posted;
     int status = 1;
     try {
-        posted = Import::CopyWorkbook(*workbook->root);
-        status = Import::ImportIntoMonth(
-            *posted, company, dialog.session().Outcome(), [this](const std::u16string &message) {
-                QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), Text(message),
-                                QMessageBox::Ok, this);
-                box.exec();
-            });
+        status = Import::ImportIntoMonth(edit.root(), company, dialog.session().Outcome(),
+                                         [this](const std::u16string &message) {
+                                             QMessageBox box(QMessageBox::Warning,
+                                                             QStringLiteral("Warning"),
+                                                             Text(message), QMessageBox::Ok, this);
+                                             box.exec();
+                                         });
     } catch (const std::exception &) {
         status = 1;
     }
     if (status != 0) {
+        edit.cancel();
         QMessageBox box(
             QMessageBox::Warning, QStringLiteral("Error"),
             QStringLiteral("The import could not be posted; the forecast is unchanged."),
@@ -107,8 +116,7 @@ bool CFlowmereStdFrame::importData()
         box.exec();
         return false;
     }
-    workbook->root = std::move(posted);
-    document().recordStep(QStringLiteral("Import"));
+    edit.commit(Edit::Scope::Everything());
     view()->update();
     updateCommands();
     return true;

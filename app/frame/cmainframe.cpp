@@ -6,6 +6,7 @@
 #include "app/dialogs/helpwindow.h"
 #include "app/document/cflowmerestddoc.h"
 #include "app/document/documentinterface.h"
+#include "app/document/edittransaction.h"
 #include "app/document/userdatafolder.h"
 #include "app/frame/cautoupdate.h"
 #include "app/frame/commands.h"
@@ -15,6 +16,7 @@
 #include "app/frame/recentfilelist.h"
 #include "app/frame/usersettings.h"
 #include "model/workbook.h"
+#include "storage/document.h"
 #include "view/cflowmerestdview.h"
 
 #include <QDragEnterEvent>
@@ -65,9 +67,7 @@ CMainFrame::CMainFrame(QSettings &settings, DocumentInterface &document,
 {
     setCentralWidget(m_view);
     connect(m_view, &CFlowmereStdView::zoomStepRequested, this, &CMainFrame::stepZoom);
-    // A drop marks the document modified even when the model refused the move.
-    connect(m_view, &CFlowmereStdView::documentModified, this,
-            [this] { m_document.setModified(true); });
+    connectViewEdits();
 
     m_fontBar = new FontToolBar(QFontDatabase::families(), this);
     addToolBar(Qt::TopToolBarArea, m_fontBar);
@@ -375,8 +375,56 @@ void CMainFrame::applyFontChoice()
 {
     // Another font moves every column and row, and the scroll bars with them.
     m_view->Relayout();
-    // Redraws through the change handler; no figure changes.
-    m_document.recordCompanyStep(QStringLiteral("Change"), {});
+}
+
+void CMainFrame::connectViewEdits()
+{
+    // The view shows; what it asks for is an edit of the document like any command's. A move
+    // the model refuses is taken back and leaves the document as it was.
+    const auto move = [this](const QString &name, auto operation) {
+        EditTransaction edit(m_document, name);
+        if (!edit.isOpen() || operation(edit.root()) != 0)
+            return;
+        edit.commit(Edit::Scope::Everything());
+        m_view->MoveMade();
+    };
+    connect(m_view, &CFlowmereStdView::moveScenarioRequested, this, [move](int from, int to) {
+        move(QStringLiteral("Move Scenario"),
+             [=](Database::CPERT &root) { return root.MoveScenario(from, to); });
+    });
+    connect(m_view, &CFlowmereStdView::moveCompanyRequested, this, [move](int from, int to) {
+        move(QStringLiteral("Move Company"),
+             [=](Database::CPERT &root) { return root.MoveCompany(from, to); });
+    });
+    connect(m_view, &CFlowmereStdView::moveItemRequested, this, [move](int kind, int from, int to) {
+        move(QStringLiteral("Move Item"),
+             [=](Database::CPERT &root) { return root.MoveItem(kind, from, to); });
+    });
+    // The Graphs page's settings change no figure.
+    const auto present = [this](const QString &name, auto change) {
+        EditTransaction edit(m_document, name);
+        if (!edit.isOpen())
+            return;
+        change(edit.document());
+        edit.commit(Edit::Scope::Presentation());
+    };
+    connect(m_view, &CFlowmereStdView::graphLineToggled, this, [present](int entry) {
+        if (entry < 0 || entry >= 16)
+            return;
+        present(QStringLiteral("Graph Line"), [entry](Storage::Document &document) {
+            document.graphShown[size_t(entry)] = !document.graphShown[size_t(entry)];
+        });
+    });
+    connect(m_view, &CFlowmereStdView::graphColourChosen, this, [present](int entry, int colour) {
+        if (entry < 0 || entry >= 16)
+            return;
+        present(QStringLiteral("Graph Colour"),
+                [=](Storage::Document &document) { document.graphColour[size_t(entry)] = colour; });
+    });
+    connect(m_view, &CFlowmereStdView::offsetYearToggled, this, [present](bool on) {
+        present(QStringLiteral("Offset Year"),
+                [on](Storage::Document &document) { document.offsetYear = on ? 1 : 0; });
+    });
 }
 
 void CMainFrame::stepZoom(bool up)

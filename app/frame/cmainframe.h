@@ -106,6 +106,8 @@ private:
     void initialUpdate(const QString &openedPath);
     void updateRecentFileMenu();
     void applyFontChoice();
+    // The edits the statement view asks for: drags, the Graphs page's lines and Offset Year.
+    void connectViewEdits();
     void showDocumentSettings();
 
     QSettings &m_settings;

@@ -147,10 +147,8 @@ bool CMainFrame::pageSetup()
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // The margins are saved with the workbook, so a change must reach the file.
-    if (dialog.margins() != m_document.margins()) {
+    if (dialog.margins() != m_document.margins())
         m_document.setMargins(dialog.margins());
-        m_document.recordCompanyStep(QStringLiteral("Page Setup"), {}); // margins only
-    }
     return true;
 }
 
@@ -209,13 +207,13 @@ bool CMainFrame::exportStatementCsv()
 bool CMainFrame::exportStatementCsvTo(const QString &path)
 {
     const QString title = QStringLiteral("Export Statement");
-    Storage::Document *workbook = m_document.workbook();
+    // The document's workbook is recalculated whenever an edit is committed.
+    const Storage::Document *workbook = m_document.workbook();
     if (!workbook || !workbook->root || !m_view->StatementShown()) {
         showError(title, QStringLiteral("Choose a year's statement to export."));
         return false;
     }
-    Database::CPERT &root = *workbook->root;
-    root.RecalculateChanges();
+    const Database::CPERT &root = *workbook->root;
     const View::Selection &shown = m_view->selection();
     const Database::CCompany &company =
         root.GetTabView(0).GetScenario(shown.scenario).GetCompany(shown.company);

@@ -45,6 +45,8 @@ int RunPdfCommand(const CommandLine &line)
     const Database::CPERT &root = *document.root;
     if (root.TabViewCount() == 0 || root.ScenarioCount() == 0)
         return Fail(file, QStringLiteral("the workbook has no scenario to print"));
+    // A file holds the figures typed; the view prints the derived ones too.
+    document.root->Recalculate();
 
     CFlowmereStdView view(&document);
     View::PrintSettings &settings = view.printSettings();

@@ -27,3 +27,9 @@ void WriteRegion(QSettings &settings, int region)
 {
     settings.setValue(SettingsKey::Region, region);
 }
+
+QString CurrencySymbol(const QSettings &settings)
+{
+    constexpr int kUnitedKingdom = 2;
+    return ReadRegion(settings) == kUnitedKingdom ? QStringLiteral("\u00A3") : QStringLiteral("$");
+}

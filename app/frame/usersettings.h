@@ -26,3 +26,6 @@ int AdvanceUpdateCount(QSettings &settings);
 // The region last chosen for a new document (0 when none was).
 int ReadRegion(const QSettings &settings);
 void WriteRegion(QSettings &settings, int region);
+// The currency symbol of the region last chosen: "£" in the United Kingdom, "$" elsewhere. It
+// labels amounts in dialogs and messages; the statement's figures carry none.
+QString CurrencySymbol(const QSettings &settings);

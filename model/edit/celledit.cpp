@@ -136,7 +136,8 @@ Outcome Done(const CPERT &root, const CellBlock &block, bool changed)
     Outcome out;
     out.modified = changed;
     if (changed)
-        out.touched = {&root.GetTabView(0).GetScenario(block.scenario).GetCompany(block.company)};
+        out.scope = Scope::Companies(
+            {&root.GetTabView(0).GetScenario(block.scenario).GetCompany(block.company)});
     return out;
 }
 

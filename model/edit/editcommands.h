@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/cpert.h"
+#include "model/edit/scope.h"
 
 #include <optional>
 #include <string>
@@ -59,9 +60,8 @@ struct Outcome
     int selectCompany = -10;
     int selectYear = -10;
     bool clearLine = false; // the statement line selection goes
-    // When not empty: the only companies the command changed (it can be fewer), for an undo
-    // step that stores just those.
-    std::vector<const Database::CCompany *> touched;
+    // What the command can have changed, for the undo step and the recalculation.
+    Scope scope = Scope::Everything();
 
     bool Done() const { return status == Status::Done; }
 };

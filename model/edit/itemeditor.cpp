@@ -288,12 +288,12 @@ Outcome SaveItemFields(CPERT &root, ItemPlace &place, const ItemFields &fields, 
     if (kind == Item::kTax) {
         if (auto *tax = Item::ItemCast<Item::CTaxSum>(item))
             tax->expectedAdjustments = fields.rows[0];
-        out.touched = {company};
+        out.scope = Scope::Companies({company});
         return out;
     }
     if (kind == Item::kBank || kind == Item::kInvestment || kind == Item::kLoan) {
         if (RenameKeepsAll(root, kind, place.item.index, name))
-            out.touched = {company};
+            out.scope = Scope::Companies({company});
         if (root.EditItem(kind, place.item.index, name, -1, 0, -1) != 0) {
             out.status = Outcome::Status::Refused;
             out.message = "the item could not be renamed";
@@ -343,7 +343,7 @@ Outcome SaveItemFields(CPERT &root, ItemPlace &place, const ItemFields &fields, 
     for (size_t m = 0; m < 12; ++m)
         WriteOrdinaryMonth(*ordinary, fields, m);
     if (!touched.empty() && touched.front() == company)
-        out.touched = std::move(touched);
+        out.scope = Scope::Companies(std::move(touched));
     if (root.EditItem(kind, place.item.index, name, -1, 0, move ? newKind : -1) != 0) {
         out.status = Outcome::Status::Refused;
         out.message = "the item could not be changed";

@@ -149,6 +149,7 @@ private Q_SLOTS:
     {
         Desk d;
         d.item(Item::kExpense, 1).expected[6] = 98765;
+        d.document.record(QStringLiteral("Figures"));
         d.click(u"Power", 6);
         d.key(Qt::Key_F2);
         QLineEdit *editor = d.view()->cellEditor();
@@ -158,7 +159,7 @@ private Q_SLOTS:
         d.key(Qt::Key_Escape);
         QVERIFY(!editor->isVisible());
         QCOMPARE(d.item(Item::kExpense, 1).expected[6], int64_t(98765));
-        QVERIFY(!d.document.canUndo());
+        QCOMPARE(d.undoText(), QStringLiteral("&Undo Figures"));
 
         d.key(Qt::Key_Return);
         QVERIFY(editor->isVisible());
@@ -245,7 +246,7 @@ private Q_SLOTS:
         Desk d;
         d.item(Item::kIncome, 0).expected[3] = 123456;
         d.item(Item::kIncome, 1).expected[4] = -5000;
-        d.document.recordStep(QStringLiteral("Figures")); // as an edit tells the view
+        d.document.record(QStringLiteral("Figures")); // as an edit tells the view
         d.click(u"Sales", 3);
         d.click(u"Fees", 4, Qt::ShiftModifier);
         d.key(Qt::Key_C, Qt::ControlModifier);
@@ -267,6 +268,7 @@ private Q_SLOTS:
     {
         Desk d;
         d.item(Item::kExpense, 1).expected[3] = 4200;
+        d.document.record(QStringLiteral("Figures"));
         d.click(u"Power", 3);
         d.key(Qt::Key_Right, Qt::ShiftModifier);
         d.key(Qt::Key_Right, Qt::ShiftModifier);
@@ -279,6 +281,7 @@ private Q_SLOTS:
         d.click(u"Sales", 3);
         d.key(Qt::Key_Down, Qt::ShiftModifier);
         d.item(Item::kIncome, 0).expected[3] = 900;
+        d.document.record(QStringLiteral("Figures"));
         d.key(Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(d.item(Item::kIncome, 1).expected[3], int64_t(900));
 

@@ -1,6 +1,7 @@
 // The desktop program started as a process without a display: --help, --version and --pdf.
 #include "app/frame/cmainframe.h"
 
+#include "model/workbook.h"
 #include "storage/datafile.h"
 #include "storage/document.h"
 #include "view/graphspage.h"
@@ -170,6 +171,44 @@ private Q_SLOTS:
         // The dots alone would make runs of a few columns; the line joins them across the chart.
         const int longest = LongestRun(page, LineColour);
         QVERIFY2(longest > 300, qPrintable(QString::number(longest)));
+    }
+
+    void aPageWithoutMarginsKeepsThePrintersBorder()
+    {
+        // A new workbook's margins are 0; with no printer the border is a quarter of an inch.
+        QTemporaryDir dir;
+        Storage::Document document = Storage::LoadDocumentFile(Example.toStdString());
+        Database::CPERT &root = *document.root;
+        root.marginLeft = root.marginTop = root.marginRight = root.marginBottom = 0;
+        const QString workbook = dir.filePath(QStringLiteral("edge.cfs"));
+        Storage::SaveDocumentFile(document, workbook.toStdString());
+        const QString pdf = dir.filePath(QStringLiteral("edge.pdf"));
+        const Run run = RunProgram({QStringLiteral("--pdf"), pdf, workbook});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        constexpr int dpi = 150;
+        const QImage page = RenderPdfPage(pdf, 1, dpi).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!page.isNull());
+        // The ink's bounding box, from the paper's edges.
+        int left = page.width(), top = page.height(), right = -1, bottom = -1;
+        for (int y = 0; y < page.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+            for (int x = 0; x < page.width(); ++x) {
+                if (qGray(line[x]) < 200) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        QVERIFY(right >= 0);
+        const double mm = 25.4 / dpi;
+        QVERIFY2(left * mm >= 6.0, qPrintable(QString::number(left * mm)));
+        QVERIFY2(top * mm >= 6.0, qPrintable(QString::number(top * mm)));
+        QVERIFY2((page.width() - 1 - right) * mm >= 6.0,
+                 qPrintable(QString::number((page.width() - 1 - right) * mm)));
+        QVERIFY2((page.height() - 1 - bottom) * mm >= 6.0,
+                 qPrintable(QString::number((page.height() - 1 - bottom) * mm)));
     }
 
     void aPdfThatCannotBeMadeLeavesNoFile_data()

@@ -74,6 +74,7 @@ struct Fixture
 {
     Fixture()
     {
+        workbook.root->Recalculate(); // as the document keeps it
         frame.view()->setDocument(&workbook);
         frame.resize(1600, 1000);
         frame.show();

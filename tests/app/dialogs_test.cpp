@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -153,13 +154,82 @@ private Q_SLOTS:
         QCOMPARE(ReadRegion(*store.settings), 2);
     }
 
+    void regionalSettingsListEveryRegionUnderItsHeading()
+    {
+        Dialog::CRegional_Settings_dlg dialog(0);
+        // The texts top to bottom, the heading included.
+        QStringList shown;
+        QList<QWidget *> widgets = dialog.findChildren<QWidget *>();
+        widgets.removeIf([](QWidget *w) {
+            return !qobject_cast<QRadioButton *>(w) && !qobject_cast<QLabel *>(w);
+        });
+        dialog.show();
+        std::sort(widgets.begin(), widgets.end(), [](QWidget *a, QWidget *b) {
+            return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+        });
+        for (QWidget *w : widgets) {
+            if (auto *button = qobject_cast<QRadioButton *>(w))
+                shown << button->text();
+            else
+                shown << static_cast<QLabel *>(w)->text();
+        }
+        const QStringList expected = {
+            QStringLiteral("New Zealand"),
+            QStringLiteral("Australia"),
+            QStringLiteral("United Kingdom"),
+            QStringLiteral("Canada:"),
+            QStringLiteral("Alberta, Northwest Territories, Nunavut, Yukon"),
+            QStringLiteral("British Columbia"),
+            QStringLiteral("Manitoba"),
+            QStringLiteral("New Brunswick, Newfoundland and Labrador"),
+            QStringLiteral("Nova Scotia"),
+            QStringLiteral("Ontario"),
+            QStringLiteral("Prince Edward Island"),
+            QStringLiteral("Quebec"),
+            QStringLiteral("Saskatchewan"),
+            QStringLiteral("Blank"),
+        };
+        QCOMPARE(shown, expected);
+    }
+
+    void theNewCanadianRegionsAreStored_data()
+    {
+        QTest::addColumn<int>("region");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Nova Scotia") << 10 << QStringLiteral("Nova Scotia");
+        QTest::newRow("Manitoba") << 11 << QStringLiteral("Manitoba");
+        QTest::newRow("Saskatchewan") << 12 << QStringLiteral("Saskatchewan");
+    }
+    void theNewCanadianRegionsAreStored()
+    {
+        QFETCH(int, region);
+        QFETCH(QString, text);
+        TemporarySettings store;
+        FakeDocument document;
+        RecentFileList recent;
+        CMainFrame frame(*store.settings, document, recent);
+        ModalScript script;
+        script.then([&text](QWidget *dialog) {
+            QAbstractButton *button = ButtonWithText(dialog, text);
+            QVERIFY(button);
+            button->click();
+            ButtonWithText(dialog, QStringLiteral("OK"))->click();
+        });
+        QVERIFY(frame.fileNew());
+        QCOMPARE(ReadRegion(*store.settings), region);
+        QCOMPARE(document.newRegions, QList<int>{region});
+        // And the next new document opens on it.
+        Dialog::CRegional_Settings_dlg again(ReadRegion(*store.settings));
+        QCOMPARE(again.selectedRegion(), region);
+    }
+
     void aRegionOutsideTheListShowsTheFirstAndIsKeptOnClose()
     {
-        Dialog::CRegional_Settings_dlg dialog(12);
+        Dialog::CRegional_Settings_dlg dialog(13);
         QCOMPARE(dialog.selectedRegion(), 0);
         ModalScript script;
         script.then(Reject());
-        QCOMPARE(Dialog::CRegional_Settings_dlg::choose(12, nullptr), 12);
+        QCOMPARE(Dialog::CRegional_Settings_dlg::choose(13, nullptr), 13);
     }
 };
 

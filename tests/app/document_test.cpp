@@ -1,5 +1,6 @@
 #include "app/dialogs/cregional_settings_dlg.h"
 #include "app/document/cflowmerestddoc.h"
+#include "app/document/edittransaction.h"
 #include "app/frame/cflowmereapp.h"
 #include "app/frame/cflowmerestdframe.h"
 #include "app/frame/fonttoolbar.h"
@@ -14,6 +15,7 @@
 #include "storage/synthetic.h"
 
 #include "../support/drawntext.h"
+#include "framedesk.h"
 #include "testsupport.h"
 #include "view/cflowmerestdview.h"
 
@@ -104,10 +106,10 @@ struct Desk : Folders
 
     // Set to make every save fail as a full disk does, once the file is written.
     bool diskFull = false;
-    CFlowmereStdDoc document{data(), [this](const std::filesystem::path &) {
-                                 if (diskFull)
-                                     throw Storage::FileError("disk full");
-                             }};
+    TestDocument document{data(), [this](const std::filesystem::path &) {
+                              if (diskFull)
+                                  throw Storage::FileError("disk full");
+                          }};
     RecentFileList recent;
     CFlowmereStdFrame frame{*store.settings, document, recent};
 };
@@ -242,11 +244,10 @@ private Q_SLOTS:
         Storage::SaveDocumentFile(large, Fs(plan));
         QVERIFY(d.frame.openDocument(plan));
         auto typeFigure = [&](int64_t value) {
-            Database::CCompany &company =
-                d.document.root().GetTabView(0).GetScenario(1).GetCompany(2);
+            EditTransaction edit(d.document, QStringLiteral("Edit Item"));
+            Database::CCompany &company = edit.root().GetTabView(0).GetScenario(1).GetCompany(2);
             company.years.At(1)->GetBank()->expectedAdjustment[4] = value;
-            const Database::CCompany *touched[] = {&company};
-            d.document.recordCompanyStep(QStringLiteral("Edit Item"), touched);
+            edit.commit(Edit::Scope::Companies({&company}));
         };
         const QString copyName = QStringLiteral("Large.cfs-ar");
 
@@ -412,8 +413,9 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("converted");
         QTest::newRow("GST at 15 %") << 0 << QStringLiteral("GST Inclusive")
                                      << QStringLiteral("GST Exclusive") << qint64(11500);
-        QTest::newRow("VAT at 17.5 %") << 2 << QStringLiteral("VAT Inclusive")
-                                       << QStringLiteral("VAT Exclusive") << qint64(11750);
+        // Today's standard rate, not the one of the year the table was first written.
+        QTest::newRow("VAT at 20 %") << 2 << QStringLiteral("VAT Inclusive")
+                                     << QStringLiteral("VAT Exclusive") << qint64(12000);
         QTest::newRow("no tax") << 9 << QStringLiteral("Tax &Inclusive")
                                 << QStringLiteral("Tax &Exclusive") << qint64(10000);
     }
@@ -516,13 +518,13 @@ private Q_SLOTS:
         QVERIFY(drawn().contains(QStringLiteral("|Last Modified: |")));
         QVERIFY(!drawn().contains(QStringLiteral("Rent")));
 
-        // An edit from outside the frame shows once the document is marked modified.
+        // An edit from outside the frame shows once it is committed.
         Database::CPERT &root = d.document.root();
         QCOMPARE(root.AddItem(u"Rent", Item::kExpense), 0);
         Database::CYear &year = *root.GetTabView(0).GetScenario(0).GetCompany(0).years.At(0);
         auto &rent = dynamic_cast<Item::CItem &>(*year.items[Item::kExpense].At(0));
         rent.expected[size_t(year.startMonth % 12)] = 123456;
-        d.document.setModified(true);
+        d.document.record(QStringLiteral("Add Item"));
         QVERIFY(drawn().contains(QStringLiteral("Rent")));
         QVERIFY(drawn().contains(QStringLiteral("1,234.56")));
 
@@ -549,10 +551,9 @@ private Q_SLOTS:
         CFlowmereStdView *view = d.frame.view();
         view->resize(900, 500);
         Database::CPERT &root = d.document.root();
-        // A loaded workbook is computed once, by its first paint.
-        QVERIFY(root.ChangesPending());
-        DrawnTextRecorder::TextsOf(*view);
+        // A loaded workbook is computed once, as it is loaded.
         QVERIFY(!root.ChangesPending());
+        DrawnTextRecorder::TextsOf(*view);
         const uint64_t computed = root.ChangeSerial();
 
         // Tabs, scrolling, zoom and repaints compute nothing.
@@ -570,19 +571,26 @@ private Q_SLOTS:
         DrawnTextRecorder::TextsOf(*view);
         // A display option alone computes nothing either, and still shows at once.
         const QString withCents = DrawnTextRecorder::TextsOf(*view).join(u'|');
-        root.showCents = 0;
-        d.document.recordStep(QStringLiteral("Display Options"));
+        {
+            EditTransaction edit(d.document, QStringLiteral("Display Options"));
+            edit.root().showCents = 0;
+            edit.commit(Edit::Scope::Everything());
+        }
         QVERIFY(!root.ChangesPending());
         QVERIFY(DrawnTextRecorder::TextsOf(*view).join(u'|') != withCents);
 
-        // An edit is computed by the next paint, and shows.
-        Database::CCompany &company = root.GetTabView(0).GetScenario(1).GetCompany(1);
-        company.years.At(0)->GetBank()->openingExpected = 99999999;
-        const Database::CCompany *touched[] = {&company};
-        d.document.recordCompanyStep(QStringLiteral("Edit Item"), touched);
-        QVERIFY(root.ChangesPending());
-        DrawnTextRecorder::TextsOf(*view);
+        // An edit is computed as it is committed, and shows.
+        const QString before = DrawnTextRecorder::TextsOf(*view).join(u'|');
+        {
+            EditTransaction edit(d.document, QStringLiteral("Edit Item"));
+            Database::CCompany &company = edit.root().GetTabView(0).GetScenario(1).GetCompany(1);
+            company.years.At(0)->GetBank()->openingExpected = 99999999;
+            edit.commit(Edit::Scope::Companies({&company}));
+        }
         QVERIFY(!root.ChangesPending());
+        view->SetSelectedScenario(1);
+        view->SetSelectedYear(0);
+        QVERIFY(DrawnTextRecorder::TextsOf(*view).join(u'|') != before);
         QVERIFY(root.ChangeSerial() != computed);
         Storage::Document full =
             Storage::LoadDocument(Storage::StoreDocument(d.document.document()));
@@ -608,9 +616,12 @@ private Q_SLOTS:
         QCOMPARE(d.document.zoom(), 110);
         QVERIFY(d.document.isModified());
 
+        // What the view asks for is an edit of the document, named like it.
         d.document.setModified(false);
-        Q_EMIT view->documentModified();
+        Q_EMIT view->offsetYearToggled(true);
         QVERIFY(d.document.isModified());
+        QCOMPARE(d.document.undoName(), QStringLiteral("Offset Year"));
+        QCOMPARE(d.document.document().offsetYear, 1);
         QVERIFY(d.frame.isWindowModified());
     }
 

@@ -2,6 +2,7 @@
 #include "app/document/cflowmerestddoc.h"
 #include "app/frame/cflowmerestdframe.h"
 #include "app/frame/recentfilelist.h"
+#include "app/frame/usersettings.h"
 #include "app/widgets/cnumberedit.h"
 #include "model/items.h"
 #include "model/workbook.h"
@@ -10,6 +11,7 @@
 #include "storage/newdocument.h"
 #include "view/cflowmerestdview.h"
 
+#include "app/frame/usersettings.h"
 #include "framedesk.h"
 #include "testsupport.h"
 
@@ -201,7 +203,7 @@ private Q_SLOTS:
     {
         Desk d;
         Ordinary(d.root(), Item::kExpense, 0).expected[5] = 4242;
-        d.document.recordStep(QStringLiteral("Set up"));
+        d.document.record(QStringLiteral("Set up"));
         // Undo brings back every typed figure; the derived ones are computed again from them.
         d.root().RecalculateChanges();
         const std::vector<uint8_t> before = d.bytes();
@@ -237,7 +239,7 @@ private Q_SLOTS:
         Desk d;
         Ordinary(d.root(), Item::kIncome, 0).expected[3] = 2000000;
         Ordinary(d.root(), Item::kExpense, 0).expected[3] = 500000;
-        d.document.recordStep(QStringLiteral("Set up"));
+        d.document.record(QStringLiteral("Set up"));
         d.select(Statement::kExpensesSection, 0);
         QStringList seen;
         ModalScript script;
@@ -308,7 +310,7 @@ private Q_SLOTS:
     {
         Desk d({1, 3, 12, false, true, true});
         Ordinary(d.root(), Item::kExpense, 0).expected[7] = 8800;
-        d.document.recordStep(QStringLiteral("Set up"));
+        d.document.record(QStringLiteral("Set up"));
         d.select(Statement::kExpensesSection, 0);
         Edit::ItemRef shown;
         QString type;
@@ -372,7 +374,7 @@ private Q_SLOTS:
         Item::CItem &rent = Ordinary(d.root(), Item::kExpense, 0);
         for (size_t m = 0; m < 12; ++m)
             rent.expected[m] = int64_t(m + 1) * 100;
-        d.document.recordStep(QStringLiteral("Set up"));
+        d.document.record(QStringLiteral("Set up"));
         d.select(Statement::kExpensesSection, 0);
         bool enabledBefore = true;
         bool enabledOnMonth = false;
@@ -443,6 +445,38 @@ private Q_SLOTS:
                               QStringLiteral("OD Rate (%)"), QStringLiteral("Adjustment ($)")}));
         QCOMPARE(shown, (QList<bool>{true, false, false, true, false, false}));
         QCOMPARE(d.view()->SelectedYear(), 1);
+    }
+
+    void aUnitedKingdomWorkbookLabelsAmountsInPounds_data()
+    {
+        QTest::addColumn<int>("region");
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("United Kingdom") << 2 << QStringLiteral("\u00A3");
+        QTest::newRow("New Zealand") << 0 << QStringLiteral("$");
+        QTest::newRow("Nova Scotia") << 10 << QStringLiteral("$");
+    }
+    void aUnitedKingdomWorkbookLabelsAmountsInPounds()
+    {
+        QFETCH(int, region);
+        QFETCH(QString, symbol);
+        Desk d({2});
+        WriteRegion(*d.store.settings, region);
+        QStringList labels;
+        ModalScript script;
+        script.then(Inside([&](CEdit_Item &dialog) {
+            for (int r = 0; r < 4; ++r)
+                labels << dialog.findChild<QLabel *>(QStringLiteral("rowLabel%1").arg(r))->text();
+            // The loan's rows keep the symbol as the dialog walks on.
+            ButtonOf(dialog, QStringLiteral("Next Item"))->click();
+            labels << dialog.findChild<QLabel *>(QStringLiteral("rowLabel0"))->text();
+        }));
+        d.view()->SelectItem(); // no line: the bank account
+        d.itemMenuEntry(QStringLiteral("&Edit Item"))->trigger();
+        QCOMPARE(labels,
+                 (QStringList{QStringLiteral("OD Limit (%1)").arg(symbol),
+                              QStringLiteral("Interest Rate (%)"), QStringLiteral("OD Rate (%)"),
+                              QStringLiteral("Adjustment (%1)").arg(symbol),
+                              QStringLiteral("Advance (%1)").arg(symbol)}));
     }
 
     void upAndDownMoveBetweenTheYearsMonths()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/document/cflowmerestddoc.h"
+#include "app/document/edittransaction.h"
 #include "app/frame/cflowmerestdframe.h"
 #include "app/frame/recentfilelist.h"
 #include "model/workbook.h"
@@ -18,10 +19,25 @@
 #include <cstdint>
 #include <vector>
 
+// The program's document, whose workbook a test may also set up directly; record() then
+// makes what it set up one step, as an edit's commit does.
+class TestDocument : public CFlowmereStdDoc
+{
+public:
+    using CFlowmereStdDoc::CFlowmereStdDoc;
+    Database::CPERT &root() { return *editableWorkbook()->root; }
+    void record(const QString &name)
+    {
+        EditTransaction edit(*this, name);
+        (void)edit.root();
+        edit.commit(Edit::Scope::Everything());
+    }
+};
+
 // The program's frame on a real document, with settings and a data folder of its own.
 struct FrameDesk
 {
-    Database::CPERT &root() { return *document.workbook()->root; }
+    Database::CPERT &root() { return document.root(); }
     std::vector<uint8_t> bytes() { return Storage::StoreDocument(*document.workbook()); }
     // The menu-bar menu titled `title`; null when there is none.
     QMenu *menu(const QString &title) const
@@ -46,7 +62,7 @@ struct FrameDesk
 
     TemporarySettings store;
     QTemporaryDir data;
-    CFlowmereStdDoc document{data.path() + QLatin1Char('/')};
+    TestDocument document{data.path() + QLatin1Char('/')};
     RecentFileList recent;
     CFlowmereStdFrame frame{*store.settings, document, recent};
 };

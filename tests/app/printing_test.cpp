@@ -7,6 +7,7 @@
 #include "app/frame/usersettings.h"
 #include "storage/synthetic.h"
 #include "view/cflowmerestdview.h"
+#include "view/pdfexport.h"
 
 #include "pdfsupport.h"
 #include "testsupport.h"
@@ -342,6 +343,9 @@ private Q_SLOTS:
         };
         f.frame.printer().setOutputFormat(QPrinter::PdfFormat);
         f.frame.printer().setOutputFileName(printed);
+        // A printer with the border a PDF keeps.
+        f.frame.printer().setPageMargins(View::PdfBorders(f.frame.printer().pageLayout()),
+                                         QPageLayout::Millimeter);
         ModalScript script;
         script.then(everything);
         QVERIFY(f.frame.printDirect());

@@ -30,7 +30,8 @@ public:
             notifyChanged();
     }
 
-    void recordStep(const QString &name) override
+    // An edit's commit.
+    void recordStep(const QString &name)
     {
         steps << name;
         setModified(true);
@@ -47,17 +48,35 @@ public:
     std::optional<DocumentError> save(const QString &path) override;
     std::optional<Storage::RestoredCopy> restoreCheck() override;
 
+    // Each setter is an edit of its own, as the real document's are.
     QString fontName() const override { return face; }
-    void setFontName(const QString &name) override { face = name; }
+    void setFontName(const QString &name) override
+    {
+        face = name, recordStep(QStringLiteral("Font"));
+    }
     int fontSize() const override { return size; }
-    void setFontSize(int tenths) override { size = tenths; }
+    void setFontSize(int tenths) override
+    {
+        size = tenths, recordStep(QStringLiteral("Font Size"));
+    }
     int zoom() const override { return zoomPercent; }
-    void setZoom(int percent) override { zoomPercent = percent; }
+    void setZoom(int percent) override
+    {
+        zoomPercent = percent, recordStep(QStringLiteral("Zoom"));
+    }
     DisplayOptions displayOptions() const override { return options; }
-    void setDisplayOptions(const DisplayOptions &value) override { options = value; }
+    void setDisplayOptions(const DisplayOptions &value) override
+    {
+        options = value;
+        recordStep(QStringLiteral("Display Options"));
+    }
     PageMargins margins() const override { return pageMargins; }
-    void setMargins(const PageMargins &value) override { pageMargins = value; }
-    Storage::Document *workbook() override { return nullptr; }
+    void setMargins(const PageMargins &value) override
+    {
+        pageMargins = value;
+        recordStep(QStringLiteral("Page Setup"));
+    }
+    const Storage::Document *workbook() const override { return nullptr; }
 
     // What the test sets up.
     QMap<QString, DocumentError> openErrors; // by file name, without folder
@@ -76,6 +95,14 @@ public:
     int zoomPercent = 100;
     DisplayOptions options;
     PageMargins pageMargins;
+
+protected:
+    Storage::Document *editableWorkbook() override { return nullptr; }
+    void commitEdit(const QString &name, const Edit::Scope &) override { recordStep(name); }
+    void revertEdit() override { ++reverts; }
+
+public:
+    int reverts = 0;
 
 private:
     QString m_path;

@@ -227,6 +227,9 @@ TEST(Currency, FormatGroupsThousandsAndCutsCents)
     };
     for (const auto &[value, text] : cases)
         EXPECT_EQ(Currency(value).Format().Str(), text) << value;
+    // A United Kingdom workbook's importer shows pounds.
+    EXPECT_EQ(Currency(12345678).Format(u"\u00A3"), u"\u00A31,234.56");
+    EXPECT_EQ(Currency(-50000000000).Format(u"\u00A3"), u"-\u00A35,000,000.00");
 }
 
 TEST(Currency, ArithmeticRefusesResultsThatDoNotFit)

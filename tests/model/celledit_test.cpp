@@ -132,8 +132,9 @@ TEST(CellEdit, ACellStoresWhatEditItemStoresForTheMonth)
     EXPECT_TRUE(out.modified);
     EXPECT_EQ(Ordinary(*root, Item::kExpense, 0).percentage[4], 1500);
     EXPECT_EQ(Ordinary(*root, Item::kExpense, 0).basis[4], 1);
-    ASSERT_EQ(out.touched.size(), 1u) << "one company to store and compute again";
-    EXPECT_EQ(out.touched.front(), &root->GetTabView(0).GetScenario(0).GetCompany(0));
+    ASSERT_EQ(out.scope.kind(), Edit::Scope::Kind::Companies) << "one company to store and compute";
+    ASSERT_EQ(out.scope.companies().size(), 1u);
+    EXPECT_EQ(out.scope.companies().front(), &root->GetTabView(0).GetScenario(0).GetCompany(0));
 
     ASSERT_TRUE(Edit::SetCell(*root, block, kOpening, 3, -50000).Done());
     EXPECT_EQ(Bank(*root).openingExpected, -50000);

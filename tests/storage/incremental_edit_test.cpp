@@ -79,11 +79,9 @@ public:
         m_history.Reset(document);
     }
 
-    // touched as the history takes it: not given when any company may have changed.
-    void Step(const std::string &name,
-              std::optional<std::span<const CCompany *const>> touched = std::nullopt)
+    void Step(const std::string &name, const Edit::Scope &scope = Edit::Scope::Everything())
     {
-        m_history.Record(m_document, name, touched);
+        m_history.Record(m_document, name, scope);
         Mark();
     }
     bool Undo() { return Travel(&EditHistory::Undo); }
@@ -153,8 +151,7 @@ void CompanyEdit(EditPath &path, CPERT &root, std::mt19937 &random)
         }
         break;
     }
-    const CCompany *touched[] = {&company};
-    path.Step("Edit Company", touched);
+    path.Step("Edit Company", Edit::Scope::Companies({&company}));
 }
 
 // The Edit Item dialog's save of an item of a random company, with the companies it reports.
@@ -179,10 +176,7 @@ void ItemEditorSave(EditPath &path, CPERT &root, std::mt19937 &random)
     if (place.item.kind == Item::kIncome && random() % 8 == 0)
         newKind = Item::kExpense;
     const Edit::Outcome outcome = Edit::SaveItemFields(root, place, fields, newKind);
-    if (outcome.touched.empty())
-        path.Step("Edit Item");
-    else
-        path.Step("Edit Item", outcome.touched);
+    path.Step("Edit Item", outcome.scope);
 }
 
 void RunSequence(Document &document, int threads, unsigned seed, int steps)
@@ -217,7 +211,7 @@ void RunSequence(Document &document, int threads, unsigned seed, int steps)
             what = "presentation";
             document.zoom = 50 + int(random() % 150);
             document.root->showCents = 1 - document.root->showCents;
-            path.Step("Change", std::span<const CCompany *const>());
+            path.Step("Display Options", Edit::Scope::Presentation());
             break;
         case 8:
             what = "undo";

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "../support/drawntext.h"
+#include "../support/viewedits.h"
 #include "model/workbook.h"
 #include "statement/format.h"
 #include "statement/graphseries.h"
@@ -40,8 +41,10 @@ QImage Render(CFlowmereStdView &view, const QString &name)
 }
 
 // A view on the Graphs page of document.
-void ShowGraphs(CFlowmereStdView &view, const Storage::Document &document)
+// The view draws what the document computed: its owner recalculates.
+void ShowGraphs(CFlowmereStdView &view, Storage::Document &document)
 {
+    document.root->RecalculateChanges();
     view.SetSelectedYear(document.root->YearCount());
 }
 
@@ -303,7 +306,8 @@ void GraphsPageTest::legendAndPaletteTakeTheMouse()
     CFlowmereStdView view(&document);
     ShowGraphs(view, document);
     Render(view, QStringLiteral("graphs-mouse"));
-    QSignalSpy modified(&view, &CFlowmereStdView::documentModified);
+    int edits = 0;
+    ActAsFrame(view, document, edits);
     const auto layout = [&view] { return view.graphsPage().layout(); };
     const QRect palette = layout().palette;
     const auto colourAt = [&palette](QPoint p) {
@@ -317,31 +321,35 @@ void GraphsPageTest::legendAndPaletteTakeTheMouse()
     QTest::mouseClick(&view, Qt::LeftButton, {}, entry);
     QVERIFY(document.graphShown[3]);
     QCOMPARE(view.graphsPage().chosen(), 3);
-    QCOMPARE(modified.count(), 1);
+    QCOMPARE(edits, 1);
     view.grab();
     QVERIFY(!layout().plot.isEmpty());
     QTest::mouseClick(&view, Qt::LeftButton, {}, entry);
     QVERIFY(!document.graphShown[3]);
-    QCOMPARE(modified.count(), 2);
+    QCOMPARE(edits, 2);
     view.grab();
 
     // A press on the palette colours the chosen line; dragging with the button held follows.
     const QPoint a = palette.topLeft() + QPoint(palette.width() / 5, palette.height() / 2);
     const QPoint b = palette.topLeft() + QPoint(palette.width() * 4 / 5, palette.height() / 3);
     const QPoint c = palette.topLeft() + QPoint(palette.width() / 2, palette.height() * 3 / 4);
+    // The line shows the colour under the mouse; the document takes it at the release.
     QTest::mousePress(&view, Qt::LeftButton, {}, a);
-    QCOMPARE(document.graphColour[3], colourAt(a));
-    QVERIFY(document.graphColour[3] != before);
+    QVERIFY(colourAt(a) != before);
+    QCOMPARE(View::GraphColourValue(Render(view, QStringLiteral("graphs-mouse"))
+                                        .pixelColor(layout().entries[3].topLeft() + QPoint(2, 2))),
+             colourAt(a));
     QTest::mouseMove(&view, b);
-    QCOMPARE(document.graphColour[3], colourAt(b));
-    QCOMPARE(modified.count(), 2); // the press and drag is one change, told at its end
+    QCOMPARE(document.graphColour[3], before);
+    QCOMPARE(edits, 2); // the press and drag is one change, asked for at its end
     QTest::mouseRelease(&view, Qt::LeftButton, {}, b);
-    QCOMPARE(modified.count(), 3);
+    QCOMPARE(document.graphColour[3], colourAt(b));
+    QCOMPARE(edits, 3);
     // Without the button the swatch follows the mouse, the line keeps its colour.
     Hover(view, c);
     QCOMPARE(document.graphColour[3], colourAt(b));
     QCOMPARE(View::GraphColourValue(*view.graphsPage().colourUnderMouse()), colourAt(c));
-    QCOMPARE(modified.count(), 3);
+    QCOMPARE(edits, 3);
     const QImage image = Render(view, QStringLiteral("graphs-mouse"));
     QCOMPARE(View::GraphColourValue(image.pixelColor(layout().mouseSwatch.center())), colourAt(c));
     QCOMPARE(View::GraphColourValue(image.pixelColor(layout().entries[3].topLeft() + QPoint(2, 2))),
@@ -349,24 +357,24 @@ void GraphsPageTest::legendAndPaletteTakeTheMouse()
 
     // A press on the palette that leaves the colour as it was changes nothing.
     QTest::mouseClick(&view, Qt::LeftButton, {}, b);
-    QCOMPARE(modified.count(), 3);
+    QCOMPARE(edits, 3);
 
     // A press on a legend entry dragged onto the palette only toggles the entry.
     QTest::mousePress(&view, Qt::LeftButton, {}, entry);
     QVERIFY(document.graphShown[3]);
-    QCOMPARE(modified.count(), 4);
+    QCOMPARE(edits, 4);
     QTest::mouseMove(&view, a);
     QTest::mouseMove(&view, c);
     QTest::mouseRelease(&view, Qt::LeftButton, {}, c);
     QCOMPARE(document.graphColour[3], colourAt(b));
-    QCOMPARE(modified.count(), 4);
+    QCOMPARE(edits, 4);
 
     // A press elsewhere drops the choice; the palette then colours nothing.
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(view.width() - 30, view.height() - 30));
     QCOMPARE(view.graphsPage().chosen(), -1);
     QTest::mouseClick(&view, Qt::LeftButton, {}, c);
     QCOMPARE(document.graphColour[3], colourAt(b));
-    QCOMPARE(modified.count(), 4);
+    QCOMPARE(edits, 4);
 }
 
 void GraphsPageTest::offsetYearBoxTogglesTheLabels()
@@ -379,7 +387,8 @@ void GraphsPageTest::offsetYearBoxTogglesTheLabels()
     // On screen, where the box repaints itself (and the page under it) in its own click.
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QSignalSpy modified(&view, &CFlowmereStdView::documentModified);
+    int edits = 0;
+    ActAsFrame(view, document, edits);
     const QStringList plain = TimeLabels(DrawnTextRecorder::Of(view));
     QVERIFY(plain.size() >= 2);
 
@@ -391,7 +400,7 @@ void GraphsPageTest::offsetYearBoxTogglesTheLabels()
         const bool ticked = click % 2 == 1;
         QCOMPARE(box->isChecked(), ticked);
         QCOMPARE(document.offsetYear, ticked ? 1 : 0);
-        QCOMPARE(modified.count(), click);
+        QCOMPARE(edits, click);
         const QStringList labels = TimeLabels(DrawnTextRecorder::Of(view));
         QCOMPARE(labels.size(), plain.size());
         for (qsizetype i = 0; i < plain.size(); ++i)
@@ -402,7 +411,7 @@ void GraphsPageTest::offsetYearBoxTogglesTheLabels()
     document.offsetYear = 1;
     view.repaint();
     QVERIFY(box->isChecked());
-    QCOMPARE(modified.count(), 6);
+    QCOMPARE(edits, 6);
 }
 
 QTEST_MAIN(GraphsPageTest)

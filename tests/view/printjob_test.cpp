@@ -248,6 +248,7 @@ private Q_SLOTS:
     {
         QFETCH(int, height);
         Storage::Document document = Storage::SynthesizeWorkbook({1, 1, 1, 6, 2});
+        document.root->Recalculate(); // the view prints what its owner computed
         CFlowmereStdView view(&document);
         view.printSettings() = {false, false, false, true, false};
         const std::vector<Page> pages = PrintAll(view, QSize(3000, height));

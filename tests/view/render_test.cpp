@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "../support/drawntext.h"
+#include "../support/viewedits.h"
 #include "model/items.h"
 #include "model/workbook.h"
 #include "storage/datafile.h"
@@ -144,14 +145,15 @@ void RenderTest::draggingATabMovesTheScenario()
     Render(view, QStringLiteral("drag"));
     const auto tabs = view.tabRows().scenarios; // -1, 0, 1, 2
     QCOMPARE(int(tabs.size()), 4);
-    QSignalSpy modified(&view, &CFlowmereStdView::documentModified);
+    int edits = 0;
+    ActAsFrame(view, document, edits);
 
     // 6 right and 6 up cancel out: no drag, nothing moves.
     const QPoint press = tabs[1].rect.center();
     QTest::mousePress(&view, Qt::LeftButton, {}, press);
     QTest::mouseMove(&view, press + QPoint(6, -6));
     QTest::mouseRelease(&view, Qt::LeftButton, {}, press + QPoint(6, -6));
-    QCOMPARE(modified.count(), 0);
+    QCOMPARE(edits, 0);
     QCOMPARE(name(0), first);
 
     // Dropped just past the third tab's left edge: scenario 0 lands after scenario 1.
@@ -160,7 +162,7 @@ void RenderTest::draggingATabMovesTheScenario()
     QTest::mouseMove(&view, press + QPoint(10, 0));
     QTest::mouseMove(&view, drop);
     QTest::mouseRelease(&view, Qt::LeftButton, {}, drop);
-    QCOMPARE(modified.count(), 1);
+    QCOMPARE(edits, 1);
     QCOMPARE(name(1), first);
     QCOMPARE(view.SelectedScenario(), 1);
 }
@@ -176,7 +178,11 @@ void RenderTest::draggingARowMovesTheItem()
     Render(view, QStringLiteral("row-drag"));
     const std::vector<QRect> slots = view.rows().slots[Statement::kExpensesSection];
     QCOMPARE(int(slots.size()), 3);
-    QSignalSpy modified(&view, &CFlowmereStdView::documentModified);
+    int edits = 0;
+    // The first row dropped just below the last row's top lands after it; the view hears of
+    // the move only once it is made.
+    std::u16string lastWhenModified;
+    ActAsFrame(view, document, edits, [&] { lastWhenModified = name(2); });
     // A row is dragged by its description; a drag over the figures selects cells.
     const auto onName = [](const QRect &slot) {
         return QPoint(slot.left() + 5, slot.center().y());
@@ -188,24 +194,18 @@ void RenderTest::draggingARowMovesTheItem()
         QTest::mouseRelease(&view, Qt::LeftButton, {}, from + QPoint(0, dy));
     };
 
-    // Less than 5 pixels is no drag; onto its own place or just below its predecessor marks
-    // the document modified but moves nothing.
+    // Less than 5 pixels is no drag; onto its own place or just below its predecessor asks
+    // for no move at all.
     drag(onName(slots[1]), 4);
-    QCOMPARE(modified.count(), 0);
     drag(onName(slots[1]), 6);
     drag(onName(slots[1]), -6);
-    QCOMPARE(modified.count(), 2);
+    QCOMPARE(edits, 0);
     QCOMPARE(name(0), first);
     QCOMPARE(view.selection().focusRow, 1);
 
     // The first row dropped just below the last row's top lands after it, and stays focused.
-    // The signal comes with the move made: the edit history keeps the state it finds then.
-    std::u16string lastWhenModified;
-    const QMetaObject::Connection seen = QObject::connect(
-        &view, &CFlowmereStdView::documentModified, [&] { lastWhenModified = name(2); });
     drag(onName(slots[0]), slots[2].top() - slots[0].top() + 2);
-    QObject::disconnect(seen);
-    QCOMPARE(modified.count(), 3);
+    QCOMPARE(edits, 1);
     QCOMPARE(name(2), first);
     QVERIFY(lastWhenModified == first);
     QCOMPARE(view.selection().focus, int(Statement::kExpensesSection));
