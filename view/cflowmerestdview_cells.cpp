@@ -351,8 +351,13 @@ void CFlowmereStdView::OpenEditor(QKeyEvent *typed)
     }
     m_editing = m_cursor;
     const QRect rect = cellRect(m_cursor);
-    if (m_editor->font() != font())
-        m_editor->setFont(font());
+    // The statement's own font at the screen's zoom, so the figure stays where it was drawn.
+    QFont shown = m_document->fontName.empty()
+        ? font()
+        : QFont(QString::fromStdU16String(m_document->fontName));
+    shown.setPointSizeF(std::max(1.0, m_document->fontSize / 10.0 * m_zoom / 100.0));
+    if (m_editor->font() != shown)
+        m_editor->setFont(shown);
     m_editor->setGeometry(rect.adjusted(-2, -2, 2, 2));
     m_editor->setText(
         typed ? QString()
