@@ -255,13 +255,22 @@ double Archive::ReadDouble()
     return v;
 }
 
-int64_t Archive::ReadMoney()
+bool MoneyFromStored(double stored, int64_t &cents)
 {
-    const double scaled = std::round(ReadDouble() * 100.0);
+    const double scaled = std::round(stored * 100.0);
     // ±2^63 is the first value an int64 cannot hold.
     if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
+        return false;
+    cents = int64_t(scaled);
+    return true;
+}
+
+int64_t Archive::ReadMoney()
+{
+    int64_t cents = 0;
+    if (!MoneyFromStored(ReadDouble(), cents))
         Fail(ArchiveError::Reason::BadValue, "an amount is out of range");
-    return int64_t(scaled);
+    return cents;
 }
 
 std::u16string Archive::ReadString()

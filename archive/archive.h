@@ -14,6 +14,31 @@ namespace Archive {
 
 class Archive;
 
+// A data file keeps each amount (and each rate) as a double of currency units: the stored
+// double of cents c is c × 0.01, and the loader takes round(d × 100) back, refusing what an
+// int64 cannot hold. Within kMoneyLimit cents every amount comes back exactly; beyond about
+// 2^51 the double no longer keeps every cent, and beyond 2^63 the file no longer opens. So
+// every way an amount enters a workbook (typing, pasting, importing, flowmere-cli) stops at
+// kMoneyLimit, with kMoneyLimitMessage.
+inline constexpr int64_t kMoneyLimit = 999'999'999'999'999;
+inline constexpr const char *kMoneyLimitMessage =
+    "Amounts and percentages must lie between -9,999,999,999,999.99 and 9,999,999,999,999.99";
+
+/** The double a data file stores for cents (or hundredths of a percent). */
+inline double MoneyToStored(int64_t cents)
+{
+    return double(cents) * 0.01;
+}
+
+/** The cents the loader reads from a stored double; false when it is out of range. */
+bool MoneyFromStored(double stored, int64_t &cents);
+
+/** Whether the amount (cents, or hundredths of a percent) may be put into a workbook. */
+constexpr bool MoneyWithinLimit(int64_t cents)
+{
+    return cents >= -kMoneyLimit && cents <= kMoneyLimit;
+}
+
 /** The one error a load or store raises for a stream it cannot handle. */
 class ArchiveError : public std::runtime_error
 {
@@ -105,7 +130,7 @@ public:
     void WriteInt64(int64_t v);
     void WriteDouble(double v);
     /** Cents (or hundredths of a percent) as the double cents × 0.01. */
-    void WriteMoney(int64_t cents) { WriteDouble(double(cents) * 0.01); }
+    void WriteMoney(int64_t cents) { WriteDouble(MoneyToStored(cents)); }
     void WriteRate(int64_t hundredths) { WriteMoney(hundredths); }
     void WriteString(std::u16string_view s);
     void WriteCount(size_t n);

@@ -1,8 +1,19 @@
 #include "import/import.h"
 
 #include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <sstream>
 #include <string>
+
+#include <malloc.h>
+#include <unistd.h>
 
 using FlowmereImportLib::Import;
 using FlowmereImportLib::ImportFormat;
@@ -50,27 +61,118 @@ std::string MakeExport(ImportFormat format)
     return bytes;
 }
 
+constexpr int kWorkbookRows = 50000;
+
+// QuickBooks Online's profit and loss as a 50,000-row workbook: title rows, a header, income and
+// expense sections, accounts in groups of ten closed by "Total for" rows.
+std::string MakeWorkbook()
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path()
+        / ("flowmere-bench-" + std::to_string(::getpid()) + ".xlsx");
+    lxw_workbook *workbook = workbook_new(path.c_str());
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Profit and Loss");
+    lxw_row_t row = 0;
+    const auto text = [&](int column, const std::string &value) {
+        worksheet_write_string(sheet, row, lxw_col_t(column), value.c_str(), nullptr);
+    };
+    for (const char *title : {"Profit and Loss", "Bench Company Ltd", "January 1-31, 2024"})
+        text(0, title), ++row;
+    ++row;
+    text(0, "Distribution account"), text(1, "Total"), ++row;
+    int account = 0;
+    for (const char *section : {"Income", "Expenses"}) {
+        text(0, section), ++row;
+        while (row < lxw_row_t(kWorkbookRows / 2 * (section[0] == 'I' ? 1 : 2)) - 12) {
+            const std::string group = std::string(section) + " group " + std::to_string(row);
+            text(0, group), ++row;
+            for (int i = 0; i < 10; ++i, ++row, ++account) {
+                text(0, "Account " + std::to_string(account));
+                worksheet_write_number(sheet, row, 1, 1000.0 + account % 997 + 0.25, nullptr);
+            }
+            text(0, "Total for " + group), ++row;
+        }
+        text(0, std::string("Total for ") + section), ++row;
+    }
+    text(0, "Net Income"), ++row;
+    workbook_close(workbook);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove(path);
+    return bytes.str();
+}
+
+// The memory the engine holds through operator new, now and at its peak since the last reset.
+// The zip and XML libraries' own buffers (tens of kilobytes) are not counted.
+std::atomic<int64_t> g_heldBytes{0};
+std::atomic<int64_t> g_peakBytes{0};
+
+void ResetPeakMemory()
+{
+    g_peakBytes = g_heldBytes.load();
+}
+
+} // namespace
+
+// Not inlined: the compiler would then see free() given what new returned, and warn.
+[[gnu::noinline]] void *operator new(size_t size)
+{
+    void *p = std::malloc(size == 0 ? 1 : size);
+    if (!p)
+        throw std::bad_alloc();
+    const int64_t held = g_heldBytes += int64_t(malloc_usable_size(p));
+    int64_t peak = g_peakBytes.load();
+    while (held > peak && !g_peakBytes.compare_exchange_weak(peak, held)) { }
+    return p;
+}
+
+[[gnu::noinline]] void operator delete(void *p) noexcept
+{
+    if (!p)
+        return;
+    g_heldBytes -= int64_t(malloc_usable_size(p));
+    std::free(p);
+}
+
+void operator delete(void *p, size_t) noexcept
+{
+    operator delete(p);
+}
+
+namespace {
+
+// Every format's export read whole; the 50,000-row QuickBooks Online workbook also says how
+// much memory the reading takes at its peak, above what the process held before, per byte of
+// the file ("peakPerFileByte").
 void BM_ReadLedger(benchmark::State &state)
 {
     const auto format = ImportFormat(state.range(0));
-    const std::string bytes = MakeExport(format);
+    const std::string bytes =
+        format == ImportFormat::QuickBooksOnline ? MakeWorkbook() : MakeExport(format);
     size_t ledgers = 0;
+    int64_t peak = 0;
     for (auto _ : state) {
+        ResetPeakMemory();
+        const int64_t before = g_heldBytes.load();
         Import import;
         if (!import.Read(bytes, format)) {
             state.SkipWithError("the export was refused");
             break;
         }
         ledgers = import.Ledgers()->size();
+        peak = std::max(peak, g_peakBytes.load() - before);
     }
     state.SetBytesProcessed(int64_t(bytes.size()) * state.iterations());
     state.counters["ledgers"] = double(ledgers);
+    state.counters["fileBytes"] = double(bytes.size());
+    state.counters["peakPerFileByte"] = double(peak) / double(bytes.size());
 }
 BENCHMARK(BM_ReadLedger)
     ->ArgName("format")
     ->Arg(int(ImportFormat::Generic))
     ->Arg(int(ImportFormat::QuickBooksReckon))
     ->Arg(int(ImportFormat::Xero))
+    ->Arg(int(ImportFormat::QuickBooksOnline))
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

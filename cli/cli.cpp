@@ -27,7 +27,7 @@ const std::vector<Command> &Commands()
         {"dump", "dump IN.cfs [--no-recalc]", RunDump},
         {"synth", "synth OUT.cfs --scenarios N --companies N --years N --items N [--seed N]",
          RunSynth},
-        {"ledgers", "ledgers --package NAME FILE", RunLedgers},
+        {"ledgers", "ledgers --package NAME|auto [--sheet NAME|N] FILE", RunLedgers},
         {"statement",
          "statement IN.cfs [--scenario S] [--company C] [--year Y] [--format text|csv|json]\n"
          "            [--cents|--no-cents] [--brackets|--no-brackets] "
@@ -35,8 +35,17 @@ const std::vector<Command> &Commands()
          RunStatement},
         {"compare",
          "compare CURRENT.cfs BASELINE.cfs [--scenario S] [--company C] [--year Y]\n"
-         "            [--format text|csv|json]",
+         "            [--bridge [--month M]] [--format text|csv|json]",
          RunCompare},
+        {"solve",
+         "solve IN.cfs [--scenario S] [--company C] --floor limit|zero|AMOUNT\n"
+         "            [--from YEAR MONTH] --lever item KIND INDEX|income|receipt YEAR MONTH\n"
+         "            [--format text|json] [-o OUT.cfs]",
+         RunSolve},
+        {"sensitivity",
+         "sensitivity IN.cfs [--scenario S] [--company C] [--percent P] [--from YEAR MONTH]\n"
+         "            [--format text|csv|json]",
+         RunSensitivity},
         {"import",
          "import IN.cfs --company C --year Y --month P --package NAME --ledger-file F\n"
          "         [--tax-inclusive|--tax-exclusive] [--match \"LEDGER=KIND:INDEX\"]...\n"
@@ -148,7 +157,8 @@ long long CommandLine::IntValue(const std::string &option, long long fallback, l
 std::string UsageText()
 {
     std::string text = "usage: flowmere-cli COMMAND [ARGUMENTS]\n"
-                       "       flowmere-cli --help | --version\n\n"
+                       "       flowmere-cli --help | --version\n"
+                       "       flowmere-cli COMMAND --help\n\n"
                        "Headless companion of Flowmere Standard.\n\n";
     if (Commands().empty()) {
         text += "No commands are available in this build yet.\n";
@@ -159,6 +169,15 @@ std::string UsageText()
     }
     text += "\nExit status: 0 success, 1 the work could not be done, 2 usage error.\n";
     return text;
+}
+
+std::string CommandUsageText(const std::string &name)
+{
+    for (const auto &command : Commands()) {
+        if (name == command.name)
+            return std::string("usage: flowmere-cli ") + command.synopsis + "\n";
+    }
+    return UsageText();
 }
 
 int Run(const std::vector<std::string> &args, Streams io)
@@ -179,6 +198,10 @@ int Run(const std::vector<std::string> &args, Streams io)
     for (const auto &command : Commands()) {
         if (name != command.name)
             continue;
+        if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+            io.out << CommandUsageText(command.name);
+            return ExitOk;
+        }
         try {
             // Output is held back until the command has succeeded: no partial documents.
             std::ostringstream buffer;

@@ -73,5 +73,7 @@ int Run(const std::vector<std::string> &args, Streams io);
 
 /** The usage text printed on a usage error and by --help. */
 std::string UsageText();
+/** One command's usage line, printed by COMMAND --help; the whole text for an unknown name. */
+std::string CommandUsageText(const std::string &name);
 
 } // namespace Cli

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "analysis/bridge.h"
 #include "commands.h"
 #include "compare/comparison.h"
 #include "csv.h"
@@ -13,6 +14,7 @@
 #include "model/cyear.h"
 #include "model/months.h"
 #include "model/workbook.h"
+#include "statement/format.h"
 
 namespace Cli {
 
@@ -51,6 +53,7 @@ std::vector<size_t> YearMonths(const Comparison &comparison)
 // The table of differences: description, one column per month, Total and the Total's percent.
 struct Table
 {
+    Table() = default;
     Table(const Comparison &comparison, bool cents, bool brackets)
     {
         const std::vector<size_t> months = YearMonths(comparison);
@@ -207,12 +210,63 @@ void WriteJson(std::ostream &out, const Comparison &comparison, const Database::
     out << "\n";
 }
 
+std::string BridgeAmount(int64_t amount, bool cents, bool brackets)
+{
+    std::string text =
+        amount == 0 ? (cents ? "0.00" : "0") : Statement::FormatAmount(amount, cents, brackets);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+void WriteBridge(std::ostream &out, const Analysis::Bridge &bridge, const std::string &format,
+                 const std::string &heading, bool cents, bool brackets)
+{
+    if (format == "json") {
+        JsonWriter json(out);
+        json.BeginObject()
+            .Key("year")
+            .Int(bridge.month.year)
+            .Key("month")
+            .Int(bridge.month.month)
+            .Key("total")
+            .Int(bridge.total)
+            .Key("bars")
+            .BeginArray();
+        for (const Analysis::BridgeBar &bar : bridge.bars) {
+            json.BeginObject()
+                .Key("label")
+                .String(bar.label)
+                .Key("amount")
+                .Int(bar.amount)
+                .Key("section")
+                .Int(bar.section)
+                .EndObject();
+        }
+        json.EndArray().EndObject();
+        out << "\n";
+        return;
+    }
+    Table table;
+    table.rows.push_back({"Description", "Amount"});
+    for (const Analysis::BridgeBar &bar : bridge.bars)
+        table.rows.push_back(
+            {Database::ToUtf8(bar.label), BridgeAmount(bar.amount, cents, brackets)});
+    table.rows.push_back(
+        {"Closing Bank Balance difference", BridgeAmount(bridge.total, cents, brackets)});
+    if (format == "csv") {
+        WriteCsv(out, table);
+        return;
+    }
+    WriteText(out, table, heading);
+}
+
 } // namespace
 
 int RunCompare(const std::vector<std::string> &args, Streams io)
 {
-    const auto line =
-        CommandLine::Parse(args, {"--scenario", "--company", "--year", "--format"}, {});
+    const auto line = CommandLine::Parse(
+        args, {"--scenario", "--company", "--year", "--month", "--format"}, {"--bridge"});
     if (line.Positional().size() != 2)
         throw UsageError("compare takes the current and the baseline data file");
     const std::string format = line.Value("--format", "text");
@@ -222,6 +276,12 @@ int RunCompare(const std::vector<std::string> &args, Streams io)
         return int(line.IntValue(option, 0, -1, INT32_MAX));
     };
     const Compare::Selection selection{index("--scenario"), index("--company"), index("--year")};
+    const bool bridge = line.Has("--bridge");
+    if (line.Has("--month") && !bridge)
+        throw UsageError("--month belongs to --bridge");
+    const std::optional<int> month = line.Has("--month")
+        ? std::optional<int>(int(line.IntValue("--month", 0, 0, 11)))
+        : std::nullopt;
 
     const std::string &currentPath = line.Positional()[0];
     const std::string &baselinePath = line.Positional()[1];
@@ -231,8 +291,11 @@ int RunCompare(const std::vector<std::string> &args, Streams io)
     baseline.root->Recalculate();
 
     Comparison comparison;
+    Analysis::Bridge bars;
     try {
         comparison = Compare::CompareStatements(*current.root, *baseline.root, selection);
+        if (bridge && comparison.HasCommonMonth())
+            bars = Analysis::BuildBridge(*current.root, *baseline.root, selection, month);
     } catch (const Compare::CompareError &error) {
         throw CommandError(error.inBaseline ? baselinePath : currentPath, error.what());
     }
@@ -243,6 +306,14 @@ int RunCompare(const std::vector<std::string> &args, Streams io)
     const Database::CScenario &scenario = *root.tabViews.At(0)->FindScenario(selection.scenario);
     const Database::CCompany &company = *scenario.FindCompany(selection.company);
     const Database::CYear &year = *company.years.At(selection.year);
+    if (bridge) {
+        const std::string heading = Database::ToUtf8(scenario.GetName()) + " / "
+            + Database::ToUtf8(company.GetName()) + " / " + Database::ToUtf8(year.GetName())
+            + "\nBridge of the closing bank balance from " + baselinePath + " to "
+            + Statement::CalendarMonthText(bars.month);
+        WriteBridge(io.out, bars, format, heading, root.showCents != 0, root.showBrackets != 0);
+        return ExitOk;
+    }
     if (format == "json") {
         WriteJson(io.out, comparison, year, baselinePath);
         return ExitOk;

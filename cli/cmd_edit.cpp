@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "fileutil.h"
 
+#include "archive/archive.h"
 #include "model/edit/editcommands.h"
 #include "model/items.h"
 #include "model/workbook.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -71,8 +73,14 @@ int ToInt(const std::string &text, const std::string &what)
     return ToNumber<int>(text, what);
 }
 
-long long ToLong(const std::string &text, const std::string &what)
+// A figure to store: a whole number, nothing when it is too large for any int64 (refused
+// later with the amount limit, like any other figure beyond it).
+std::optional<long long> ToFigure(const std::string &text, const std::string &what)
 {
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range && end == text.data() + text.size())
+        return std::nullopt;
     return ToNumber<long long>(text, what);
 }
 
@@ -211,7 +219,7 @@ void CheckForm(const Operation &op)
             if (a == 5)
                 continue;
             if (a == 7)
-                ToLong(op.args[a], n);
+                ToFigure(op.args[a], n);
             else
                 ToInt(op.args[a], n);
         }
@@ -219,6 +227,22 @@ void CheckForm(const Operation &op)
         for (const std::string &arg : op.args)
             ToInt(arg, n);
     }
+}
+
+Edit::Outcome Refusal(std::string why)
+{
+    Edit::Outcome out;
+    out.status = Edit::Outcome::Status::Refused;
+    out.message = std::move(why);
+    return out;
+}
+
+// The amount limit, with the same limit in cents as VALUE takes it.
+std::string LimitText()
+{
+    const std::string cents = std::to_string(Archive::kMoneyLimit);
+    return std::string(Archive::kMoneyLimitMessage) + " (VALUE in cents: -" + cents + " to " + cents
+        + ")";
 }
 
 Edit::Outcome SetField(Database::CPERT &root, const Operation &op)
@@ -236,7 +260,7 @@ Edit::Outcome SetField(Database::CPERT &root, const Operation &op)
     const int index = ToInt(op.args[4], "--set");
     const std::string &field = op.args[5];
     const int month = ToInt(op.args[6], "--set");
-    const long long value = ToLong(op.args[7], "--set");
+    const std::optional<long long> value = ToFigure(op.args[7], "--set");
     if (scenario < 0 || company < 0)
         return refuse("figures are typed at a real scenario and company");
     Database::ModelAddress address;
@@ -309,10 +333,14 @@ Edit::Outcome SetField(Database::CPERT &root, const Operation &op)
                       + " has no input field \"" + field + "\"");
     if (array && (month < 0 || month > 11))
         return refuse("the month must be a calendar month 0..11");
+    // The file keeps a figure exactly only within the limit; beyond it the saved workbook
+    // would change the figure or no longer open.
+    if (!value || !Archive::MoneyWithinLimit(*value))
+        return refuse(LimitText());
     if (array)
-        (*array)[size_t(month)] = value;
+        (*array)[size_t(month)] = *value;
     else
-        *single = value;
+        *single = *value;
     out.modified = true;
     return out;
 }
@@ -325,10 +353,16 @@ Edit::Outcome Apply(Database::CPERT &root, const Operation &op)
         return op.Has(name) ? ToInt(op.options.at(name), name) : fallback;
     };
     auto arg = [&op](size_t a) { return ToInt(op.args[a], op.name); };
+    // The dialog's list index of --copy-from K: -1 (blank) is entry 0, K entry K + 1.
+    const int copy = option("--copy-from", -1);
+    if (copy == std::numeric_limits<int>::max() && (n == "--add-scenario" || n == "--add-company"))
+        return Refusal("there is no "
+                       + std::string(n == "--add-scenario" ? "scenario " : "company ")
+                       + std::to_string(copy) + " to copy");
+    auto copyFrom = [copy]() { return copy + 1; };
     if (n == "--add-scenario") {
         // -1 (blank) is the dialog's first entry; scenario k its entry k + 1.
-        return Edit::AddScenario(root, text(op.args[0]), option("--weight", 1),
-                                 option("--copy-from", -1) + 1);
+        return Edit::AddScenario(root, text(op.args[0]), option("--weight", 1), copyFrom());
     }
     if (n == "--edit-scenario") {
         std::optional<int> weight;
@@ -339,7 +373,7 @@ Edit::Outcome Apply(Database::CPERT &root, const Operation &op)
     if (n == "--remove-scenario")
         return Edit::RemoveScenario(root, arg(0));
     if (n == "--add-company")
-        return Edit::AddCompany(root, text(op.args[0]), option("--copy-from", -1) + 1);
+        return Edit::AddCompany(root, text(op.args[0]), copyFrom());
     if (n == "--edit-company")
         return Edit::EditCompany(root, arg(0), text(op.options.at("--name")));
     if (n == "--remove-company")

@@ -2,7 +2,9 @@
 #include "commands.h"
 #include "fileutil.h"
 #include "importpreviewout.h"
+#include "json.h"
 
+#include "archive/archive.h"
 #include "import/importpreview.h"
 #include "import/importsession.h"
 #include "import/posting.h"
@@ -138,7 +140,7 @@ int RunImport(const std::vector<std::string> &args, Streams io)
     const std::filesystem::path absolute = std::filesystem::absolute(ledgerFile, ignored);
     session.SetPath(Database::FromUtf8(absolute.empty() ? ledgerFile : absolute.string()));
     if (!session.LoadBytes(bytes))
-        throw CommandError(ledgerFile, "Importing Error - Invalid File Format");
+        throw CommandError(ledgerFile, ToUtf8(session.LoadError()));
     // A month of zeros from a file that holds nothing is never what was meant.
     if (session.Ledgers()->empty())
         throw CommandError(ledgerFile, "the file has no ledgers; nothing was imported");
@@ -165,8 +167,14 @@ int RunImport(const std::vector<std::string> &args, Streams io)
 
     if (dryRun) {
         const auto preview = Import::PreviewImport(root, int(company), session);
-        if (!preview)
-            throw CommandError(in, "the month cannot be posted");
+        if (!preview) {
+            // Posted into a copy once more, to say which of the two it was.
+            const auto copy = Import::CopyWorkbook(root);
+            const bool beyond = Import::ImportIntoMonth(*copy, int(company), session.Outcome(), {})
+                == Import::kPostingBeyondLimit;
+            throw CommandError(in,
+                               beyond ? Archive::kMoneyLimitMessage : "the month cannot be posted");
+        }
         // Whole, or not at all: nothing reaches the output before the preview is complete.
         std::ostringstream text;
         if (output == "json")
@@ -187,6 +195,8 @@ int RunImport(const std::vector<std::string> &args, Streams io)
         root, int(company), session.Outcome(), [&](const std::u16string &message) {
             io.err << "flowmere-cli: warning: " << Database::ToUtf8(message) << "\n";
         });
+    if (status == Import::kPostingBeyondLimit)
+        throw CommandError(in, Archive::kMoneyLimitMessage);
     if (status != 0)
         throw CommandError(in, "the month cannot be posted");
     SaveOrFail(document, out);

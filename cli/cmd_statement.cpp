@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "analysis/balances.h"
 #include "commands.h"
 #include "fileutil.h"
 #include "json.h"
@@ -294,9 +295,62 @@ void WriteLowestBalance(JsonWriter &json, const Statement::LowestBalance &lowest
         .EndObject();
 }
 
-void WriteJson(std::ostream &out, const CashFlowStatement &statement,
-               const StatementOptions &options, const Statement::LowestBalance &lowest)
+void WriteShortfall(JsonWriter &json, const char *key, const Analysis::Shortfall &shortfall)
 {
+    json.Key(key).BeginObject().Key("amount").Int(shortfall.amount).Key("month");
+    if (shortfall.Any())
+        WriteMonth(json, shortfall.month);
+    else
+        json.Null();
+    json.EndObject();
+}
+
+// The largest shortfalls below zero and beyond the overdraft limit across every year.
+void WriteFundingNeed(JsonWriter &json, const Analysis::FundingNeed &need)
+{
+    json.Key("fundingNeed").BeginObject();
+    WriteShortfall(json, "belowZero", need.belowZero);
+    WriteShortfall(json, "beyondLimit", need.beyondLimit);
+    json.EndObject();
+}
+
+// The selected company in every scenario; empty with fewer than two scenarios.
+void WriteScenarios(JsonWriter &json, const std::vector<Analysis::ScenarioGlance> &scenarios)
+{
+    json.Key("scenarios").BeginArray();
+    for (const Analysis::ScenarioGlance &line : scenarios) {
+        json.BeginObject()
+            .Key("scenario")
+            .Int(line.scenario)
+            .Key("name")
+            .String(line.name)
+            .Key("weighting")
+            .Int(line.weighting)
+            .Key("lowest");
+        if (line.lowest.found) {
+            json.BeginObject().Key("amount").Int(line.lowest.amount).Key("month");
+            WriteMonth(json, line.lowest.month);
+            json.EndObject();
+        } else {
+            json.Null();
+        }
+        WriteFundingNeed(json, line.need);
+        json.Key("lastClosing").Int(line.lastClosing).EndObject();
+    }
+    json.EndArray();
+}
+
+struct BankFigures
+{
+    Statement::LowestBalance lowest;
+    Analysis::FundingNeed need;
+    std::vector<Analysis::ScenarioGlance> scenarios;
+};
+
+void WriteJson(std::ostream &out, const CashFlowStatement &statement,
+               const StatementOptions &options, const BankFigures &bank)
+{
+    const Statement::LowestBalance &lowest = bank.lowest;
     JsonWriter json(out);
     json.BeginObject().Key("caption").String(statement.caption).Key("lines").BeginArray();
     for (const StatementLine &line : statement.lines) {
@@ -339,6 +393,8 @@ void WriteJson(std::ostream &out, const CashFlowStatement &statement,
     }
     json.EndArray();
     WriteLowestBalance(json, lowest, options);
+    WriteFundingNeed(json, bank.need);
+    WriteScenarios(json, bank.scenarios);
     json.EndObject();
     out << "\n";
 }
@@ -372,8 +428,12 @@ int RunStatement(const std::vector<std::string> &args, Streams io)
     const CashFlowStatement statement = Statement::BuildStatement(*selection.year, options);
 
     if (format == "json") {
+        const std::vector<Statement::MonthBalance> balances =
+            Statement::ClosingBankBalances(*selection.company, options);
+        const int company = int(companyIndex);
         WriteJson(io.out, statement, options,
-                  Statement::FindLowestBalance(*selection.company, options));
+                  {Statement::FindLowestBalance(balances), Analysis::FindFundingNeed(balances),
+                   Analysis::ScenariosAtAGlance(root, company)});
         return ExitOk;
     }
     // Tax codes belong to one company's items, so a consolidated statement has no code column.

@@ -24,4 +24,9 @@ int RunExport(const std::vector<std::string> &args, Streams io);
 /** edit IN.cfs OPERATION... [-o OUT.cfs]: the program's editing commands, all or nothing. */
 int RunEdit(const std::vector<std::string> &args, Streams io);
 
+/** solve IN.cfs [...]: the smallest change of a lever that keeps the bank at a floor. */
+int RunSolve(const std::vector<std::string> &args, Streams io);
+/** sensitivity IN.cfs [...]: every item moved down and up by a percentage. */
+int RunSensitivity(const std::vector<std::string> &args, Streams io);
+
 } // namespace Cli

@@ -108,6 +108,23 @@ void WritePreviewText(std::ostream &out, const Import::ImportPreview &preview)
             out << "  " << Utf8(text) << "\n";
     }
 
+    bool bankShown = false;
+    for (const Import::BankAdjustmentParts &bank : preview.bank) {
+        if (bank.Adjustment() == 0 && bank.fromLedgers == 0)
+            continue;
+        if (!bankShown)
+            out << "\nWhere the bank adjustment comes from:\n";
+        bankShown = true;
+        out << "  " << Utf8(bank.scenarioName) << ":\n";
+        WriteTable(out,
+                   {{"    Bank ledgers", Cents(bank.fromLedgers)},
+                    {"    less income and costs posted", Cents(bank.items)},
+                    {"    less tax", Cents(bank.tax)},
+                    {"    less investments and loans", Cents(bank.loans)},
+                    {"    Adjustment", Cents(bank.Adjustment())}},
+                   {false, true});
+    }
+
     const Import::PreviewCheck &check = preview.check;
     out << "\nCheck against the report:\n";
     std::vector<std::vector<std::string>> rows = {
@@ -201,6 +218,23 @@ void WritePreviewJson(std::ostream &out, const Import::ImportPreview &preview, i
     json.EndArray().Key("unhidden").BeginArray();
     for (const std::u16string &text : preview.unhidden)
         json.String(text);
+    json.EndArray().Key("bankAdjustments").BeginArray();
+    for (const Import::BankAdjustmentParts &bank : preview.bank) {
+        json.BeginObject()
+            .Key("scenario")
+            .Int(bank.scenario)
+            .Key("fromLedgers")
+            .Int(bank.fromLedgers)
+            .Key("items")
+            .Int(bank.items)
+            .Key("tax")
+            .Int(bank.tax)
+            .Key("loans")
+            .Int(bank.loans)
+            .Key("adjustment")
+            .Int(bank.Adjustment())
+            .EndObject();
+    }
     const Import::PreviewCheck &check = preview.check;
     json.EndArray()
         .Key("check")

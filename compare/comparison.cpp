@@ -9,6 +9,7 @@
 #include "model/cscenario.h"
 #include "model/ctabview.h"
 #include "model/cyear.h"
+#include "model/money.h"
 #include "model/workbook.h"
 #include "statement/statement.h"
 
@@ -128,10 +129,11 @@ Cell MakeCell(CellState state, int64_t current, int64_t baseline, Direction dire
     cell.baseline = baseline;
     if (state == CellState::Missing)
         return cell;
-    cell.difference = current - baseline;
+    // Far apart figures stop at the limit of their sign rather than turn it round.
+    cell.difference = Money::SaturateSub(current, baseline);
     if (baseline != 0) {
-        const double magnitude = baseline < 0 ? -double(baseline) : double(baseline);
-        cell.percent = int64_t(double(cell.difference) * 10000.0 / magnitude);
+        const double magnitude = double(Money::Magnitude(baseline));
+        cell.percent = Money::Truncate(double(cell.difference) * 10000.0 / magnitude);
     }
     cell.verdict = VerdictOf(direction, cell.difference);
     return cell;
@@ -278,8 +280,9 @@ Comparison CompareStatements(const Database::CPERT &current, const Database::CPE
             inBaseline = inBaseline || then;
             compared.months[m] =
                 MakeCell(state, now, then ? then->monthly[m] : 0, compared.direction);
-            currentSum += now;
-            baselineSum += compared.months[m].baseline;
+            // Summed as the statement sums its totals.
+            currentSum = Money::WrapAdd(currentSum, now);
+            baselineSum = Money::WrapAdd(baselineSum, compared.months[m].baseline);
         }
 
         const auto monthCell = [&](int position) { return compared.months[size_t(position % 12)]; };

@@ -44,14 +44,14 @@ std::optional<LedgerList> GenericImport::BuildLedgers()
             return std::nullopt;
         Ledger ledger{CellAt(row, column[Name]).Text(), {}};
         if (found & bit(Amount))
-            ledger.amount = ParseAmount(CellAt(row, column[Amount]).Text().Bytes());
+            ledger.amount = AmountAt(r, CellAt(row, column[Amount]));
         if (found & bit(Debit)) {
-            if (const auto &debit = CellAt(row, column[Debit]).Text(); !debit.IsEmpty())
-                ledger.amount = ParseAmount(debit.Bytes());
+            if (const Cell &debit = CellAt(row, column[Debit]); !debit.Text().IsEmpty())
+                ledger.amount = AmountAt(r, debit);
         }
         if (found & bit(Credit)) {
-            if (const auto &credit = CellAt(row, column[Credit]).Text(); !credit.IsEmpty())
-                ledger.amount = ParseCredit(credit.Bytes());
+            if (const Cell &credit = CellAt(row, column[Credit]); !credit.Text().IsEmpty())
+                ledger.amount = Negated(AmountAt(r, credit));
         }
         if (found & bit(Code)) {
             const std::string_view code = CellAt(row, column[Code]).Text().Bytes();

@@ -171,9 +171,9 @@ std::optional<ImportPreview> PreviewImport(const Database::CPERT &root, int comp
     std::unique_ptr<Database::CPERT> copy = CopyWorkbook(root);
     copy->Recalculate();
     const std::vector<Snapshot> before = Take(*copy, company, outcome.year, preview.calendarMonth);
-    const int status = ImportIntoMonth(*copy, company, outcome, [&](const std::u16string &text) {
-        preview.unhidden.push_back(text);
-    });
+    const int status = ImportIntoMonth(
+        *copy, company, outcome,
+        [&](const std::u16string &text) { preview.unhidden.push_back(text); }, &preview.bank);
     if (status != 0)
         return std::nullopt;
     const std::vector<Snapshot> after = Take(*copy, company, outcome.year, preview.calendarMonth);
@@ -218,11 +218,27 @@ std::optional<ImportPreview> PreviewImport(const Database::CPERT &root, int comp
                 check.otherIncome = Sum(check.otherIncome, amount);
         }
     }
-    // What is posted is what the items carry into the posting.
+    // What is posted is what the items hold once the posting is done and the workbook
+    // recalculated, in the report's units and signs, so that a figure the recalculation moves
+    // off the ledger's shows as a difference. Where the posting converts for tax, the posted
+    // figure differs from the report's by design, and the items' own amounts are counted.
+    const bool sameTax = (root.GetTaxMode(0) == 1) == (outcome.taxChoice == TaxChoice::Exclusive);
+    const Database::CCompany *posted0 = copy->GetTabView(0).FindScenario(0)->FindCompany(company);
+    const Database::CYear *postedYear = posted0 ? posted0->years.At(outcome.year) : nullptr;
     for (const FlowmereLedger &item : outcome.items) {
-        if (item.kind >= Item::kIncome && item.kind <= Item::kLoan
-            && item.kind != Item::kOtherIncome && year0->items[size_t(item.kind)].At(item.index))
+        if (item.kind < Item::kIncome || item.kind > Item::kLoan || item.kind == Item::kOtherIncome
+            || !year0->items[size_t(item.kind)].At(item.index))
+            continue;
+        const Item::CBaseItem *after =
+            postedYear ? postedYear->items[size_t(item.kind)].At(item.index) : nullptr;
+        const auto *ordinary = Item::ItemCast<Item::CItem>(after);
+        if (ordinary && sameTax) {
+            const int64_t cents = ordinary->expected[size_t(preview.calendarMonth)];
+            check.posted = Sum(check.posted,
+                               Money::SaturateMul(Money::SaturateMul(-ordinary->sign, cents), 100));
+        } else {
             check.posted = Sum(check.posted, item.amount.Get());
+        }
     }
     return preview;
 }

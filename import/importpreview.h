@@ -54,6 +54,7 @@ struct ImportPreview
     std::vector<ImportLedger> unmatched; // non-zero ledgers without a matching
     std::vector<Matching> missingItems; // matchings of loaded ledgers whose item is gone
     std::vector<std::u16string> unhidden; // the hidden-item warnings the posting would give
+    std::vector<BankAdjustmentParts> bank; // per scenario, where its bank adjustment comes from
     PreviewCheck check;
 };
 

@@ -22,9 +22,13 @@ constexpr std::array kFormatEntries = {
     ImportFormat::Generic,
     ImportFormat::MoneyWorks,
     ImportFormat::MYOBAccountantsOffice,
+    ImportFormat::MYOBAccountRight,
+    ImportFormat::QuickBooksOnline,
     ImportFormat::QuickBooksReckon,
     ImportFormat::ReckonOnlineCashbook,
+    ImportFormat::Spreadsheet,
     ImportFormat::Xero,
+    ImportFormat::XeroExcel,
 };
 
 std::u16string Widen(std::string_view ascii)
@@ -37,9 +41,9 @@ char16_t Lower(char16_t c)
     return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
 }
 
-ListContent Message(const char16_t *text)
+ListContent Message(std::u16string text)
 {
-    return {{{u"Error", false}}, {{kImageError, {text}, -1}}};
+    return {{{u"Error", false}}, {{kImageError, {std::move(text)}, -1}}};
 }
 
 // Sums that do not fit stay at the largest amount of their sign rather than wrapping.
@@ -158,13 +162,24 @@ std::optional<int> ImportSession::FindFormat(std::u16string_view name)
     // An empty name would begin every entry; a company that never imported chooses itself.
     if (name.empty())
         return std::nullopt;
-    for (int entry = 0; entry < int(kFormatEntries.size()); ++entry) {
+    // A whole name first; then a name's beginning, which stored before today's packages were
+    // added ("QuickBooks") meant one of the packages read since the start.
+    const auto begins = [&](int entry) {
         const std::u16string text = FormatText(entry);
-        if (text.size() < name.size())
-            continue;
-        if (std::equal(name.begin(), name.end(), text.begin(),
-                       [](char16_t a, char16_t b) { return Lower(a) == Lower(b); }))
+        return text.size() >= name.size()
+            && std::equal(name.begin(), name.end(), text.begin(),
+                          [](char16_t a, char16_t b) { return Lower(a) == Lower(b); });
+    };
+    for (int entry = 0; entry < int(kFormatEntries.size()); ++entry) {
+        if (FormatText(entry).size() == name.size() && begins(entry))
             return entry;
+    }
+    for (const bool longStanding : {true, false}) {
+        for (int entry = 0; entry < int(kFormatEntries.size()); ++entry) {
+            const bool old = int(kFormatEntries[size_t(entry)]) <= int(ImportFormat::MoneyWorks);
+            if (old == longStanding && begins(entry))
+                return entry;
+        }
     }
     return std::nullopt;
 }
@@ -236,6 +251,18 @@ bool ImportSession::Load()
     }
     TakeLedgers(ok);
     return ok;
+}
+
+std::vector<int> ImportSession::DetectEntries(std::string_view bytes)
+{
+    std::vector<int> entries;
+    for (const ImportFormat format : FlowmereImportLib::DetectFormats(bytes)) {
+        for (size_t entry = 0; entry < kFormatEntries.size(); ++entry) {
+            if (kFormatEntries[entry] == format)
+                entries.push_back(int(entry));
+        }
+    }
+    return entries;
 }
 
 bool ImportSession::LoadBytes(std::string_view bytes)
@@ -395,8 +422,7 @@ void ImportSession::Recompute()
 ListContent ImportSession::LedgerList() const
 {
     if (!m_ledgers) {
-        return Message(m_loadFailed ? u"Importing Error - Invalid File Format"
-                                    : u"Please import a ledger");
+        return Message(m_loadFailed ? m_driver.Error() : u"Please import a ledger");
     }
     ListContent list{{{u"Ledger", false}, {u"Amount", true}}, {}};
     const auto matchings = MatchingsByName(m_matchings);

@@ -129,6 +129,13 @@ public:
     bool Load();
     /** The same for an export already in memory. */
     bool LoadBytes(std::string_view bytes);
+    /**
+     * The format entries whose readers accept the export, best first (DetectFormats): the
+     * first is the one to propose, and more than one means the user should be told so.
+     */
+    static std::vector<int> DetectEntries(std::string_view bytes);
+    /** Why the last load failed, as the ledger list shows it. */
+    const std::u16string &LoadError() const { return m_driver.Error(); }
     /** Ledgers are loaded: the import can be confirmed. */
     bool CanImport() const { return m_ledgers.has_value(); }
 

@@ -15,6 +15,10 @@ constexpr std::array kFormats = {
     ImportFormat::MYOBAccountantsOffice,
     ImportFormat::ReckonOnlineCashbook,
     ImportFormat::MoneyWorks,
+    ImportFormat::XeroExcel,
+    ImportFormat::QuickBooksOnline,
+    ImportFormat::MYOBAccountRight,
+    ImportFormat::Spreadsheet,
 };
 
 constexpr std::array<std::string_view, kFormats.size()> kNames = {
@@ -26,6 +30,10 @@ constexpr std::array<std::string_view, kFormats.size()> kNames = {
     "MYOB Accountants Office",
     "Reckon Online Cashbook",
     "MoneyWorks",
+    "Xero (Excel)",
+    "QuickBooks Online",
+    "MYOB AccountRight",
+    "Spreadsheet (xlsx)",
 };
 
 char Lower(char c)
@@ -38,6 +46,17 @@ char Lower(char c)
 std::span<const ImportFormat> AllImportFormats()
 {
     return kFormats;
+}
+
+bool ReadsWorkbooks(ImportFormat format)
+{
+    return format == ImportFormat::XeroExcel || format == ImportFormat::QuickBooksOnline
+        || format == ImportFormat::Spreadsheet;
+}
+
+bool ReadsText(ImportFormat format)
+{
+    return format != ImportFormat::XeroExcel && format != ImportFormat::Spreadsheet;
 }
 
 std::string_view PackageName(ImportFormat format)

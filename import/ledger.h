@@ -27,7 +27,16 @@ enum class ImportFormat : int32_t {
     MYOBAccountantsOffice = 5,
     ReckonOnlineCashbook = 6,
     MoneyWorks = 7,
+    XeroExcel = 8,
+    QuickBooksOnline = 9,
+    MYOBAccountRight = 10,
+    Spreadsheet = 11,
 };
+
+/** The package's exports are .xlsx workbooks (some also write text): see ReadsWorkbooks. */
+bool ReadsWorkbooks(ImportFormat format);
+/** The package's exports are text; false for the formats read only from workbooks. */
+bool ReadsText(ImportFormat format);
 
 /** Every format, by number. */
 std::span<const ImportFormat> AllImportFormats();

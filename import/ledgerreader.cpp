@@ -1,5 +1,7 @@
 #include "import/ledgerreader.h"
 
+#include "import/amount.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -35,7 +37,27 @@ void DelimitedReader::AddLine(const BaseStruct::String &line)
     for (auto &field : fields)
         row.emplace_back(std::move(field));
     m_cells += row.size() + 1;
+    m_lines.push_back(m_lines.size() + 1);
     m_rows.push_back(std::move(row));
+}
+
+void DelimitedReader::AddRow(Row row, size_t line)
+{
+    if (m_oversized)
+        return;
+    if (row.size() > kMaxSeparatorsPerLine + 1 || m_cells + row.size() + 1 > kMaxCells) {
+        m_oversized = true;
+        std::vector<Row>().swap(m_rows);
+        return;
+    }
+    m_cells += row.size() + 1;
+    m_lines.push_back(line);
+    m_rows.push_back(std::move(row));
+}
+
+BaseStruct::Currency DelimitedReader::AmountAt(size_t r, const Cell &cell) const
+{
+    return AmountCell(cell.Text().Bytes(), LineOf(r));
 }
 
 const Cell &DelimitedReader::CellAt(const Row &row, size_t i)

@@ -23,6 +23,14 @@ class DelimitedReader : public LedgerReader
 {
 public:
     void AddLine(const BaseStruct::String &line) override;
+    /** A row read from elsewhere, such as a worksheet; line numbers it for messages. */
+    void AddRow(Row row, size_t line);
+    /** Room for this many rows, when their number is known before they are added. */
+    void ReserveRows(size_t rows)
+    {
+        m_rows.reserve(rows);
+        m_lines.reserve(rows);
+    }
 
 protected:
     DelimitedReader(Separator separator, bool keepEmptyLast)
@@ -33,12 +41,20 @@ protected:
     /** The cell at position i, or an empty one past the row's end. */
     static const Cell &CellAt(const Row &row, size_t i);
 
+    /** Lines from now on are split at this separator. */
+    void SetSeparator(Separator separator) { m_separator = separator; }
+    /** The line or sheet row that row r came from, 1 being the first. */
+    size_t LineOf(size_t r) const { return r < m_lines.size() ? m_lines[r] : r + 1; }
+    /** The amount of an amount column's cell in row r; an unreadable one refuses the file. */
+    BaseStruct::Currency AmountAt(size_t r, const Cell &cell) const;
+
     /** Every line's cells; emptied for good when the file is beyond any report's size. */
     std::vector<Row> m_rows;
 
 private:
     Separator m_separator;
     bool m_keepEmptyLast;
+    std::vector<size_t> m_lines;
     size_t m_cells = 0;
     bool m_oversized = false;
 };

@@ -42,9 +42,9 @@ std::optional<LedgerList> MoneyWorksImport::BuildLedgers()
         const Row &row = m_rows[r];
         if (row.size() <= minimumCells || CellAt(row, account).Text().IsEmpty())
             continue;
-        Ledger ledger{CellAt(row, name).Text(), ParseAmount(CellAt(row, debit).Text().Bytes())};
+        Ledger ledger{CellAt(row, name).Text(), AmountAt(r, CellAt(row, debit))};
         if (ledger.amount.IsZero())
-            ledger.amount = ParseCredit(CellAt(row, credit).Text().Bytes());
+            ledger.amount = Negated(AmountAt(r, CellAt(row, credit)));
         ledgers.push_back(std::move(ledger));
     }
     return ledgers;

@@ -1,10 +1,12 @@
 #include "import/posting.h"
 
+#include "archive/archive.h"
 #include "model/items.h"
 #include "model/money.h"
 #include "model/tax.h"
 #include "model/workbook.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -84,11 +86,12 @@ struct MonthPosting
     bool importExclusive;
     const HiddenItemWarning &warn;
 
-    void Post(Database::CCompany &c, Database::CYear &year) const;
+    BankAdjustmentParts Post(Database::CCompany &c, Database::CYear &year) const;
 };
 
-void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
+BankAdjustmentParts MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
 {
+    BankAdjustmentParts parts;
     const int position = year.startMonth + outcome.monthPosition;
     const int m = position % 12;
     year.ClearInputMonthAll(m, false);
@@ -116,13 +119,20 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
             const int64_t before = tax;
             AddImportedAmount(tax, modelExclusive, 0, SaturateNeg(amount), importExclusive);
             // Each summary's own part once: the running total would count earlier taxes again.
-            cash = SaturateAdd(cash, SaturateAdd(tax, SaturateNeg(before)));
+            const int64_t part = SaturateAdd(tax, SaturateNeg(before));
+            cash = SaturateAdd(cash, part);
+            parts.tax = SaturateAdd(parts.tax, part);
             break;
         }
         case Item::kBank:
-            if (auto *bank = Item::ItemCast<Item::CBank>(item))
-                AddImportedAmount(bank->expectedAdjustment[size_t(m)], modelExclusive, 0, amount,
-                                  importExclusive);
+            if (auto *bank = Item::ItemCast<Item::CBank>(item)) {
+                int64_t &adjustment = bank->expectedAdjustment[size_t(m)];
+                const int64_t before = adjustment;
+                AddImportedAmount(adjustment, modelExclusive, 0, amount, importExclusive);
+                // Only the first bank account is adjusted for the month's cash.
+                if (entry.index == 0)
+                    parts.fromLedgers = SaturateAdd(adjustment, SaturateNeg(before));
+            }
             break;
         case Item::kInvestment:
         case Item::kLoan: {
@@ -139,10 +149,10 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
                 AddImportedAmount(advance, modelExclusive, 0, x, importExclusive);
             else
                 AddImportedAmount(payment, modelExclusive, 0, SaturateNeg(x), importExclusive);
-            cash =
-                SaturateAdd(cash,
-                            SaturateAdd(SaturateMul(s, SaturateAdd(payment, SaturateNeg(advance))),
-                                        SaturateNeg(before)));
+            const int64_t part = SaturateAdd(
+                SaturateMul(s, SaturateAdd(payment, SaturateNeg(advance))), SaturateNeg(before));
+            cash = SaturateAdd(cash, part);
+            parts.loans = SaturateAdd(parts.loans, part);
             break;
         }
         default: {
@@ -161,10 +171,12 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
                               SaturateMul(SaturateNeg(sign), amount), importExclusive);
             int64_t &percentage = ordinary->percentage[size_t(m)];
             percentage = PercentageOfIncome(expected, income);
-            // The import is the month's amount: a forecast from last year's figures, or a
-            // percentage of no income, would replace it at the next recalculation.
+            // A month that receives a ledger becomes an amount month: a percentage (of income
+            // or of last year) would be worked out again at the next recalculation and move
+            // the figure off the ledger's by its rounding. A month without one keeps its kind.
             int32_t &basis = ordinary->basis[size_t(m)];
-            if (basis == Item::kBasisPreviousForecast || basis == Item::kBasisPreviousActual
+            if (amount != 0 || basis == Item::kBasisPreviousForecast
+                || basis == Item::kBasisPreviousActual
                 || (basis == Item::kBasisIncome && income == 0))
                 basis = Item::kBasisEntered;
             // The cash the item moves is the figure the recalculation leaves in the month: an
@@ -172,6 +184,7 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
             const int64_t figure =
                 basis == Item::kBasisIncome ? MultiplyDivide(percentage, income, 10000) : expected;
             cash = SaturateAdd(cash, SaturateMul(sign, figure));
+            parts.items = SaturateAdd(parts.items, SaturateMul(sign, figure));
             if (entry.kind == Item::kIncome)
                 income = SaturateAdd(income, SaturateMul(sign, expected));
             break;
@@ -191,6 +204,32 @@ void MonthPosting::Post(Database::CCompany &c, Database::CYear &year) const
     if (Item::CBank *bank = year.GetBank())
         bank->expectedAdjustment[size_t(m)] =
             SaturateAdd(bank->expectedAdjustment[size_t(m)], SaturateNeg(cash));
+    return parts;
+}
+
+// Whether every figure the posting writes into month m of the year fits the amount limit.
+bool PostedMonthFits(const Database::CYear &year, int m)
+{
+    const size_t i = size_t(m);
+    for (int kind = Item::kIncome; kind <= Item::kLoan; ++kind) {
+        for (const Item::CBaseItem *item : year.items[size_t(kind)]) {
+            // Unused places stay 0.
+            std::array<int64_t, 2> figures{};
+            if (const auto *sum = Item::ItemCast<Item::CTaxSum>(item))
+                figures = {sum->expectedAdjustments[i], 0};
+            else if (const auto *ordinary = Item::ItemCast<Item::CItem>(item))
+                figures = {ordinary->expected[i], ordinary->percentage[i]};
+            else if (const auto *bank = Item::ItemCast<Item::CBank>(item))
+                figures = {bank->expectedAdjustment[i], 0};
+            else if (const auto *loan = Item::ItemCast<Item::CLoan>(item))
+                figures = {loan->expectedAdvance[i], loan->expectedPayment[i]};
+            for (int64_t figure : figures) {
+                if (!Archive::MoneyWithinLimit(figure))
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -210,8 +249,20 @@ void AddImportedAmount(int64_t &target, bool modelExclusive, int64_t rate, int64
     target = SaturateAdd(target, change);
 }
 
+int64_t BankAdjustmentParts::Adjustment() const
+{
+    return SaturateAdd(SaturateAdd(fromLedgers, SaturateNeg(items)),
+                       SaturateNeg(SaturateAdd(tax, loans)));
+}
+
 int ImportIntoMonth(Database::CPERT &root, int company, const ImportOutcome &outcome,
                     const HiddenItemWarning &warn)
+{
+    return ImportIntoMonth(root, company, outcome, warn, nullptr);
+}
+
+int ImportIntoMonth(Database::CPERT &root, int company, const ImportOutcome &outcome,
+                    const HiddenItemWarning &warn, std::vector<BankAdjustmentParts> *parts)
 {
     Database::CTabView *tab = root.tabViews.At(0);
     Database::CScenario *scenario0 = tab ? tab->FindScenario(0) : nullptr;
@@ -236,13 +287,22 @@ int ImportIntoMonth(Database::CPERT &root, int company, const ImportOutcome &out
                                root.GetTaxMode(0) == 1,
                                outcome.taxChoice == TaxChoice::Exclusive,
                                warn};
+    bool fits = true;
     for (int k = 0; k < tab->ScenarioCount(); ++k) {
         Database::CCompany *c = tab->FindScenario(k)->FindCompany(company);
         Database::CYear *year = c ? c->years.At(outcome.year) : nullptr;
         // A scenario whose shape does not hold this year has nothing to receive.
-        if (year && UsableYear(*year) && outcome.monthPosition < year->monthCount)
-            posting.Post(*c, *year);
+        if (year && UsableYear(*year) && outcome.monthPosition < year->monthCount) {
+            BankAdjustmentParts posted = posting.Post(*c, *year);
+            fits = fits && PostedMonthFits(*year, (year->startMonth + outcome.monthPosition) % 12);
+            posted.scenario = k;
+            posted.scenarioName = tab->FindScenario(k)->GetName();
+            if (parts)
+                parts->push_back(posted);
+        }
     }
+    if (!fits)
+        return kPostingBeyondLimit;
     // The adjustments of the last scenario are part of the figures the caller shows next.
     root.Recalculate();
     return 0;

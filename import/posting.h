@@ -45,9 +45,33 @@ using HiddenItemWarning = std::function<void(const std::u16string &message)>;
  * written back in scenario 0, the month is cleared and receives the items' amounts, the
  * workbook is recalculated and the tax summary and bank account are adjusted so that the
  * month's tax and cash follow the import. Entries whose item is gone are skipped.
- * Returns 1, changing nothing, when the company, year or month does not exist in scenario 0.
+ * Returns 1, changing nothing, when the company, year or month does not exist in scenario 0;
+ * kPostingBeyondLimit when a posted figure would pass the amount a data file keeps exactly
+ * (Archive::kMoneyLimitMessage), the workbook then left part posted: post into a copy.
  */
+inline constexpr int kPostingBeyondLimit = 2;
 int ImportIntoMonth(Database::CPERT &root, int company, const ImportOutcome &outcome,
                     const HiddenItemWarning &warn);
+
+/**
+ * Where the first bank account's adjustment of the posted month comes from, in one scenario
+ * (cents): the bank ledgers' amounts, less the cash that the posted items, the tax and the
+ * investments and loans move in the month.
+ */
+struct BankAdjustmentParts
+{
+    int scenario = 0; // ordinary scenario index
+    std::u16string scenarioName;
+    int64_t fromLedgers = 0;
+    int64_t items = 0;
+    int64_t tax = 0;
+    int64_t loans = 0;
+    /** fromLedgers - items - tax - loans: the adjustment the posting leaves. */
+    int64_t Adjustment() const;
+};
+
+/** ImportIntoMonth, also telling where each scenario's bank adjustment comes from. */
+int ImportIntoMonth(Database::CPERT &root, int company, const ImportOutcome &outcome,
+                    const HiddenItemWarning &warn, std::vector<BankAdjustmentParts> *parts);
 
 } // namespace Import

@@ -40,12 +40,14 @@ std::optional<LedgerList> ReckonOnlineCashbookImport::BuildLedgers()
         if (row.size() <= minimumCells || row.size() <= account + 1)
             continue;
         Ledger ledger{row[account + 1].Text(), {}};
-        if (const auto &text = CellAt(row, debit).Text(); !text.IsEmpty())
-            ledger.amount = ParseAmount(text.Bytes());
-        if (const auto &text = CellAt(row, credit).Text(); !text.IsEmpty())
-            ledger.amount = ParseCredit(text.Bytes());
-        if (!ledger.name.IsEmpty())
-            ledgers.push_back(std::move(ledger));
+        // Rows without a name are not ledgers, whatever their amount cells hold.
+        if (ledger.name.IsEmpty())
+            continue;
+        if (const Cell &cell = CellAt(row, debit); !cell.Text().IsEmpty())
+            ledger.amount = AmountAt(r, cell);
+        if (const Cell &cell = CellAt(row, credit); !cell.Text().IsEmpty())
+            ledger.amount = Negated(AmountAt(r, cell));
+        ledgers.push_back(std::move(ledger));
     }
     return ledgers;
 }

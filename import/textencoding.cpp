@@ -14,8 +14,10 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-char Windows1252(char16_t c)
+char Windows1252(char32_t c)
 {
+    if (c == 0x2212)
+        return '-';
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return char(c);
     for (size_t i = 0; i < kHigh.size(); ++i) {
@@ -26,6 +28,44 @@ char Windows1252(char16_t c)
 }
 
 } // namespace
+
+std::string Utf8ToWindows1252(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    const auto byte = [&](size_t i) { return uint8_t(utf8[i]); };
+    for (size_t i = 0; i < utf8.size();) {
+        const uint8_t lead = byte(i);
+        size_t length = 0;
+        char32_t c = 0;
+        if (lead < 0x80) {
+            length = 1;
+            c = lead;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            length = 2;
+            c = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            length = 3;
+            c = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead < 0xF5) {
+            length = 4;
+            c = lead & 0x07;
+        }
+        bool valid = length != 0 && i + length <= utf8.size();
+        for (size_t k = 1; valid && k < length; ++k) {
+            valid = (byte(i + k) & 0xC0) == 0x80;
+            c = (c << 6) | (byte(i + k) & 0x3F);
+        }
+        if (!valid) {
+            out.push_back(char(lead));
+            ++i;
+            continue;
+        }
+        out.push_back(c > 0xFFFF ? '?' : Windows1252(c));
+        i += length;
+    }
+    return out;
+}
 
 std::string_view DecodeExport(std::string_view bytes, std::string &storage)
 {

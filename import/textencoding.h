@@ -14,4 +14,11 @@ namespace FlowmereImportLib {
  */
 std::string_view DecodeExport(std::string_view bytes, std::string &storage);
 
+/**
+ * UTF-8 text (as a workbook's XML holds it) as Windows-1252, the readers' text: "?" for a
+ * character it does not have, the minus sign U+2212 as "-" so that amounts keep their sign.
+ * A byte that starts no valid sequence passes unchanged.
+ */
+std::string Utf8ToWindows1252(std::string_view utf8);
+
 } // namespace FlowmereImportLib

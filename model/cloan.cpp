@@ -204,6 +204,8 @@ void CLoan::MergeFrom(const CLoan &source)
     openingExpected = Money::WrapAdd(openingExpected, source.openingExpected);
     openingActual = Money::WrapAdd(openingActual, source.openingActual);
     for (int m = 0; m < 12; ++m) {
+        // A month either item carries at its actual closing stays reconciled.
+        reconcile[m] = reconcile[m] || source.reconcile[m];
         interestRate[m] = expectedOpeningMonth[m] == 0
             ? 0
             : Money::Truncate(double(expectedInterest[m]) / double(expectedOpeningMonth[m])

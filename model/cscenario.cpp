@@ -69,14 +69,14 @@ int CScenario::MoveCompany(int a, int b)
     // The consolidated company stays at the head.
     if (a < 0 || b < -1 || !FindCompany(a) || !FindCompany(b))
         return 1;
-    return companies.MoveAfter(a + 1, b + 1, false) ? 0 : 1;
+    return companies.MoveAfter(HeadedPosition(a), HeadedPosition(b), false) ? 0 : 1;
 }
 
 int CScenario::RemoveCompany(int index)
 {
     if (index < 0)
         return 1;
-    return companies.Remove(index + 1) ? 0 : 1;
+    return companies.Remove(HeadedPosition(index)) ? 0 : 1;
 }
 
 int CScenario::CopyScenario(const CScenario &source, int mode, bool copyActuals, bool copyNames)

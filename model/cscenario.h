@@ -20,8 +20,8 @@ public:
     {
         return const_cast<CCompany &>(std::as_const(*this).GetCompany(index));
     }
-    const CCompany *FindCompany(int index) const { return companies.At(index + 1); }
-    CCompany *FindCompany(int index) { return companies.At(index + 1); }
+    const CCompany *FindCompany(int index) const { return companies.At(HeadedPosition(index)); }
+    CCompany *FindCompany(int index) { return companies.At(HeadedPosition(index)); }
     int CompanyCount() const { return companies.Empty() ? 0 : companies.Count() - 1; }
 
     /** Copy-from position 0: structure only; k >= 1: company k-1 with figures. */

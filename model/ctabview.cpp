@@ -35,6 +35,10 @@ int CTabView::AddScenario(std::u16string_view scenarioName, int32_t scenarioWeig
                                    withFigures, false)
             != 0)
             return 1;
+        // A copy takes each company's name and share, not whether it was hidden.
+        for (CCompany *company : scenario->companies)
+            company->SetHidden(false);
+        scenario->HideLoneConsolidated();
     }
     scenario->name = TrimName(scenarioName);
     scenario->weighting = scenarioWeighting;
@@ -68,14 +72,14 @@ int CTabView::MoveScenario(int a, int b)
     // The consolidated scenario stays at the head.
     if (a < 0 || !FindScenario(a) || !FindScenario(b))
         return 1;
-    return scenarios.MoveAfter(a + 1, b + 1, false) ? 0 : 1;
+    return scenarios.MoveAfter(HeadedPosition(a), HeadedPosition(b), false) ? 0 : 1;
 }
 
 int CTabView::RemoveScenario(int index)
 {
     if (index < 0)
         return 1;
-    return scenarios.Remove(index + 1) ? 0 : 1;
+    return scenarios.Remove(HeadedPosition(index)) ? 0 : 1;
 }
 
 int CTabView::CopyTabView(const CTabView &source)

@@ -20,11 +20,8 @@ public:
     {
         return const_cast<CScenario &>(std::as_const(*this).GetScenario(index));
     }
-    const CScenario *FindScenario(int index) const
-    {
-        return index < -1 ? nullptr : scenarios.At(index + 1);
-    }
-    CScenario *FindScenario(int index) { return index < -1 ? nullptr : scenarios.At(index + 1); }
+    const CScenario *FindScenario(int index) const { return scenarios.At(HeadedPosition(index)); }
+    CScenario *FindScenario(int index) { return scenarios.At(HeadedPosition(index)); }
     int ScenarioCount() const { return scenarios.Empty() ? 0 : scenarios.Count() - 1; }
 
     /** Copy-from position 0: structure only; k >= 1: scenario k-1 with figures. */

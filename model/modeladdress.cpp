@@ -2,6 +2,8 @@
 
 #include "modelerror.h"
 
+#include <limits>
+
 namespace Database {
 
 namespace {
@@ -11,17 +13,58 @@ void StepDown(int32_t &field, int32_t floor, const char *text)
 {
     if (field == ModelAddress::kNotGiven)
         throw ModelError(text);
-    --field;
-    if (field <= floor) {
+    // Compared before the step, so the lowest int32 never steps below itself.
+    if (field <= floor + 1) {
         field = ModelAddress::kNotGiven;
         throw ModelError(text);
     }
+    --field;
+}
+
+// One step up; the highest int32 stays where it is (no list holds that many elements).
+int32_t StepUp(int32_t field)
+{
+    return field == std::numeric_limits<int32_t>::max() ? field : field + 1;
 }
 
 } // namespace
 
+void ModelAddress::NextTabView()
+{
+    tabView = tabView == kNotGiven ? 0 : StepUp(tabView);
+}
+
+void ModelAddress::NextScenario()
+{
+    scenario = scenario == kNotGiven ? -1 : StepUp(scenario);
+}
+
+void ModelAddress::NextCompany()
+{
+    company = company == kNotGiven ? -1 : StepUp(company);
+}
+
+void ModelAddress::NextYear()
+{
+    year = year == kNotGiven ? 0 : StepUp(year);
+}
+
+void ModelAddress::NextGraph()
+{
+    graph = graph == kNotGiven ? 0 : StepUp(graph);
+}
+
+void ModelAddress::NextItem()
+{
+    item = item == kNotGiven ? 0 : StepUp(item);
+}
+
 void ModelAddress::NextKind()
 {
+    if (kind != kNotGiven && kind >= 10) {
+        kind = kNotGiven;
+        throw ModelError("Invalid Type");
+    }
     kind = kind == kNotGiven ? 0 : kind + 1;
     if (kind >= 11) {
         kind = kNotGiven;
@@ -65,11 +108,11 @@ void ModelAddress::PreviousKind()
         kind = 10;
         return;
     }
-    --kind;
-    if (kind <= -1) {
+    if (kind <= 0) {
         kind = kNotGiven;
         throw ModelError("invalid type");
     }
+    --kind;
 }
 
 } // namespace Database

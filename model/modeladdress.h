@@ -19,12 +19,13 @@ struct ModelAddress
 
     // Stepping, for keyboard navigation and the item editor's previous/next buttons. The
     // "previous" steps (and NextKind past 10) raise ModelError with their texts.
-    void NextTabView() { tabView = tabView == kNotGiven ? 0 : tabView + 1; }
-    void NextScenario() { scenario = scenario == kNotGiven ? -1 : scenario + 1; }
-    void NextCompany() { company = company == kNotGiven ? -1 : company + 1; }
-    void NextYear() { year = year == kNotGiven ? 0 : year + 1; }
-    void NextGraph() { graph = graph == kNotGiven ? 0 : graph + 1; }
-    void NextItem() { item = item == kNotGiven ? 0 : item + 1; }
+    // A next step from the highest int32 stays there.
+    void NextTabView();
+    void NextScenario();
+    void NextCompany();
+    void NextYear();
+    void NextGraph();
+    void NextItem();
     void NextKind();
     void PreviousTabView();
     void PreviousScenario();

@@ -3,10 +3,20 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace Database {
+
+/**
+ * The list position of index in a list whose head (position 0) is the consolidated element,
+ * so index -1 is the head. -1 (no element) for an index below -1 or one too large to shift.
+ */
+constexpr int HeadedPosition(int index)
+{
+    return index < -1 || index == std::numeric_limits<int>::max() ? -1 : index + 1;
+}
 
 /**
  * Walks an OwnedList yielding element pointers, const ones from a const list, so that a const

@@ -20,9 +20,10 @@ declare -A uses=(
     [export]="statement model archive fileio"
     [update]=""
     [compare]="statement storage model archive fileio"
-    [view]="compare statement storage model archive Qt fileio"
-    [app]="view update compare export import statement storage model archive Qt fileio"
-    [cli]="update compare export import statement storage model archive fileio"
+    [analysis]="compare statement storage model archive fileio"
+    [view]="analysis compare statement storage model archive Qt fileio"
+    [app]="view update analysis compare export import statement storage model archive Qt fileio"
+    [cli]="update analysis compare export import statement storage model archive fileio"
     [tools]="storage model archive fileio"
     [fuzz]="import storage model archive fileio"
 )

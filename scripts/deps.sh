@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when any is missing.
+# --print-build lists the packages the build alone needs.
 set -euo pipefail
 
-packages=(
+# What building the programs needs; debian/control's Build-Depends names the same (a test checks).
+build_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     libxlsxwriter-dev libssl-dev zlib1g-dev
+    libzip-dev libexpat1-dev
+)
+# What the tests and benchmarks need besides.
+test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation xvfb xauth
     poppler-utils
     clang-format
     libreoffice-calc-nogui
 )
+if [ "${1:-}" = --print-build ]; then
+    printf '%s\n' "${build_packages[@]}"
+    exit 0
+fi
+packages=("${build_packages[@]}" "${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -32,12 +32,17 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Debian's hardening flags, all of them (stack protector and clash protection, fortified calls,
-# read-only relocations bound at start), as a distribution's own build would use them.
+# The same sources give the same package: every time stamp (the archive's and the user's guide
+# inside the program) is the last commit's.
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+export SOURCE_DATE_EPOCH
+
+# Debian's hardening flags, all of them (stack protector, fortified calls, read-only relocations
+# bound at start), and stack clash protection, which this dpkg does not add by itself. Their -O2
+# is left out (Release optimises); -g stays, for the debug files beside the package.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cppflags=$(dpkg-buildflags --get CPPFLAGS)
-# Their -g and -O2 are left out: Release optimises, and the binaries are stripped anyway.
-cxxflags=$(dpkg-buildflags --get CXXFLAGS | sed -e 's/\(^\| \)-g\( \|$\)/ /' -e 's/-O2//')
+cxxflags="$(dpkg-buildflags --get CXXFLAGS | sed -e 's/-O2//') -fstack-clash-protection"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
@@ -52,6 +57,17 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLOWMERE_GUI=ON \
 cmake --build "$build" -j "$jobs"
 
 mkdir -p dist
+# The debug information goes into dist/*.debug, named by the programs' debug links so that a
+# debugger finds it; the packed programs carry neither it nor the compiler's .comment notes.
+for program in app/flowmere cli/flowmere-cli; do
+    [ -f "$build/$program" ] || continue
+    name=$(basename "$program")
+    # A program left as it was by an earlier run has given its debug information already.
+    readelf -S "$build/$program" | grep -q '\.debug_info' || continue
+    objcopy --only-keep-debug --compress-debug-sections "$build/$program" "dist/$name.debug"
+    objcopy --strip-debug --remove-section=.comment --add-gnu-debuglink="dist/$name.debug" \
+        "$build/$program"
+done
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/*.deb)

@@ -6,6 +6,7 @@
 #include "model/cscenario.h"
 #include "model/ctabview.h"
 #include "model/cyear.h"
+#include "model/money.h"
 #include "model/months.h"
 #include "model/workbook.h"
 
@@ -30,29 +31,54 @@ std::string CalendarMonthText(CalendarMonth month)
         + std::to_string(month.year);
 }
 
-LowestBalance FindLowestBalance(const Database::CCompany &company, const StatementOptions &options)
+std::vector<MonthBalance> ClosingBankBalances(const Database::CCompany &company,
+                                              const StatementOptions &options)
 {
-    LowestBalance lowest;
+    std::vector<MonthBalance> balances;
     for (const auto &year : company.years) {
         const CashFlowStatement statement = BuildStatement(*year, options);
         const StatementLine *closing = ClosingBankBalance(statement);
         if (!closing)
             continue;
+        const StatementLine *limit = closing + 1; // "O/D Limit" follows the closing balance
+        const bool hasLimit = limit < statement.lines.data() + statement.lines.size()
+            && limit->section == kBankSection;
         for (int p = year->FirstPosition(); p <= year->LastPosition(); ++p) {
             const size_t m = size_t(p % 12);
-            const CalendarMonth month{year->CalendarYearOf(p), int(m)};
-            const int64_t amount = closing->monthly[m];
-            // The earliest of equal lows is the one to act on.
-            if (!lowest.found || amount < lowest.amount) {
-                lowest.found = true;
-                lowest.month = month;
-                lowest.amount = amount;
-            }
-            if (closing->warningMonths[m])
-                lowest.beyondLimit.push_back(month);
+            balances.push_back({{year->CalendarYearOf(p), int(m)},
+                                closing->monthly[m],
+                                hasLimit ? limit->monthly[m] : 0,
+                                closing->warningMonths[m]});
+        }
+    }
+    return balances;
+}
+
+LowestBalance FindLowestBalance(const std::vector<MonthBalance> &balances)
+{
+    LowestBalance lowest;
+    for (const MonthBalance &balance : balances) {
+        // The earliest of equal lows is the one to act on.
+        if (!lowest.found || balance.closing < lowest.amount) {
+            lowest.found = true;
+            lowest.month = balance.month;
+            lowest.amount = balance.closing;
+        }
+        if (balance.beyondLimit)
+            lowest.beyondLimit.push_back(balance.month);
+        const int64_t floor = balance.limit == Money::kMin ? Money::kMax : -balance.limit;
+        const int64_t by = Money::SaturateSub(floor, balance.closing);
+        if (balance.beyondLimit && by > lowest.beyondLimitBy) {
+            lowest.beyondLimitBy = by;
+            lowest.deepestBeyondLimit = balance.month;
         }
     }
     return lowest;
+}
+
+LowestBalance FindLowestBalance(const Database::CCompany &company, const StatementOptions &options)
+{
+    return FindLowestBalance(ClosingBankBalances(company, options));
 }
 
 LowestBalance FindLowestBalance(const Database::CPERT &root, int scenario, int company)
@@ -79,8 +105,14 @@ std::string LowestBalanceText(const LowestBalance &lowest, bool cents, bool brac
     if (beyond == 0)
         return text + "; within the overdraft limit in every month";
     text += "; beyond the overdraft limit in " + std::to_string(beyond)
-        + (beyond == 1 ? " month, " : " months from ");
-    return text + CalendarMonthText(lowest.beyondLimit.front());
+        + (beyond == 1 ? " month, " : " months from ")
+        + CalendarMonthText(lowest.beyondLimit.front());
+    if (lowest.beyondLimitBy <= 0)
+        return text;
+    std::string by = FormatAmount(lowest.beyondLimitBy, cents, brackets);
+    while (!by.empty() && by.back() == ' ')
+        by.pop_back();
+    return text + ", by up to " + by + " in " + CalendarMonthText(lowest.deepestBeyondLimit);
 }
 
 } // namespace Statement

@@ -36,7 +36,27 @@ struct LowestBalance
     CalendarMonth month; // the first month holding the lowest balance
     int64_t amount = 0;
     std::vector<CalendarMonth> beyondLimit; // in calendar order
+    // The funding the limit leaves to find: the largest amount by which a balance lies below
+    // minus its month's limit, and the first month of it (0 when none does).
+    int64_t beyondLimitBy = 0;
+    CalendarMonth deepestBeyondLimit;
 };
+
+/** One month's closing bank balance as the statement shows it, with that month's limit. */
+struct MonthBalance
+{
+    CalendarMonth month;
+    int64_t closing = 0;
+    int64_t limit = 0; // the overdraft limit, a positive amount
+    bool beyondLimit = false; // the statement's warning: below minus the limit
+};
+
+/** Every month's closing bank balance of a recalculated company, in calendar order. */
+std::vector<MonthBalance> ClosingBankBalances(const Database::CCompany &company,
+                                              const StatementOptions &options);
+
+/** The lowest balance of closing bank balances in calendar order. */
+LowestBalance FindLowestBalance(const std::vector<MonthBalance> &balances);
 
 /** The lowest balance of a recalculated company, its statements built with options. */
 LowestBalance FindLowestBalance(const Database::CCompany &company, const StatementOptions &options);
@@ -49,7 +69,8 @@ LowestBalance FindLowestBalance(const Database::CPERT &root, int scenario, int c
 
 /**
  * The summary line under the bank block: "Lowest bank balance: (1,234) in Mar 2027; beyond
- * the overdraft limit in 2 months from Feb 2027". Empty when nothing was found.
+ * the overdraft limit in 2 months from Feb 2027, by up to 234 in Mar 2027". Empty when
+ * nothing was found.
  */
 std::string LowestBalanceText(const LowestBalance &lowest, bool cents, bool brackets);
 

@@ -70,6 +70,8 @@ public:
     void setBaseline(std::shared_ptr<const Storage::Document> baseline, const QString &name);
     void clearBaseline();
     bool comparing() const { return m_baseline != nullptr; }
+    /** The baseline compared with; null when not comparing. */
+    const Storage::Document *baseline() const { return m_baseline.get(); }
     /** The lowest-balance line of the statement the screen showed last. */
     const QString &lowestBalanceText() const { return m_lowestBalance; }
 

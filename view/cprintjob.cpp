@@ -6,6 +6,7 @@
 
 #include "model/workbook.h"
 #include "storage/document.h"
+#include "view/bridgepage.h"
 #include "view/cflowmerestdview.h"
 
 namespace View {
@@ -74,6 +75,12 @@ void CPrintJob::StartPass()
     m_current.company = FirstCompany();
     m_current.year = FirstYear();
     m_pageCounter = 0;
+    m_bridgePage = false;
+}
+
+bool CPrintJob::BridgeFollows() const
+{
+    return m_view.baseline() && m_current.year < m_view.document()->root->YearCount();
 }
 
 bool CPrintJob::Advance()
@@ -121,15 +128,27 @@ bool CPrintJob::PrintPage(QPainter &painter, const QRect &content, int n)
         }
         const bool draw = m_pageCounter + 1 == n;
         painter.save();
-        m_view.PaintSheet(painter, content, m_current, m_sheet, draw);
+        if (!m_bridgePage) {
+            m_view.PaintSheet(painter, content, m_current, m_sheet, draw);
+        } else if (draw) {
+            PaintBridgePage(painter, content, *m_view.document()->root, *m_view.baseline()->root,
+                            {m_current.scenario, m_current.company, m_current.year});
+        }
         painter.restore();
         ++m_pageCounter;
-        const bool more = m_sheet.moreDown || m_sheet.moreAcross;
+        const bool more = !m_bridgePage && (m_sheet.moreDown || m_sheet.moreAcross);
         if (more && m_pageCounter < n)
             continue;
-        if (!more && !Advance()) {
-            m_maxPage = m_pageCounter;
-            return m_pageCounter == n;
+        if (!more) {
+            if (!m_bridgePage && BridgeFollows()) {
+                m_bridgePage = true;
+            } else {
+                m_bridgePage = false;
+                if (!Advance()) {
+                    m_maxPage = m_pageCounter;
+                    return m_pageCounter == n;
+                }
+            }
         }
         if (m_pageCounter >= n)
             return true;

@@ -16,6 +16,8 @@ namespace View {
  * One print job of the statement view: for each scenario (the consolidated one first), each
  * company (likewise), the statement of each year top to bottom and then strip by strip to the
  * right, and after the years the company's Graphs page, as the view's print settings choose.
+ * While the view compares with a baseline, each year's statement is followed by its Bridge
+ * page.
  *
  * A request for page n continues from the page last produced when that lies before n, and
  * otherwise lays the job out again from its start; only page n is drawn. The view's own
@@ -48,6 +50,7 @@ public:
 private:
     void StartPass();
     bool Advance();
+    bool BridgeFollows() const;
     int FirstYear() const;
     int FirstCompany() const;
 
@@ -61,6 +64,7 @@ private:
     int m_maxPage = -1;
     bool m_empty = true;
     bool m_ended = false;
+    bool m_bridgePage = false; // the page being laid out is the year's Bridge page
 };
 
 /** The content rectangle of a sheet of device inside the document's margins (in mm). */

@@ -11,6 +11,10 @@ class CAboutDlg : public QDialog
 public:
     explicit CAboutDlg(QWidget *parent = nullptr);
 
+    // The line under the picture of a build without its own update check.
+    static QString UpdatesNote();
+    static constexpr int UpdatesNoteHeight = 28;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -6,12 +6,16 @@
 #include "app/widgets/cmylistctrl.h"
 #include "model/months.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +27,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace Dialog {
@@ -32,6 +37,24 @@ namespace {
 QString Text(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// Every column as wide as its widest text, over all rows: a tree view's own sizing looks only at
+// the rows in view, so amounts further down the list were cut off.
+void SizeColumnsToContents(QTreeWidget *list)
+{
+    const QFontMetrics metrics(list->font());
+    const int margin =
+        2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 12;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        int width = list->header()->sectionSizeHint(c);
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem *item = list->topLevelItem(r);
+            const int icon = item->icon(c).isNull() ? 0 : list->iconSize().width() + 4;
+            width = std::max(width, metrics.horizontalAdvance(item->text(c)) + icon + margin);
+        }
+        list->setColumnWidth(c, width);
+    }
 }
 
 // Draws a list's content: its columns and rows, or the single "Error" column of a message. The
@@ -54,8 +77,7 @@ void Fill(CMyListCtrl *list, const Import::ListContent &content)
             cells << Text(cell);
         list->addRow(cells, row.id, CFlowmereImporterDlg::image(row.image));
     }
-    for (int c = 0; c < list->columnCount(); ++c)
-        list->resizeColumnToContents(c);
+    SizeColumnsToContents(list);
 }
 
 // The one selected row of a list that shows rows (not a message), or -1.
@@ -147,6 +169,11 @@ const char *Filters(FlowmereImportLib::ImportFormat format)
         return "Comma Separated Files (*.csv);;Text Files (*.txt);;All Files (*.*)";
     case F::Xero:
         return "XML Files (*.xml);;All Files (*.*)";
+    case F::XeroExcel:
+    case F::Spreadsheet:
+        return "Excel Workbooks (*.xlsx);;All Files (*.*)";
+    case F::QuickBooksOnline:
+        return "Comma Separated Files (*.csv);;Excel Workbooks (*.xlsx);;All Files (*.*)";
     case F::MYOBAccountantsOffice:
         return "Text Files (*.rtf);;All Files (*.*)";
     default:
@@ -279,6 +306,10 @@ void CFlowmereImporterDlg::buildLayout()
     where->addWidget(new QLabel(QStringLiteral("Month")));
     where->addWidget(m_month, 1);
     file->addLayout(where, 2, 0, 1, 5);
+    m_detected = new QLabel;
+    m_detected->setObjectName(QStringLiteral("detected"));
+    m_detected->setWordWrap(true);
+    file->addWidget(m_detected, 3, 0, 1, 5);
     file->setColumnStretch(1, 1);
     file->setColumnStretch(2, 1);
 
@@ -366,7 +397,37 @@ void CFlowmereImporterDlg::selectFile()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     m_path->setText(dialog.selectedFiles().constFirst());
+    proposePackage();
     load();
+}
+
+void CFlowmereImporterDlg::proposePackage()
+{
+    QFile file(m_path->text());
+    // Reports are small; a file too large to be one is left to the chosen package to refuse.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > (64 << 20)) {
+        m_detected->clear();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const std::vector<int> entries = Import::ImportSession::DetectEntries(
+        std::string_view(bytes.constData(), size_t(bytes.size())));
+    QStringList names;
+    for (int entry : entries)
+        names << Text(Import::ImportSession::FormatText(entry));
+    const std::optional<int> chosen = m_session.SelectedFormat();
+    const bool chosenReads =
+        chosen && std::find(entries.begin(), entries.end(), *chosen) != entries.end();
+    if (!entries.empty() && !chosenReads)
+        m_package->setCurrentIndex(entries.front()); // a proposal: the list can be changed again
+    if (entries.size() > 1)
+        m_detected->setText(QStringLiteral("More than one package reads this file: %1")
+                                .arg(names.join(QStringLiteral(", "))));
+    else if (entries.size() == 1 && !chosenReads)
+        m_detected->setText(
+            QStringLiteral("Package proposed from the file: %1").arg(names.front()));
+    else
+        m_detected->clear();
 }
 
 void CFlowmereImporterDlg::load()
@@ -535,8 +596,7 @@ CImportPreviewDlg::CImportPreviewDlg(const Import::ImportPreview &preview, const
                          Text(Import::PreviewCents(line.posted)),
                          Text(Import::PreviewCents(line.Difference()))});
     }
-    for (int c = 0; c < changes->columnCount(); ++c)
-        changes->resizeColumnToContents(c);
+    SizeColumnsToContents(changes);
     layout->addWidget(changes, 3);
 
     CMyListCtrl *left =
@@ -552,8 +612,7 @@ CImportPreviewDlg::CImportPreviewDlg(const Import::ImportPreview &preview, const
                           .arg(Text(matching.itemName.WideText())),
                       Text(Import::PreviewLedgerAmount(matching.amount.Get()))});
     }
-    for (int c = 0; c < left->columnCount(); ++c)
-        left->resizeColumnToContents(c);
+    SizeColumnsToContents(left);
     layout->addWidget(left, 1);
 
     const Import::PreviewCheck &check = preview.check;
@@ -574,6 +633,21 @@ CImportPreviewDlg::CImportPreviewDlg(const Import::ImportPreview &preview, const
     }
     if (!parts.isEmpty())
         checkText += QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QStringLiteral(")");
+    for (const Import::BankAdjustmentParts &bank : preview.bank) {
+        if (bank.Adjustment() == 0 && bank.fromLedgers == 0)
+            continue;
+        // The adjustment is what the bank ledgers bring less the cash the other figures move.
+        auto *bankLine = new QLabel(
+            QStringLiteral("Bank adjustment in %1: %2 = bank ledgers %3, less income and costs "
+                           "posted %4, tax %5, investments and loans %6")
+                .arg(Text(bank.scenarioName), Text(Import::PreviewCents(bank.Adjustment())),
+                     Text(Import::PreviewCents(bank.fromLedgers)),
+                     Text(Import::PreviewCents(bank.items)), Text(Import::PreviewCents(bank.tax)),
+                     Text(Import::PreviewCents(bank.loans))));
+        bankLine->setObjectName(QStringLiteral("bankParts"));
+        bankLine->setWordWrap(true);
+        layout->addWidget(bankLine);
+    }
     auto *checkLine = new QLabel(checkText);
     checkLine->setObjectName(QStringLiteral("check"));
     checkLine->setWordWrap(true);

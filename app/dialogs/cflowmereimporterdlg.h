@@ -17,6 +17,7 @@ struct FlowmereLedger;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -57,6 +58,8 @@ private:
     void formatChosen(int entry);
     void syncTaxButtons();
     void selectFile();
+    /** Selects the package whose reader accepts the chosen file, and says when several do. */
+    void proposePackage();
     void load();
     void refreshAll();
     void updateButtons();
@@ -88,6 +91,7 @@ private:
     QPushButton *m_save = nullptr;
     QCheckBox *m_showAll = nullptr;
     QCheckBox *m_hideZeros = nullptr;
+    QLabel *m_detected = nullptr;
 };
 
 // Shows what an import will change and asks whether to go ahead (Yes/No).

@@ -82,7 +82,7 @@ std::optional<int> CFlowmereApp::InitInstance(const QStringList &arguments)
     splash->show();
     QApplication::processEvents();
 
-    if (AdvanceUpdateCount(m_settings) == 0 && m_hooks.updateCheck())
+    if (Version::kUpdateCheck && AdvanceUpdateCount(m_settings) == 0 && m_hooks.updateCheck())
         return 0; // an installer is replacing the program
 
     m_dataFolder = m_hooks.userDataFolder();

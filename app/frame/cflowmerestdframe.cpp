@@ -48,6 +48,7 @@ CFlowmereStdFrame::CFlowmereStdFrame(QSettings &settings, DocumentInterface &doc
                                            style()->standardIcon(QStyle::SP_FileDialogListView)));
     connect(exportAction, &QAction::triggered, this, [this] { exportToExcel(); });
     createEditCommands(options, exportAction);
+    createAnalysisMenu();
 
     QAction *cashflowToggle = m_cashflowBar->toggleViewAction();
     ApplyTexts(cashflowToggle, Command::ViewCashflowToolbar);

@@ -76,6 +76,15 @@ public:
     // Makes the change the statement asks of its cells one undo step; a refused paste is told
     // in a message, other refusals on the status bar. Returns whether the workbook changed.
     bool editCells(const View::CellRequest &request);
+    // The Analysis menu's dialogs on the selected scenario and company. Goal Seek returns
+    // whether the workbook was changed (Apply, or Apply as a New Scenario: one step each).
+    void fundingNeed();
+    bool goalSeek();
+    void sensitivity();
+    // While comparing with a baseline: why the closing bank balance moved.
+    void bridge();
+    void scenariosAtAGlance();
+    QMenu *analysisMenu() const { return m_analysisMenu; }
     // Enables the commands for the view's position; run when a menu opens and at idle.
     void updateCommands();
     // The view's position as the editing commands take it.
@@ -100,6 +109,9 @@ private:
     bool finish(EditTransaction &edit, const Edit::Outcome &outcome);
     bool confirmDelete(const Database::ModelAddress &address);
     void afterUndoRedo();
+    void createAnalysisMenu();
+    // The workbook with every figure computed; null when there is none.
+    const Database::CPERT *analysedWorkbook();
 
     QToolBar *m_cashflowBar;
     QToolBar *m_itemBar;
@@ -109,5 +121,7 @@ private:
     QAction *m_redoAction = nullptr;
     QMenu *m_cashflowMenu = nullptr;
     QMenu *m_itemMenu = nullptr;
+    QMenu *m_analysisMenu = nullptr;
+    QAction *m_bridgeAction = nullptr;
     QTimer *m_idleTimer = nullptr;
 };

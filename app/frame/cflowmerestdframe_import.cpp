@@ -109,9 +109,12 @@ bool CFlowmereStdFrame::importData()
     }
     if (status != 0) {
         edit.cancel();
+        const QString why = status == Import::kPostingBeyondLimit
+            ? QString::fromUtf8(Archive::kMoneyLimitMessage) + QStringLiteral(". ")
+            : QString();
         QMessageBox box(
             QMessageBox::Warning, QStringLiteral("Error"),
-            QStringLiteral("The import could not be posted; the forecast is unchanged."),
+            why + QStringLiteral("The import could not be posted; the forecast is unchanged."),
             QMessageBox::Ok, this);
         box.exec();
         return false;

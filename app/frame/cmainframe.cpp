@@ -15,6 +15,7 @@
 #include "app/frame/lockkeypanes.h"
 #include "app/frame/recentfilelist.h"
 #include "app/frame/usersettings.h"
+#include "flowmere/version.h"
 #include "model/workbook.h"
 #include "storage/document.h"
 #include "view/cflowmerestdview.h"
@@ -129,15 +130,18 @@ void CMainFrame::createActions()
         SplashScreens::CAboutDlg about(this);
         about.exec();
     });
-    m_updateAction = MakeAction(this, Command::CheckForUpdates);
-    // No status prompt, like Page Setup; Shift+F1 still has something to say.
-    m_updateAction->setWhatsThis(
-        QStringLiteral("Look for a newer version of the program and offer to install it"));
-    connect(m_updateAction, &QAction::triggered, this, [this] {
-        // A started installer replaces the program: end it as the user would, asking to save.
-        if (Dialog::RunUpdateCheck(m_settings, GetUserDataFolder(), this))
-            close();
-    });
+    // A distribution's package leaves updates to the system's package manager.
+    if (Version::kUpdateCheck) {
+        m_updateAction = MakeAction(this, Command::CheckForUpdates);
+        // No status prompt, like Page Setup; Shift+F1 still has something to say.
+        m_updateAction->setWhatsThis(
+            QStringLiteral("Look for a newer version of the program and offer to install it"));
+        connect(m_updateAction, &QAction::triggered, this, [this] {
+            // A started installer replaces the program: end it as the user would, asking to save.
+            if (Dialog::RunUpdateCheck(m_settings, GetUserDataFolder(), this))
+                close();
+        });
+    }
     // F1 and Help Topics open the user's guide; Shift+F1 explains whatever is clicked next.
     m_helpTopicsAction = MakeAction(this, Command::HelpTopics);
     connect(m_helpTopicsAction, &QAction::triggered, this, &CMainFrame::showHelp);
@@ -216,8 +220,10 @@ void CMainFrame::createMenus()
 
     m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     m_helpMenu->addActions({m_helpTopicsAction, m_aboutAction});
-    m_helpMenu->addSeparator();
-    m_helpMenu->addAction(m_updateAction);
+    if (m_updateAction) {
+        m_helpMenu->addSeparator();
+        m_helpMenu->addAction(m_updateAction);
+    }
 }
 
 void CMainFrame::updateRecentFileMenu()

@@ -1,5 +1,6 @@
 #include "model/edit/celledit.h"
 
+#include "archive/archive.h"
 #include "model/items.h"
 #include "model/kinds.h"
 #include "model/months.h"
@@ -209,6 +210,8 @@ Outcome SetCell(CPERT &root, const CellBlock &block, const CellRow &row, int col
     std::optional<CellEntry> entry = ReadCell(root, block, row, column);
     if (!entry)
         return Refused(*CellRefusal(root, block, row, column));
+    if (!Archive::MoneyWithinLimit(value))
+        return Refused(Archive::kMoneyLimitMessage);
     entry->value = value;
     return Done(root, block, Write(root, block, row, column, *entry));
 }
@@ -242,6 +245,9 @@ Outcome PasteCells(CPERT &root, const CellBlock &block,
             if (!value)
                 return Refused("Nothing pasted: \"" + text + "\" for " + CellName(row, column)
                                + " is not a number.");
+            if (!Archive::MoneyWithinLimit(*value))
+                return Refused("Nothing pasted: \"" + text + "\" for " + CellName(row, column)
+                               + " is too large. " + Archive::kMoneyLimitMessage + ".");
             plan.push_back({&row, column, *value});
         }
     }

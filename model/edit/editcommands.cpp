@@ -1,7 +1,10 @@
 #include "model/edit/editcommands.h"
 
 #include "model/items.h"
+#include "model/money.h"
 #include "model/workbook.h"
+
+#include "archive/archive.h"
 
 #include <algorithm>
 
@@ -93,6 +96,7 @@ struct MonthRef
 {
     CYear *year;
     int month; // calendar month
+    int date; // 12 x calendar year + calendar month
 };
 
 std::vector<MonthRef> Walk(CCompany &company, int first, int end)
@@ -101,16 +105,9 @@ std::vector<MonthRef> Walk(CCompany &company, int first, int end)
     for (int y = first; y < end; ++y) {
         CYear *year = company.years.At(y);
         for (int p = year->FirstPosition(); p <= year->LastPosition(); ++p)
-            months.push_back({year, p % 12});
+            months.push_back({year, p % 12, 12 * year->CalendarYearOf(p) + p % 12});
     }
     return months;
-}
-
-// A year's first month as a month count; a year reaching into the next calendar year is
-// dated from the one before.
-int AbsoluteFirst(const CYear &year)
-{
-    return 12 * year.yearNumber + year.startMonth - 12 * ((year.startMonth + year.monthCount) / 12);
 }
 
 // The month's display flags and graph month flags, without figures, into a month of the year.
@@ -189,16 +186,19 @@ int CarryYears(CCompany &company, int n)
     if (old.empty() || fresh.empty())
         return 0;
     int failed = 0;
-    const int oldStart = AbsoluteFirst(*company.years.At(0));
-    const int newStart = AbsoluteFirst(*company.years.At(n));
+    // The dates only decide where copying starts; after that the months pair one by one, so
+    // a timeline that skips or repeats calendar months still carries every month in its turn.
+    // A year reaching into the next calendar year is dated from the one before, as everywhere.
+    const int oldStart = old.front().date;
+    const int newStart = fresh.front().date;
     size_t o = 0;
     size_t f = 0;
     if (newStart > oldStart) {
-        o = std::min(size_t(newStart - oldStart), old.size());
+        while (o < old.size() && old[o].date < newStart)
+            ++o;
     } else if (newStart < oldStart) {
         failed |= TakeStoredOpenings(*company.years.At(n), *company.years.At(0));
-        const size_t before = std::min(size_t(oldStart - newStart), fresh.size());
-        for (; f < before; ++f) {
+        for (; f < fresh.size() && fresh[f].date < oldStart; ++f) {
             failed |= fresh[f].year->ClearMonthAll(fresh[f].month);
             failed |= CopyMonthSettings(*fresh[f].year, fresh[f].month, *old[0].year, old[0].month);
         }
@@ -226,6 +226,57 @@ int CarryYears(CCompany &company, int n)
         }
     }
     return failed;
+}
+
+// Whether every figure a merge stores stays within the amount limit: each sum of two stored
+// figures, and (withRate, once recalculated) an investment's or loan's rate from its merged
+// interest and opening. Adding nothing keeps a figure as it is, however large.
+bool MergeFits(const CPERT &root, int kind, int from, int into, bool withRate)
+{
+    auto sumFits = [](int64_t a, int64_t b) {
+        return b == 0 || Archive::MoneyWithinLimit(Money::SaturateAdd(a, b));
+    };
+    auto monthsFit = [&](const Item::MonthArray &a, const Item::MonthArray &b) {
+        for (size_t m = 0; m < 12; ++m) {
+            if (!sumFits(a[m], b[m]))
+                return false;
+        }
+        return true;
+    };
+    bool fits = true;
+    root.ForEachYear([&](const CYear &year) {
+        const auto &list = year.items[size_t(kind)];
+        if (const auto *a = Item::ItemCast<Item::CItem>(list.At(into))) {
+            const auto *b = Item::ItemCast<Item::CItem>(list.At(from));
+            fits = fits
+                && (!b
+                    || (monthsFit(a->expected, b->expected) && monthsFit(a->actual, b->actual)
+                        && monthsFit(a->percentage, b->percentage)));
+            return;
+        }
+        const auto *a = Item::ItemCast<Item::CLoan>(list.At(into));
+        const auto *b = Item::ItemCast<Item::CLoan>(list.At(from));
+        if (!a || !b)
+            return;
+        fits = fits && sumFits(a->openingExpected, b->openingExpected)
+            && sumFits(a->openingActual, b->openingActual)
+            && monthsFit(a->expectedAdvance, b->expectedAdvance)
+            && monthsFit(a->expectedPayment, b->expectedPayment)
+            && monthsFit(a->expectedAdjustment, b->expectedAdjustment)
+            && monthsFit(a->actualAdvance, b->actualAdvance)
+            && monthsFit(a->actualInterest, b->actualInterest)
+            && monthsFit(a->actualPayment, b->actualPayment)
+            && monthsFit(a->actualAdjustment, b->actualAdjustment);
+        for (size_t m = 0; withRate && fits && m < 12; ++m) {
+            const int64_t opening =
+                Money::WrapAdd(a->expectedOpeningMonth[m], b->expectedOpeningMonth[m]);
+            const int64_t interest = Money::WrapAdd(a->expectedInterest[m], b->expectedInterest[m]);
+            fits = opening == 0
+                || Archive::MoneyWithinLimit(
+                       Money::Truncate(double(interest) / double(opening) * 120000.0));
+        }
+    });
+    return fits;
 }
 
 } // namespace
@@ -272,7 +323,8 @@ Outcome AddScenario(CPERT &root, std::u16string_view name, int weighting, int co
     if (!InRange(weighting, 0, 100))
         return Refused(RangeText(0, 100));
     if (!InRange(copyFrom, 0, root.ScenarioCount()))
-        return Refused("there is no scenario " + std::to_string(copyFrom - 1) + " to copy");
+        return Refused("there is no scenario " + std::to_string(int64_t(copyFrom) - 1)
+                       + " to copy");
     if (root.AddScenario(Database::TrimName(name), weighting, copyFrom) != 0)
         return Refused("the scenario could not be added");
     if (root.ScenarioCount() == 2)
@@ -309,7 +361,7 @@ Outcome RemoveScenario(CPERT &root, int index)
 Outcome AddCompany(CPERT &root, std::u16string_view name, int copyFrom)
 {
     if (!InRange(copyFrom, 0, root.CompanyCount()))
-        return Refused("there is no company " + std::to_string(copyFrom - 1) + " to copy");
+        return Refused("there is no company " + std::to_string(int64_t(copyFrom) - 1) + " to copy");
     if (root.AddCompany(Database::TrimName(name), 1.0, copyFrom) != 0)
         return Refused("the company could not be added");
     if (root.CompanyCount() == 2)
@@ -495,8 +547,13 @@ Outcome MergeItem(CPERT &root, int kind, int from, int into)
     if (!InRange(from, 0, count - 1) || !InRange(into, 0, count - 1) || from == into)
         return Refused("merging needs two different items of the kind");
     // An investment's or loan's merged rate is read from its computed interest and opening.
-    if (kind == Item::kInvestment || kind == Item::kLoan)
+    if (!MergeFits(root, kind, from, into, false))
+        return Refused(Archive::kMoneyLimitMessage);
+    if (kind == Item::kInvestment || kind == Item::kLoan) {
         root.Recalculate();
+        if (!MergeFits(root, kind, from, into, true))
+            return Refused(Archive::kMoneyLimitMessage);
+    }
     Outcome out = Modified();
     out.clearLine = true;
     if (root.MergeItems(kind, from, into) != 0) {

@@ -3,6 +3,7 @@
 #include "model/cpert.h"
 #include "model/edit/scope.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,7 +110,8 @@ Outcome MergeItem(Database::CPERT &root, int kind, int from, int into);
 /** The item index of the Merge Item list's entry at position (the selected item left out). */
 inline int MergeTarget(int from, int position)
 {
-    return position >= from ? position + 1 : position;
+    // The highest int names no item either way; it stays as it is rather than overflow.
+    return position >= from && position < std::numeric_limits<int>::max() ? position + 1 : position;
 }
 /** Names of the Merge Item list: the items of the kind but `from`, in order. */
 std::vector<std::u16string> MergeCandidates(const Database::CPERT &root, int kind, int from);

@@ -4,6 +4,8 @@
 #include "model/kinds.h"
 #include "model/workbook.h"
 
+#include "archive/archive.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -159,7 +161,7 @@ std::optional<ItemRef> NextItem(const CYear &year, ItemRef item)
     const int position = OrderPosition(item.kind);
     if (position < 0)
         return std::nullopt;
-    if (item.index + 1 < year.ItemCount(item.kind))
+    if (item.index >= -1 && item.index < year.ItemCount(item.kind) - 1)
         return ItemRef{item.kind, item.index + 1};
     for (size_t p = size_t(position) + 1; p < kOrder.size(); ++p) {
         if (year.ItemCount(kOrder[p]) > 0)
@@ -271,7 +273,58 @@ bool RenameKeepsAll(const CPERT &root, int kind, int index, const std::u16string
     return same;
 }
 
+// Whether every figure a save writes into the item fits the amount limit. A figure the item
+// already holds passes as it is, so a file that holds a larger one can still be edited.
+bool SaveFits(const Item::CBaseItem &item, int kind, const ItemFields &fields)
+{
+    auto fits = [](int64_t value, int64_t now) {
+        return value == now || Archive::MoneyWithinLimit(value);
+    };
+    if (const auto *ordinary = Item::ItemCast<Item::CItem>(&item); ordinary && kind != Item::kTax) {
+        for (size_t m = 0; m < 12; ++m) {
+            const int64_t now = fields.percent[m] ? ordinary->percentage[m] : ordinary->expected[m];
+            if (!fits(fields.rows[0][m], now))
+                return false;
+        }
+        return true;
+    }
+    if (const auto *bank = Item::ItemCast<Item::CBank>(&item); bank && kind == Item::kBank) {
+        if (!fits(fields.opening, bank->openingExpected))
+            return false;
+    } else if (const auto *loan = Item::ItemCast<Item::CLoan>(&item)) {
+        if (!fits(fields.opening, loan->openingExpected))
+            return false;
+    }
+    const auto rows = RowsOf(item);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t m = 0; m < 12; ++m) {
+            if (!fits(fields.rows[r][m], (*rows[r])[m]))
+                return false;
+        }
+    }
+    return true;
+}
+
+Outcome LimitRefusal()
+{
+    Outcome out;
+    out.status = Outcome::Status::Refused;
+    out.message = Archive::kMoneyLimitMessage;
+    return out;
+}
+
 } // namespace
+
+bool FitsAmountLimit(double shown)
+{
+    const std::optional<int64_t> hundredths = ToHundredths(shown);
+    return hundredths && Archive::MoneyWithinLimit(*hundredths);
+}
+
+const char *AmountLimitMessage()
+{
+    return Archive::kMoneyLimitMessage;
+}
 
 Outcome SaveItemFields(CPERT &root, ItemPlace &place, const ItemFields &fields, int newKind)
 {
@@ -281,6 +334,8 @@ Outcome SaveItemFields(CPERT &root, ItemPlace &place, const ItemFields &fields, 
     if (!item || place.item.kind == Item::kOtherIncome)
         return out;
     const int kind = place.item.kind;
+    if (!SaveFits(*item, kind, fields))
+        return LimitRefusal();
     const std::u16string name = TrimName(fields.name);
     out.modified = true;
 
@@ -377,6 +432,8 @@ Outcome CopyToScenarios(CPERT &root, const ItemPlace &place, const ItemFields &f
     if (row < 0 || row > 3 || month < 0 || month > 11 || kind == Item::kOtherIncome || kind < 0)
         return out;
     const size_t m = size_t(month);
+    if (!Archive::MoneyWithinLimit(fields.rows[size_t(row)][m]))
+        return LimitRefusal();
     const int scenarios = root.TabViewCount() > 0 ? root.GetTabView(0).ScenarioCount() : 0;
     for (int s = 0; s < scenarios; ++s) {
         ItemPlace there = place;

@@ -115,4 +115,12 @@ void TogglePercentage(ItemFields &fields, int month, bool set, int64_t incomeTot
 /** Dialog figure (a double as shown) to hundredths: floor(x × 100 + 0.5); nothing beyond int64. */
 std::optional<int64_t> ToHundredths(double value);
 
+/**
+ * Whether a figure as shown (typed or pasted) may go into a workbook: a data file keeps it
+ * exactly only within the amount limit. Saves and copies refuse what does not fit with
+ * AmountLimitMessage(), which names the limit.
+ */
+bool FitsAmountLimit(double shown);
+const char *AmountLimitMessage();
+
 } // namespace Edit

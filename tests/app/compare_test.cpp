@@ -163,6 +163,13 @@ private Q_SLOTS:
         QVERIFY(!pages.isEmpty());
         QVERIFY(pages.constFirst().contains(QStringLiteral("Compared with budget.cfs")));
         QVERIFY(pages.constFirst().contains(QStringLiteral("(25.00)")));
+        // The compared year's sheets are followed by its Bridge page.
+        const QString &bridge = pages.constLast();
+        QVERIFY2(bridge.startsWith(QStringLiteral("Bridge: Scenario 1 / Company 1 / 2026, closing "
+                                                  "bank balance of Sep 2026")),
+                 qPrintable(bridge));
+        QVERIFY(bridge.contains(QStringLiteral("Opening Balance")));
+        QVERIFY(bridge.contains(QStringLiteral("(25.00)")));
 
         stop->trigger();
         QVERIFY(!view.comparing());
@@ -200,7 +207,7 @@ private Q_SLOTS:
         Fixture f;
         const QString line = QStringLiteral(
             "Lowest bank balance: (300.00) in Nov 2025; beyond the overdraft limit in 11 months "
-            "from Nov 2025");
+            "from Nov 2025, by up to 300.00 in Nov 2025");
         const std::vector<DrawnText> drawn = DrawnTextRecorder::Of(*f.frame.view());
         const DrawnText *summary = Find(drawn, line);
         QVERIFY(summary);

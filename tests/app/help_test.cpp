@@ -117,12 +117,30 @@ private Q_SLOTS:
             (QStringList{"Getting started", "The window and its tabs", "Editing the forecast",
                          "Updates", "Tax", "Importing actuals",
                          "Comparing with a budget or an earlier forecast",
+                         "Answering the bank's questions: the Analysis menu",
                          "Exporting to a spreadsheet", "Printing and PDF", "The command line"}));
         // The guide names the program's own commands as the menus do.
-        for (const char *text : {"Export PDF...", "Print Setup", "Page Setup", "Printing Options",
-                                 "Display Options", "Export To Excel", "Offset Year", "Tax Setup",
-                                 "--pdf", "flowmere-cli", "Compare With...", "Stop Comparing",
-                                 "Lowest bank balance", "Edit Item", "Copy To Scenarios"})
+        for (const char *text : {"Export PDF...",
+                                 "Print Setup",
+                                 "Page Setup",
+                                 "Printing Options",
+                                 "Display Options",
+                                 "Export To Excel",
+                                 "Offset Year",
+                                 "Tax Setup",
+                                 "--pdf",
+                                 "flowmere-cli",
+                                 "Compare With...",
+                                 "Stop Comparing",
+                                 "Lowest bank balance",
+                                 "Edit Item",
+                                 "Copy To Scenarios",
+                                 "Goal Seek...",
+                                 "Undo Goal Seek",
+                                 "Sensitivity...",
+                                 "Bridge...",
+                                 "Scenarios at a Glance...",
+                                 "Funding Need..."})
             QVERIFY2(guide.contains(QString::fromLatin1(text)), text);
     }
 

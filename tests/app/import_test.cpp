@@ -15,8 +15,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,6 +149,18 @@ public:
         m_timer.start();
         return *this;
     }
+    /** A step for a dialog of class T once ready(dialog) holds, such as after its own work. */
+    template<class T>
+    DialogSteps &thenWhen(std::function<bool(T *)> ready, std::function<void(T *)> action)
+    {
+        m_steps.push_back({[ready](QWidget *w) {
+                               auto *t = qobject_cast<T *>(w);
+                               return t && ready(t);
+                           },
+                           [action](QWidget *w) { action(qobject_cast<T *>(w)); }});
+        m_timer.start();
+        return *this;
+    }
     int remaining() const { return int(m_steps.size()); }
 
 private:
@@ -256,6 +271,7 @@ private Q_SLOTS:
         constexpr int kJune = 5;
         std::vector<PreviewRow> preview;
         QString check;
+        QStringList bankParts;
         DialogSteps script;
         script.then<Importer>([&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Flowmere Importer"));
@@ -296,6 +312,8 @@ private Q_SLOTS:
                 preview.push_back({row->text(0), row->text(1), row->text(2), row->text(4)});
             }
             check = Child<QLabel>(dialog, "check")->text();
+            for (const QLabel *label : dialog->findChildren<QLabel *>(QStringLiteral("bankParts")))
+                bankParts << label->text();
             auto *yes = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Yes);
             QTest::mouseClick(yes, Qt::LeftButton);
         });
@@ -304,6 +322,12 @@ private Q_SLOTS:
         QVERIFY(d.bytes() != before);
         QVERIFY(d.document.isModified());
         QVERIFY(check.contains(QStringLiteral("Report net total")));
+        // Each scenario's bank adjustment is named by where it comes from.
+        QCOMPARE(bankParts.size(), d.root().ScenarioCount());
+        for (const QString &text : bankParts)
+            QVERIFY2(text.startsWith(QStringLiteral("Bank adjustment in "))
+                         && text.contains(QStringLiteral(", less income and costs posted ")),
+                     qPrintable(text));
 
         // The statement shows the posted figures in both scenarios.
         for (const QString &figure : expected) {
@@ -452,6 +476,63 @@ private Q_SLOTS:
         QCOMPARE(StatementFigure(d.root(), 0, third, kApril), 0);
         d.frame.updateCommands();
         QCOMPARE(d.frame.undoAction()->text(), QStringLiteral("&Undo Import"));
+    }
+
+    void selectingAFileProposesItsPackageAndListsItWhole()
+    {
+        Desk d;
+        d.frame.view()->SetSelectedScenario(0);
+        d.frame.view()->SetSelectedCompany(0);
+        d.frame.view()->SetSelectedYear(0);
+        QStringList filters;
+        QString detected;
+        QString package;
+        QStringList ledgers;
+        bool wholeWidth = false;
+        DialogSteps script;
+        script.then<Importer>([&](QWidget *dialog) {
+            auto *packages = Child<QComboBox>(dialog, "package");
+            packages->setCurrentIndex(packages->findText(QStringLiteral("Spreadsheet (xlsx)")));
+            QTimer::singleShot(0, Child<QPushButton>(dialog, "selectFile"), &QPushButton::click);
+        });
+        script.then<QFileDialog>([&](QFileDialog *files) {
+            filters = files->nameFilters();
+            // A Xero workbook, although the generic layout on a worksheet was chosen.
+            files->selectFile(Report("xero-profit-and-loss-libreoffice.xlsx"));
+            static_cast<QDialog *>(files)->accept(); // the file dialog's own accept
+        });
+        // The file dialog's window goes before its exec() returns and the importer reads the file.
+        const std::function<bool(Importer *)> loaded = [](Importer *dialog) {
+            return !Child<QLabel>(dialog, "detected")->text().isEmpty();
+        };
+        script.thenWhen<Importer>(loaded, [&](QWidget *dialog) {
+            package = Child<QComboBox>(dialog, "package")->currentText();
+            detected = Child<QLabel>(dialog, "detected")->text();
+            auto *list = Child<QTreeWidget>(dialog, "ledgers");
+            Child<QCheckBox>(dialog, "showAll")->setChecked(true);
+            ledgers = FirstColumn(list);
+            const QFontMetrics metrics(list->font());
+            wholeWidth = true;
+            for (int r = 0; r < list->topLevelItemCount(); ++r) {
+                for (int c = 0; c < list->columnCount(); ++c)
+                    wholeWidth = wholeWidth
+                        && list->columnWidth(c)
+                            >= metrics.horizontalAdvance(list->topLevelItem(r)->text(c));
+            }
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        d.importAction()->trigger();
+        QCOMPARE(script.remaining(), 0);
+        QCOMPARE(filters,
+                 (QStringList{QStringLiteral("Excel Workbooks (*.xlsx)"),
+                              QStringLiteral("All Files (*.*)")}));
+        // The package that reads the most of it is proposed; another could read it too.
+        QCOMPARE(package, QStringLiteral("Xero (Excel)"));
+        QCOMPARE(detected,
+                 QStringLiteral("More than one package reads this file: Xero (Excel), "
+                                "QuickBooks Online"));
+        QCOMPARE(ledgers.size(), 5);
+        QVERIFY(wholeWidth);
     }
 
     void aWrongFileOrNoMonthChangesNothing()

@@ -25,6 +25,7 @@ QObject *MakeTaxSetupTest();
 QObject *MakeEditItemTest();
 QObject *MakeCellEditTest();
 QObject *MakeViewPaintTest();
+QObject *MakeAnalysisTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
 // arguments go to QtTest.
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("EditItemTest"), MakeEditItemTest},
         {QStringLiteral("CellEditTest"), MakeCellEditTest},
         {QStringLiteral("ViewPaintTest"), MakeViewPaintTest},
+        {QStringLiteral("AnalysisTest"), MakeAnalysisTest},
     };
     QStringList arguments = QApplication::arguments();
     QString only;

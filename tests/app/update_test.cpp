@@ -3,6 +3,7 @@
 #include "app/frame/cflowmerestdframe.h"
 #include "app/frame/commands.h"
 #include "app/frame/recentfilelist.h"
+#include "flowmere/version.h"
 
 #include "../support/testsigner.h"
 #include "testsupport.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -168,6 +170,41 @@ class UpdateTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The program started as a user starts it, on a start the update check is due, with the
+    // update server on a local port: a build with its own update check asks it, a
+    // distribution's never.
+    void theProgramAsksTheUpdateServerAtStartOnlyWhenBuiltToCheck()
+    {
+        TestServer server;
+        QTemporaryDir home;
+        const QString config = home.filePath(QStringLiteral("config"));
+        {
+            QSettings settings(config + QStringLiteral("/Flowmere Limited/Flowmere Standard.conf"),
+                               QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Settings/UpdateCount"), 7); // due on this start
+            settings.setValue(SettingsKey::UpdateServer, server.base());
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(FLOWMERE_PROGRAM), QStringList());
+        QVERIFY(program.waitForStarted());
+        // The check runs before the first window; the new workbook's Regional Settings dialog
+        // then waits for the user. Long enough for the request either way.
+        if (Version::kUpdateCheck)
+            QTRY_VERIFY_WITH_TIMEOUT(!server.asked.isEmpty(), 30000);
+        else
+            QTest::qWait(3000);
+        program.kill();
+        program.waitForFinished();
+        QCOMPARE(server.asked.isEmpty(), !Version::kUpdateCheck);
+    }
+
     void versionDecidesWhetherAnythingIsOffered_data()
     {
         QTest::addColumn<QByteArray>("info");
@@ -326,6 +363,12 @@ private Q_SLOTS:
             if (menu->text() != QStringLiteral("&Help"))
                 continue;
             const QList<QAction *> entries = menu->menu()->actions();
+            if (!Version::kUpdateCheck) {
+                // A distribution's build has no entry for it.
+                for (QAction *entry : entries)
+                    QVERIFY(entry->text() != QStringLiteral("Check For Updates"));
+                return;
+            }
             QVERIFY(entries.size() >= 3);
             QVERIFY(entries[entries.size() - 2]->isSeparator());
             action = entries.last();

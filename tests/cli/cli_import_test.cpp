@@ -294,6 +294,16 @@ TEST_F(CliImport, DryRunWritesNothingAndShowsTheFiguresThePostingThenWrites)
     EXPECT_EQ(listed, changed);
     EXPECT_FALSE(listed.empty());
 
+    // Each scenario's bank adjustment is named by its parts, and they add up to it.
+    ASSERT_FALSE(json["bankAdjustments"].Items().empty());
+    for (const TestJson::Value &bank : json["bankAdjustments"].Items()) {
+        EXPECT_EQ(bank["adjustment"].Number(),
+                  bank["fromLedgers"].Number() - bank["items"].Number() - bank["tax"].Number()
+                      - bank["loans"].Number());
+        EXPECT_EQ(bank["adjustment"].Number(),
+                  listed.at({bank["scenario"].Number(), 8, 0, "expectedAdjustment"}));
+    }
+
     // The text form prints the same figures.
     dryRun.resize(dryRun.size() - 2);
     const Result text = RunCli(dryRun);

@@ -35,6 +35,41 @@ TEST(CliLedgers, PrintsTheLedgersAsJson)
     EXPECT_NE(qb.out.find("{\"name\":\"6-2000 Rent\",\"amount\":-4000000}"), std::string::npos);
 }
 
+TEST(CliLedgers, AutoFindsThePackageAndSaysWhenMoreThanOneReadsTheFile)
+{
+    const Result myob = RunCli(
+        {"ledgers", "--package", "auto", ImportTest::DataFile("myob-accounts.txt").string()});
+    EXPECT_EQ(myob.code, Cli::ExitOk) << myob.err;
+    EXPECT_EQ(
+        myob.out.substr(0, 75),
+        "{\"package\":\"MYOB AccountRight\",\"candidates\":[\"MYOB AccountRight\"],\"ledgers\"");
+    EXPECT_TRUE(myob.err.empty());
+
+    const std::string xero = ImportTest::DataFile("xero-profit-and-loss-libreoffice.xlsx").string();
+    const Result both = RunCli({"ledgers", "--package", "AUTO", xero});
+    EXPECT_EQ(both.code, Cli::ExitOk) << both.err;
+    EXPECT_NE(both.out.find("\"candidates\":[\"Xero (Excel)\",\"QuickBooks Online\"]"),
+              std::string::npos)
+        << both.out;
+    EXPECT_NE(both.out.find("{\"name\":\"Wages\",\"amount\":47000000}"), std::string::npos);
+    EXPECT_EQ(both.err,
+              "flowmere-cli: " + xero
+                  + ": more than one package reads this file (\"Xero (Excel)\", "
+                    "\"QuickBooks Online\"); read as \"Xero (Excel)\"\n");
+
+    // The same workbook's second sheet does not exist; an unreadable amount is named.
+    EXPECT_EQ(RunCli({"ledgers", "--package", "Xero (Excel)", "--sheet", "2", xero}).code,
+              Cli::ExitFailed);
+    ImportTest::TempFile bad("Ledger,Amount\nSales,n/a\n", ".csv");
+    const Result named = RunCli({"ledgers", "--package", "auto", bad.Path().string()});
+    EXPECT_EQ(named.code, Cli::ExitFailed);
+    EXPECT_EQ(named.err,
+              "flowmere-cli: " + bad.Path().string()
+                  + ": Importing Error - Invalid File Format (row 2: 'n/a' is not an "
+                    "amount)\n");
+    EXPECT_TRUE(named.out.empty());
+}
+
 TEST(CliLedgers, FailuresPrintOneLineAndNothingOnStdout)
 {
     ImportTest::TempFile bad("Ledger,LedgerCode,Amount\nSales,cr,1\n", ".csv");

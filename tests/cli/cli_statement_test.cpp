@@ -239,9 +239,11 @@ TEST_F(StatementCommand, JsonKeepsEveryMonthAndTheTexts)
                          "false,false,false,false],\"warningTotal\":false,\"text\":{\"monthly\":["
                          "\"-  \",\"-  \",\"-  \",\"-  \",\"-  \",\"-  \",\"-  \",\"1,234.56\","),
               std::string::npos);
-    // The lines, then the lowest balance ahead, close the one document.
+    // The lines, then the lowest balance ahead, the funding need and the scenarios (none for
+    // a workbook of one scenario) close the one document.
     EXPECT_NE(r.out.find("}],\"lowestBalance\":{\"year\":"), std::string::npos);
-    EXPECT_EQ(r.out.substr(r.out.size() - 3), "}}\n");
+    EXPECT_NE(r.out.find("},\"fundingNeed\":{\"belowZero\":{\"amount\":"), std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - 18), "},\"scenarios\":[]}\n");
 }
 
 } // namespace

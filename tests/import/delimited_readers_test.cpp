@@ -202,7 +202,8 @@ TEST(DelimitedReaders, SumsThatOverflowRefuseTheFile)
         ImportTest::Read(ImportFormat::BankLink,
                          "Net Amount,a,b,c\nA\n" + big + ",x\n" + big + ",x\n,,Closing Balance\n"),
         std::nullopt);
-    // A single amount too large to hold is no number at all.
+    // A single amount too large to hold is no number at all, and an amount column that holds
+    // no number refuses the file rather than reading it as 0.
     EXPECT_EQ(ImportTest::Read(ImportFormat::Generic, "Ledger,Amount\nA,99999999999999999\n"),
-              (Entries{{"A", 0}}));
+              std::nullopt);
 }

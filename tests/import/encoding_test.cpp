@@ -49,6 +49,9 @@ std::vector<Sample> Samples()
              + "Account\tName\tDebit\tCredit\tDebit\tCredit\n4000\tSales\t9\t9\t\t1,200.00\n"
                "6000\tRent\t\t\t300.00\t0.00\n"},
         {ImportFormat::Xero, Slurp(ImportTest::DataFile("xero-cash-summary.xml"))},
+        {ImportFormat::QuickBooksOnline, Slurp(ImportTest::DataFile("qbo-profit-and-loss.csv"))},
+        {ImportFormat::MYOBAccountRight, Slurp(ImportTest::DataFile("myob-accounts.txt"))},
+        {ImportFormat::MYOBAccountRight, Slurp(ImportTest::DataFile("myob-trial-balance.csv"))},
     };
 }
 

@@ -101,6 +101,10 @@ TEST(ImportFormats, NumbersAndPackageNames)
         {5, "MYOB Accountants Office"},
         {6, "Reckon Online Cashbook"},
         {7, "MoneyWorks"},
+        {8, "Xero (Excel)"},
+        {9, "QuickBooks Online"},
+        {10, "MYOB AccountRight"},
+        {11, "Spreadsheet (xlsx)"},
     };
     ASSERT_EQ(FlowmereImportLib::AllImportFormats().size(), formats.size());
     for (const auto &[number, name] : formats) {

@@ -312,7 +312,9 @@ TEST(Posting, ImportedFiguresSurviveTheRecalculation)
               0);
     const auto &rent = ItemAt(*root, kRent);
     EXPECT_EQ(rent.percentage[kJanuary], 3333);
-    EXPECT_EQ(rent.expected[kJanuary], 33330); // applied to the income again
+    // The month became an amount month: the ledger's figure, not 33.33 % of the income again.
+    EXPECT_EQ(rent.basis[kJanuary], 0);
+    EXPECT_EQ(rent.expected[kJanuary], 33333);
     const auto &phone = ItemAt(*root, kPhone);
     EXPECT_EQ(phone.basis[kJanuary], 0); // no longer taken from last year's actuals
     EXPECT_EQ(phone.expected[kJanuary], 4500);
@@ -321,6 +323,27 @@ TEST(Posting, ImportedFiguresSurviveTheRecalculation)
     ASSERT_EQ(Post(*root, {{"Rent", "200.00"}}, {{"Rent", kRent}}).status, 0);
     EXPECT_EQ(rent.basis[kJanuary], 0);
     EXPECT_EQ(rent.expected[kJanuary], 20000);
+}
+
+TEST(Posting, APercentageOfIncomeItemReceivesTheLedgersAmountToTheCent)
+{
+    // Wages forecast at 30 % of income: 30 % of 15,669.20 would be 4,700.76, the ledger says
+    // 4,700.00. A month without a ledger keeps its percentage.
+    auto root = Workbook();
+    auto &wages = ItemAt(*root, kWages);
+    for (int m : {kJanuary, 1}) {
+        wages.basis[size_t(m)] = Item::kBasisIncome;
+        wages.percentage[size_t(m)] = 3000;
+    }
+    ASSERT_EQ(Post(*root, {{"Sales", "-15669.20"}, {"Wages", "4700.00"}},
+                   {{"Sales", kSales}, {"Wages", kWages}})
+                  .status,
+              0);
+    root->Recalculate();
+    EXPECT_EQ(wages.expected[kJanuary], 470000);
+    EXPECT_EQ(wages.basis[kJanuary], Item::kBasisEntered);
+    EXPECT_EQ(wages.basis[1], Item::kBasisIncome);
+    EXPECT_EQ(wages.percentage[1], 3000);
 }
 
 TEST(Posting, TaxRatesAreThoseInForceInThePostedMonth)

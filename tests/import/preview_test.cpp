@@ -162,6 +162,37 @@ TEST(ImportPreview, CheckLineAccountsForEveryLedgerThatIsNotPosted)
         EXPECT_NE(line.itemName, u"Rent");
 }
 
+TEST(ImportPreview, TheNetCheckReconcilesToNothingWhenEveryLedgerIsMatched)
+{
+    auto root = Workbook();
+    auto &wages = ItemAt(*root, kWages);
+    wages.basis[kJanuary] = Item::kBasisIncome;
+    wages.percentage[kJanuary] = 3000;
+    ImportSession session = OpenSession(
+        *root, GenericExport({{"Sales", "-15669.20"}, {"Wages", "4700.00"}, {"Rent", "12.34"}}));
+    ASSERT_TRUE(session.Match("Sales", Key(kSales)));
+    ASSERT_TRUE(session.Match("Wages", Key(kWages)));
+    ASSERT_TRUE(session.Match("Rent", Key(kRent)));
+    session.SelectMonth(kJanuaryPosition);
+    const auto preview = Import::PreviewImport(*root, 0, session);
+    ASSERT_TRUE(preview.has_value());
+    EXPECT_EQ(preview->check.reportNet, -109568600);
+    EXPECT_EQ(preview->check.posted, preview->check.reportNet);
+    EXPECT_EQ(preview->check.Difference(), 0);
+    EXPECT_EQ(Import::PreviewLedgerAmount(preview->check.Difference()), u"0.00");
+    EXPECT_EQ(Lines(*preview).at({0, kWages.kind, kWages.index, Import::TypeText(kWages.kind, 0)}),
+              470000);
+
+    // The bank adjustment is the cash of what was posted: 15,669.20 in, 4,700.00 and 12.34 out.
+    ASSERT_EQ(preview->bank.size(), 1u);
+    const Import::BankAdjustmentParts &bank = preview->bank[0];
+    EXPECT_EQ(bank.fromLedgers, 0);
+    EXPECT_EQ(bank.items, 1566920 - 470000 - 1234);
+    EXPECT_EQ(bank.tax, 0);
+    EXPECT_EQ(bank.loans, 0);
+    EXPECT_EQ(bank.Adjustment(), Lines(*preview).at({0, kBank.kind, 0, u"Adjustment"}));
+}
+
 TEST(ImportPreview, NamesHiddenItemsWithoutUnhidingThem)
 {
     auto root = Workbook();

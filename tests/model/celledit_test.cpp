@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "archive/archive.h"
 #include "model/edit/celledit.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,9 @@ TEST(CellEdit, ACellStoresWhatEditItemStoresForTheMonth)
     EXPECT_TRUE(same.Done());
     EXPECT_FALSE(same.modified) << "the same figure again changes nothing";
 
+    EXPECT_EQ(Edit::SetCell(*root, block, kSales, 3, 1'000'000'000'000'000).message,
+              Archive::kMoneyLimitMessage);
+    EXPECT_EQ(Ordinary(*root, Item::kIncome, 0).expected[3], 123450);
     const Edit::Outcome refused = Edit::SetCell(*root, block, kTotal, 3, 1);
     EXPECT_EQ(refused.status, Edit::Outcome::Status::Refused);
     EXPECT_EQ(refused.message, Edit::kWorkedOutCell);
@@ -185,6 +189,9 @@ TEST(CellEdit, APasteFillsTheBlockFromTheCursorOrNothingAtAll)
          "Nothing pasted: Total Expenses, May cannot take a figure. This figure is worked out "
          "from others; type into an item's month."},
         {"a word", "1\t2\n3\tabc", "Nothing pasted: \"abc\" for Rent, Jun is not a number."},
+        {"beyond the limit", "1\t2\n3\t10000000000000",
+         "Nothing pasted: \"10000000000000\" for Rent, Jun is too large. Amounts and "
+         "percentages must lie between -9,999,999,999,999.99 and 9,999,999,999,999.99."},
         {"nothing", "\n\t\n", "Nothing pasted: the clipboard holds no figures."},
     };
     for (const Case &c : refused) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 using namespace Database;
 using Edit::Command;
 using Edit::Position;
@@ -156,57 +159,127 @@ TEST(EditCommands, EditYearOnTheFirstYearRebuildsTheTimeline)
     EXPECT_EQ(Company(*root, 0, 0).GetYear(3).yearNumber, 2003);
 }
 
-TEST(EditCommands, EditYearCarriesTheOldFiguresIntoTheNewYears)
+// Edit Year on year 0 dates both timelines (a year reaching past December belongs to the
+// calendar year before its number), skips the old months dated before the new start or clears
+// the new months dated before the old start, then pairs the months one by one.
+TEST(EditCommands, EditYearCarriesEachOldMonthIntoItsNewMonth)
 {
-    auto root = JanuaryYears();
-    // The openings the new first year takes: the old second year's computed January ones.
-    root->Recalculate();
-    const CYear &oldSecond = Company(*root, 0, 0).GetYear(1);
-    const int64_t bankOpening = oldSecond.GetBank()->expectedOpening[0];
-    const int64_t savingsOpening =
-        dynamic_cast<const Item::CLoan &>(oldSecond.GetItem(9, 0)).expectedOpeningMonth[0];
-    ASSERT_NE(bankOpening, 5000);
-
-    ASSERT_TRUE(Edit::EditYear(*root, 0, 2000, 0, 6).Done());
-    EXPECT_EQ(MonthCounts(*root), (std::vector<int>{6, 12, 12, 6}));
-    EXPECT_EQ(StartMonths(*root), (std::vector<int>{0, 6, 6, 6}));
-    const std::vector<int> numbers = {2000, 2001, 2002, 2003};
-    for (int y = 0; y < 4; ++y)
-        EXPECT_EQ(Company(*root, 0, 0).GetYear(y).yearNumber, numbers[size_t(y)]);
-
-    // Old year y, month m held 10000 (y + 1) + m + 1; the old first year is skipped.
-    const std::array<std::array<int64_t, 12>, 4> expected = {{
-        {20001, 20002, 20003, 20004, 20005, 20006, 0, 0, 0, 0, 0, 0},
-        {30001, 30002, 30003, 30004, 30005, 30006, 20007, 20008, 20009, 20010, 20011, 20012},
-        {0, 0, 0, 0, 0, 0, 30007, 30008, 30009, 30010, 30011, 30012},
-        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    }};
-    for (int y = 0; y < 4; ++y) {
-        for (int m = 0; m < 12; ++m)
-            EXPECT_EQ(Sales(*root, 0, 0, y).expected[size_t(m)], expected[size_t(y)][size_t(m)])
-                << "year " << y << " month " << m;
+    struct Timeline
+    {
+        int number, start, months;
+    };
+    using Months = std::array<int64_t, 12>; // Sales by calendar month
+    struct Case
+    {
+        const char *reading;
+        std::vector<Timeline> old;
+        std::optional<int> number, start;
+        int months;
+        std::vector<Timeline> shape;
+        std::vector<Months> expected;
+    };
+    // Old year y holds 10000 (y + 1) + m + 1 in calendar month m, inside its months or not.
+    const std::vector<Case> cases = {
+        {"nothing is lost: new 2000 (Jan, 6) takes old 2000 Jan-Jun; new 2001 (Jul, 12) old 2000 "
+         "Jul-Dec and old 2001 Jan-Jun; new 2002 old 2001 Jul-Dec and old 2002 Jan-Jun; new 2003 "
+         "(Jul, 6) old 2002 Jul-Dec",
+         {{2000, 0, 12}, {2001, 0, 12}, {2002, 0, 12}},
+         2000,
+         0,
+         6,
+         {{2000, 0, 6}, {2001, 6, 12}, {2002, 6, 12}, {2003, 6, 6}},
+         {{{10001, 10002, 10003, 10004, 10005, 10006, 0, 0, 0, 0, 0, 0}},
+          {{20001, 20002, 20003, 20004, 20005, 20006, 10007, 10008, 10009, 10010, 10011, 10012}},
+          {{30001, 30002, 30003, 30004, 30005, 30006, 20007, 20008, 20009, 20010, 20011, 20012}},
+          {{0, 0, 0, 0, 0, 0, 30007, 30008, 30009, 30010, 30011, 30012}}}},
+        {"old months dated before the new start are skipped: 2028 Feb-Oct and 2029 Nov-Jan "
+         "(dated from November 2028) into 2028 Jun-Dec and 2029 Jan-May",
+         {{2028, 1, 9}, {2029, 10, 3}},
+         std::nullopt,
+         5,
+         7,
+         {{2028, 5, 7}, {2029, 0, 5}},
+         {{{0, 0, 0, 0, 0, 10006, 10007, 10008, 10009, 10010, 20011, 20012}},
+          {{20001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}},
+        {"new months dated before the old start are cleared: 1999 from October reaches 2000 "
+         "and is dated from October 1998",
+         {{2000, 0, 12}, {2001, 0, 12}, {2002, 0, 12}},
+         1999,
+         9,
+         12,
+         {{1999, 9, 12}, {2000, 9, 12}, {2001, 9, 12}},
+         {{{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+          {{10001, 10002, 10003, 10004, 10005, 10006, 10007, 10008, 10009, 0, 0, 0}},
+          {{20001, 20002, 20003, 20004, 20005, 20006, 20007, 20008, 20009, 10010, 10011, 10012}}}},
+        {"the absolute months only decide where copying starts: an old timeline with a gap "
+         "(2000 Jan-Jun, then 2001) starts the new 2001 at old January 2001",
+         {{2000, 0, 6}, {2001, 0, 12}},
+         2001,
+         0,
+         12,
+         {{2001, 0, 12}, {2002, 0, 6}},
+         {{{20001, 20002, 20003, 20004, 20005, 20006, 20007, 20008, 20009, 20010, 20011, 20012}},
+          {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}},
+        {"after that new and old months pair one by one: a new timeline with a gap (2000 from "
+         "April is dated from April 1999, 2001 from April is not) still takes each old month in "
+         "its turn",
+         {{2000, 0, 6}, {2001, 0, 12}},
+         2000,
+         3,
+         12,
+         {{2000, 3, 12}, {2001, 3, 6}},
+         {{{10001, 10002, 10003, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+          {{0, 0, 0, 10004, 10005, 10006, 20001, 20002, 20003, 0, 0, 0}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reading);
+        auto root = Fixture::Workbook(1, 1, 0);
+        for (const Timeline &t : c.old)
+            root->AddYear(t.number, t.start, t.months, 1);
+        root->AddItem(u"Sales", Item::kIncome);
+        root->ForEachCompany([&](CCompany &company) {
+            for (int y = 0; y < int(c.old.size()); ++y) {
+                auto &sales = dynamic_cast<Item::CItem &>(company.years.At(y)->GetItem(0, 0));
+                for (int m = 0; m < 12; ++m)
+                    sales.expected[size_t(m)] = 10000 * (y + 1) + m + 1;
+            }
+        });
+        const auto out = Edit::EditYear(*root, 0, c.number, c.start, c.months);
+        ASSERT_TRUE(out.Done()) << out.message;
+        ASSERT_EQ(Company(*root, 0, 0).YearCount(), int(c.shape.size()));
+        for (size_t y = 0; y < c.shape.size(); ++y) {
+            const CYear &year = Company(*root, 0, 0).GetYear(int(y));
+            EXPECT_EQ(year.yearNumber, c.shape[y].number) << "year " << y;
+            EXPECT_EQ(year.startMonth, c.shape[y].start) << "year " << y;
+            EXPECT_EQ(year.monthCount, c.shape[y].months) << "year " << y;
+            EXPECT_EQ(Sales(*root, 0, 0, int(y)).expected, c.expected[y]) << "year " << y;
+        }
     }
+}
+
+TEST(EditCommands, EditYearOpensAtTheOldBalancesOfTheFirstMonthCopied)
+{
+    // The January example: the first new year opens at the old first year's January balances.
+    auto root = JanuaryYears();
+    root->Recalculate();
+    const CYear &oldFirst = Company(*root, 0, 0).GetYear(0);
+    const int64_t bankOpening = oldFirst.GetBank()->expectedOpening[0];
+    const int64_t savingsOpening =
+        dynamic_cast<const Item::CLoan &>(oldFirst.GetItem(9, 0)).expectedOpeningMonth[0];
+    ASSERT_NE(savingsOpening, 0);
+    ASSERT_TRUE(Edit::EditYear(*root, 0, 2000, 0, 6).Done());
     const CYear &first = Company(*root, 0, 0).GetYear(0);
     EXPECT_EQ(first.GetBank()->openingExpected, bankOpening);
     EXPECT_EQ(dynamic_cast<const Item::CLoan &>(first.GetItem(9, 0)).openingExpected,
               savingsOpening);
-}
 
-TEST(EditCommands, EditYearOnAnEarlierStartClearsTheMonthsBeforeTheOldOnes)
-{
-    auto root = JanuaryYears();
-    // Starting in October 1999 of 12 months, dated from October 1998: the old months start
-    // after it, so the new first year keeps the stored openings and the first months are clear.
-    ASSERT_TRUE(Edit::EditYear(*root, 0, 1999, 9, 12).Done());
-    EXPECT_EQ(MonthCounts(*root), (std::vector<int>{12, 12, 12}));
-    const CYear &first = Company(*root, 0, 0).GetYear(0);
-    EXPECT_EQ(first.yearNumber, 1999);
-    // Old 2000 dated 1999-01 (12 months reach 12); new dated 1998-10: 3 months cleared.
-    EXPECT_EQ(Sales(*root, 0, 0, 0).expected[9], 0);
-    EXPECT_EQ(Sales(*root, 0, 0, 0).expected[11], 0);
-    EXPECT_EQ(Sales(*root, 0, 0, 0).expected[0], 10001);
-    EXPECT_EQ(Sales(*root, 0, 0, 0).expected[8], 10009);
-    EXPECT_EQ(Sales(*root, 0, 0, 1).expected[9], 10010);
+    // Starting three months later, the openings are the old year's April ones.
+    auto later = JanuaryYears();
+    later->Recalculate();
+    const CYear &oldLater = Company(*later, 0, 0).GetYear(0);
+    const int64_t aprilBank = oldLater.GetBank()->expectedOpening[3];
+    ASSERT_TRUE(Edit::EditYear(*later, 0, 2000, 3, 9).Done());
+    EXPECT_EQ(Company(*later, 0, 0).GetYear(0).GetBank()->openingExpected, aprilBank);
 }
 
 TEST(EditCommands, EditYearOnTheLastYearChangesOnlyItsMonths)

@@ -20,5 +20,13 @@ if [ "$release" != "$version" ]; then
     echo "$metainfo: the latest release is \"$release\", not $version"
     failures=$((failures + 1))
 fi
+# Software centres show what each release brought: every release has its description.
+undescribed=$(awk '/<release /{open=1; described=0; if ($0 ~ /\/>/) {print; open=0}}
+    open && /<description>/{described=1}
+    open && /<\/release>/{if (!described) print; open=0}' "$metainfo")
+if [ -n "$undescribed" ]; then
+    echo "$metainfo: releases without a description: $undescribed"
+    failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ] && echo "changelog and metainfo name $version"
 [ "$failures" -eq 0 ]

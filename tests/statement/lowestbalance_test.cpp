@@ -66,7 +66,10 @@ TEST(LowestBalance, TheEarliestLowAcrossTheYearsAndEveryMonthBeyondTheLimit)
     EXPECT_EQ(lowest.beyondLimit[3], (CalendarMonth{2026, 9}));
     EXPECT_EQ(Statement::LowestBalanceText(lowest, false, true),
               "Lowest bank balance: (1,000) in Nov 2025; beyond the overdraft limit in 15 months "
-              "from Nov 2025");
+              "from Nov 2025, by up to 500 in Oct 2026");
+    // The funding the limit leaves: 200 beyond it in November, 500 without one in October.
+    EXPECT_EQ(lowest.beyondLimitBy, 50000);
+    EXPECT_EQ(lowest.deepestBeyondLimit, (CalendarMonth{2026, 9}));
 
     // A deeper low in the second year takes over.
     book.Item(1, Item::kExpense).expected[kMarch] = 200000;
@@ -77,7 +80,7 @@ TEST(LowestBalance, TheEarliestLowAcrossTheYearsAndEveryMonthBeyondTheLimit)
     EXPECT_EQ(lowest.beyondLimit.size(), 3u);
     EXPECT_EQ(Statement::LowestBalanceText(lowest, true, false),
               "Lowest bank balance: -2,500.00 in Mar 2027; beyond the overdraft limit in 3 months "
-              "from Nov 2025");
+              "from Nov 2025, by up to 200.00 in Nov 2025");
 }
 
 TEST(LowestBalance, WithinTheLimitAndWithoutYears)

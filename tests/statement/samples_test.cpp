@@ -44,9 +44,11 @@ TEST(SampleStatements, MatchTheExpectedStatements)
         const std::string ours = out.str();
         const std::string expected = ReadAll(entry.path());
         std::vector<std::string> differences;
-        // The lowest balance ahead is ours alone; the samples know nothing of it.
+        // The lowest balance ahead, the funding need and the scenarios are ours alone; the
+        // samples know nothing of them.
         TestJson::Value parsed = TestJson::Parse(ours);
-        EXPECT_EQ(parsed.members.erase("lowestBalance"), 1u) << file;
+        for (const char *key : {"lowestBalance", "fundingNeed", "scenarios"})
+            EXPECT_EQ(parsed.members.erase(key), 1u) << file << ": " << key;
         TestJson::Compare(parsed, TestJson::Parse(expected), "", differences);
         EXPECT_TRUE(differences.empty())
             << file << ": " << differences.size() << " differences, first: " << differences.front();
