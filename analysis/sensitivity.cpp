@@ -7,6 +7,7 @@
 #include "model/money.h"
 #include "model/parallelfor.h"
 #include "model/workbook.h"
+#include "model/workerthreads.h"
 
 namespace Analysis {
 
@@ -62,7 +63,7 @@ Sensitivity FindSensitivity(const Database::CPERT &root, const SensitivityReques
     // are the same however they are shared out.
     constexpr size_t kItemsPerThread = 16;
     const size_t threads = std::clamp<size_t>(items.size() / kItemsPerThread, 1,
-                                              size_t(std::min(Database::HardwareThreads(), 8)));
+                                              size_t(std::min(Database::WorkerThreads(), 8)));
     std::vector<std::vector<SensitivityRow>> shares(threads);
     // The copies are made here, one after the other: only this thread reads the workbook.
     std::vector<std::unique_ptr<LeverTrial>> others;

@@ -19,6 +19,8 @@ constexpr size_t kMaxClassName = 64;
 // The workbook nests seven levels deep; a deeper stream is crafted and would only exhaust the
 // stack.
 constexpr int kMaxDepth = 32;
+// How often a loading archive reports its progress.
+constexpr size_t kProgressStep = size_t(1) << 20;
 
 static_assert(std::endian::native == std::endian::little, "the byte order is written as-is");
 
@@ -47,11 +49,18 @@ Archive::Archive()
 
 Archive::Archive(std::span<const uint8_t> data, const ClassTable &classes)
     : m_storing(false)
+    , m_begin(data.data())
     , m_pos(data.data())
     , m_end(data.data() + data.size())
     , m_classes(&classes)
 {
     m_loaded.emplace_back(); // number 0: no object
+}
+
+void Archive::OnProgress(std::function<void(size_t)> readSoFar)
+{
+    m_progress = std::move(readSoFar);
+    m_nextProgress = size_t(m_pos - m_begin) + kProgressStep;
 }
 
 void Archive::Fail(ArchiveError::Reason reason, const std::string &message)
@@ -213,48 +222,6 @@ void Archive::WriteObject(const ArchiveObject *object)
 
 // ---- Loading -----------------------------------------------------------------------------
 
-uint8_t Archive::ReadByte()
-{
-    Need(1);
-    return *m_pos++;
-}
-
-uint16_t Archive::ReadWord()
-{
-    Need(2);
-    uint16_t v;
-    std::memcpy(&v, m_pos, 2);
-    m_pos += 2;
-    return v;
-}
-
-uint32_t Archive::ReadUInt32()
-{
-    Need(4);
-    uint32_t v;
-    std::memcpy(&v, m_pos, 4);
-    m_pos += 4;
-    return v;
-}
-
-int64_t Archive::ReadInt64()
-{
-    Need(8);
-    int64_t v;
-    std::memcpy(&v, m_pos, 8);
-    m_pos += 8;
-    return v;
-}
-
-double Archive::ReadDouble()
-{
-    Need(8);
-    double v;
-    std::memcpy(&v, m_pos, 8);
-    m_pos += 8;
-    return v;
-}
-
 bool MoneyFromStored(double stored, int64_t &cents)
 {
     const double scaled = std::round(stored * 100.0);
@@ -265,12 +232,13 @@ bool MoneyFromStored(double stored, int64_t &cents)
     return true;
 }
 
-int64_t Archive::ReadMoney()
+int64_t Archive::RoundLargeCents(double scaled)
 {
-    int64_t cents = 0;
-    if (!MoneyFromStored(ReadDouble(), cents))
+    // The same as MoneyFromStored, for a double already scaled to cents.
+    scaled = std::round(scaled);
+    if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
         Fail(ArchiveError::Reason::BadValue, "an amount is out of range");
-    return cents;
+    return int64_t(scaled);
 }
 
 std::u16string Archive::ReadString()
@@ -385,6 +353,10 @@ std::unique_ptr<ArchiveObject> Archive::ReadNewObject(Accepts accepts)
         Fail(ArchiveError::Reason::BadReference, "an object is stored twice");
     }
 
+    if (m_progress && size_t(m_pos - m_begin) >= m_nextProgress) {
+        m_nextProgress = size_t(m_pos - m_begin) + kProgressStep;
+        m_progress(size_t(m_pos - m_begin));
+    }
     std::unique_ptr<ArchiveObject> object = cls->create();
     if (!accepts(*object))
         Fail(ArchiveError::Reason::WrongClass,

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -116,6 +119,11 @@ public:
     /** What a storing archive has written so far. */
     const std::vector<uint8_t> &Buffer() const { return m_out; }
     std::vector<uint8_t> TakeBuffer() { return std::move(m_out); }
+    /**
+     * While loading, calls readSoFar(n) now and then with the n bytes read so far, which the
+     * archive will not look at again: the caller may let them go.
+     */
+    void OnProgress(std::function<void(size_t)> readSoFar);
     /** Bytes a loading archive has not yet read. */
     size_t Remaining() const { return size_t(m_end - m_pos); }
     bool AtEnd() const { return m_pos == m_end; }
@@ -147,17 +155,17 @@ public:
             WriteObject(element.get());
     }
 
-    // Loading.
-    uint8_t ReadByte();
+    // Loading. The fixed-size reads are inline: a large workbook is millions of them.
+    uint8_t ReadByte() { return ReadRaw<uint8_t>(); }
     bool ReadBool() { return ReadByte() != 0; }
     int16_t ReadInt16() { return int16_t(ReadWord()); }
-    uint16_t ReadWord();
+    uint16_t ReadWord() { return ReadRaw<uint16_t>(); }
     int32_t ReadInt32() { return int32_t(ReadUInt32()); }
-    uint32_t ReadUInt32();
-    int64_t ReadInt64();
-    double ReadDouble();
+    uint32_t ReadUInt32() { return ReadRaw<uint32_t>(); }
+    int64_t ReadInt64() { return ReadRaw<int64_t>(); }
+    double ReadDouble() { return ReadRaw<double>(); }
     /** The double d as round(d × 100), halves away from zero. */
-    int64_t ReadMoney();
+    int64_t ReadMoney() { return RoundCents(ReadDouble() * 100.0); }
     int64_t ReadRate() { return ReadMoney(); }
     std::u16string ReadString();
     /** A count, refused when count × minBytesEach exceeds what remains. */
@@ -196,6 +204,31 @@ public:
     [[noreturn]] static void Fail(ArchiveError::Reason reason, const std::string &message);
 
 private:
+    template<class T>
+    T ReadRaw()
+    {
+        if (sizeof(T) > size_t(m_end - m_pos)) [[unlikely]]
+            Need(sizeof(T)); // raises: the end of the data, or a storing archive
+        T v;
+        std::memcpy(&v, m_pos, sizeof(T));
+        m_pos += sizeof(T);
+        return v;
+    }
+    // std::round, exactly, without the library call: below 2^52 the fraction is exact.
+    static int64_t RoundCents(double scaled)
+    {
+        if (!(std::fabs(scaled) < 4503599627370496.0)) [[unlikely]]
+            return RoundLargeCents(scaled);
+        auto whole = int64_t(scaled);
+        const double rest = scaled - double(whole);
+        if (rest >= 0.5)
+            ++whole;
+        else if (rest <= -0.5)
+            --whole;
+        return whole;
+    }
+    static int64_t RoundLargeCents(double scaled);
+
     using Accepts = bool (*)(const ArchiveObject &);
     std::unique_ptr<ArchiveObject> ReadNewObject(Accepts accepts);
     const ClassTable::Entry *ReadClassDefinition();
@@ -211,6 +244,7 @@ private:
     std::unordered_map<std::string_view, uint32_t> m_storedClasses;
     std::unordered_map<const ArchiveObject *, uint32_t> m_storedObjects;
     // Loading.
+    const uint8_t *m_begin = nullptr;
     const uint8_t *m_pos = nullptr;
     const uint8_t *m_end = nullptr;
     const ClassTable *m_classes = nullptr;
@@ -222,6 +256,8 @@ private:
     std::vector<Loaded> m_loaded; // index = number; 0 stands for no object
     uint32_t m_count = 1; // the next class/object number
     int m_depth = 0; // objects being read inside one another
+    std::function<void(size_t)> m_progress;
+    size_t m_nextProgress = 0;
 };
 
 /** Windows-1252 to UTF-16; the five undefined bytes map to the same code point. */

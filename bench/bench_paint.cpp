@@ -35,6 +35,7 @@ void Click(QWidget &widget, QPoint point)
 void BM_Paint(benchmark::State &state)
 {
     Storage::Document document = Storage::SynthesizeWorkbook({4, 8, 5, 40, 1});
+    document.root->Recalculate(); // as the document keeps it
     CFlowmereStdView view(&document);
     view.resize(1280, 900);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
@@ -62,9 +63,10 @@ void BM_PaintUnchanged(benchmark::State &state)
 }
 BENCHMARK(BM_PaintUnchanged)->Unit(benchmark::kMillisecond);
 
-// The paint after the shown company is marked changed with nothing in it changed: the company is
-// computed again (its consolidations' sums are found unchanged and kept), and its statement and
-// lowest balance are built anew. BM_EditToPaint times a real edit.
+// The recalculation and paint after the shown company is marked changed with nothing in it
+// changed, as the document computes a commit: the company is computed again (its consolidations'
+// sums are found unchanged and kept), and its statement and lowest balance are built anew.
+// BM_EditToPaint times a real edit.
 void BM_PaintAfterEdit(benchmark::State &state)
 {
     Storage::Document document = LargeWorkbook();
@@ -75,6 +77,7 @@ void BM_PaintAfterEdit(benchmark::State &state)
     const Database::CCompany &shown = document.root->GetTabView(0).GetScenario(0).GetCompany(0);
     for (auto _ : state) {
         document.root->MarkChanged(shown);
+        document.root->RecalculateChanges();
         view.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -128,6 +131,7 @@ void BM_PaintGraphs(benchmark::State &state)
 {
     Storage::Document document = Storage::SynthesizeWorkbook({4, 8, 5, 40, 1});
     document.graphShown.fill(true);
+    document.root->Recalculate();
     CFlowmereStdView view(&document);
     view.SetSelectedYear(document.root->YearCount());
     view.resize(1280, 900);

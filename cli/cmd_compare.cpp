@@ -286,7 +286,9 @@ int RunCompare(const std::vector<std::string> &args, Streams io)
     const std::string &currentPath = line.Positional()[0];
     const std::string &baselinePath = line.Positional()[1];
     Storage::Document current = LoadOrFail(currentPath, io.err);
+    const WorkbookLeftAtExit leaveCurrent(current);
     Storage::Document baseline = LoadOrFail(baselinePath, io.err);
+    const WorkbookLeftAtExit leaveBaseline(baseline);
     current.root->Recalculate();
     baseline.root->Recalculate();
 

@@ -300,6 +300,7 @@ int RunDump(const std::vector<std::string> &args, Streams io)
     if (line.Positional().size() != 1)
         throw UsageError("dump takes one data file");
     Storage::Document document = LoadOrFail(line.Positional()[0], io.err);
+    const WorkbookLeftAtExit leave(document);
     if (!line.Has("--no-recalc"))
         document.root->Recalculate();
     JsonWriter json(io.out);

@@ -427,6 +427,7 @@ int RunEdit(const std::vector<std::string> &args, Streams io)
         CheckForm(op);
 
     Storage::Document document = LoadOrFail(parsed.in, io.err);
+    const WorkbookLeftAtExit leave(document);
     bool modified = false;
     for (const Operation &op : parsed.operations) {
         const Edit::Outcome outcome = Apply(*document.root, op);

@@ -14,6 +14,7 @@ int RunExport(const std::vector<std::string> &args, Streams io)
         throw UsageError("export takes an input and an output file");
     const std::string &out = line.Positional()[1];
     Storage::Document document = LoadOrFail(line.Positional()[0], io.err);
+    const WorkbookLeftAtExit leave(document);
     // The sheets show derived figures, which the file does not hold.
     document.root->Recalculate();
     try {

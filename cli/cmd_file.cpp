@@ -78,6 +78,7 @@ int RunResave(const std::vector<std::string> &args, Streams io)
     if (line.Positional().size() != 2)
         throw UsageError("resave takes an input and an output file");
     Storage::Document document = LoadOrFail(line.Positional()[0], io.err);
+    const WorkbookLeftAtExit leave(document);
     SaveOrFail(document, line.Positional()[1]);
     return ExitOk;
 }
@@ -102,6 +103,7 @@ int RunSynth(const std::vector<std::string> &args, Streams)
     shape.items = count("--items", 0, 1000);
     shape.seed = uint64_t(line.IntValue("--seed", 1, 0, std::numeric_limits<long long>::max()));
     Storage::Document document = Storage::SynthesizeWorkbook(shape);
+    const WorkbookLeftAtExit leave(document);
     SaveOrFail(document, line.Positional()[0]);
     return ExitOk;
 }

@@ -106,6 +106,7 @@ int RunImport(const std::vector<std::string> &args, Streams io)
     const std::string ledgerFile = line.Value("--ledger-file");
 
     Storage::Document document = LoadOrFail(in, io.err);
+    const WorkbookLeftAtExit leave(document);
     Database::CPERT &root = *document.root;
     if (company < 0 || company >= root.CompanyCount())
         throw CommandError(in, "there is no company " + std::to_string(company));

@@ -417,6 +417,7 @@ int RunStatement(const std::vector<std::string> &args, Streams io)
 
     const std::string &path = line.Positional()[0];
     Storage::Document document = LoadOrFail(path, io.err);
+    const WorkbookLeftAtExit leave(document);
     Database::CPERT &root = *document.root;
     root.Recalculate();
     const Selection selection = Select(root, scenarioIndex, companyIndex, yearIndex);

@@ -10,10 +10,27 @@
 
 namespace Cli {
 
+namespace {
+bool g_leaveAtExit = false;
+} // namespace
+
+void LeaveWorkbooksAtExit(bool on)
+{
+    g_leaveAtExit = on;
+}
+
+WorkbookLeftAtExit::~WorkbookLeftAtExit()
+{
+    if (g_leaveAtExit)
+        static_cast<void>(m_document.root.release());
+}
+
 Storage::Document LoadOrFail(const std::string &path, std::ostream &warnings)
 {
     try {
-        Storage::Document document = Storage::LoadDocumentFile(path);
+        // The file's bytes go while they are read: a workbook's peak is then little more
+        // than the workbook itself.
+        Storage::Document document = Storage::LoadDocumentFile(path, true);
         if (document.trailingBytes != 0)
             warnings << "flowmere-cli: warning: " << path << ": " << document.trailingBytes
                      << " bytes after the end of the workbook are ignored\n";

@@ -1,9 +1,12 @@
 #include "cli.h"
+#include "fileutil.h"
 
 #include "fileio/temporaries.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -17,20 +20,41 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kOwnAllocator = true; // the sanitizer's allocator ignores the setting
+constexpr bool kLeakCheck = true; // and its leak check would report a workbook left at exit
 #else
 constexpr bool kOwnAllocator = false;
+constexpr bool kLeakCheck = false;
 #endif
 
 /**
  * A large workbook loads as tens of thousands of small objects; on Linux, backing the heap with
  * transparent huge pages roughly halves the time to load and recalculate it, page faults being
- * most of that time. glibc reads this choice only at start-up, so the program starts itself once
- * more with it set. A user's own GLIBC_TUNABLES is left alone, and any failure just goes on.
+ * most of that time. glibc reads this choice only at start-up (no mallopt sets it), so the
+ * program starts itself once more with it set. That second start costs about 4 ms, more than
+ * huge pages save on a small workbook, so it is made only when the arguments name a file of
+ * kHugePagesFrom bytes or more. A user's own GLIBC_TUNABLES is left alone, and any failure just
+ * goes on.
  */
-void StartWithHugePages([[maybe_unused]] char **argv)
+#if defined(__linux__) && defined(__GLIBC__)
+constexpr std::uintmax_t kHugePagesFrom = std::uintmax_t(8) << 20;
+
+bool NamesLargeFile(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::error_code error;
+        const std::filesystem::path path(argv[i]);
+        if (std::filesystem::is_regular_file(path, error)
+            && std::filesystem::file_size(path, error) >= kHugePagesFrom && !error)
+            return true;
+    }
+    return false;
+}
+#endif
+
+void StartWithHugePages([[maybe_unused]] int argc, [[maybe_unused]] char **argv)
 {
 #if defined(__linux__) && defined(__GLIBC__)
-    if (kOwnAllocator || std::getenv("GLIBC_TUNABLES"))
+    if (kOwnAllocator || std::getenv("GLIBC_TUNABLES") || !NamesLargeFile(argc, argv))
         return;
     std::ifstream thp("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string modes;
@@ -47,9 +71,10 @@ void StartWithHugePages([[maybe_unused]] char **argv)
 
 int main(int argc, char **argv)
 {
-    StartWithHugePages(argv);
+    StartWithHugePages(argc, argv);
     // Ctrl+C or a kill during a save takes the half-written temporary file with it.
     FileIo::InstallSignalCleanup();
+    Cli::LeaveWorkbooksAtExit(!kLeakCheck);
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         return Cli::Run(args, {std::cout, std::cerr});

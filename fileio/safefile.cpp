@@ -315,6 +315,16 @@ void FileBytes::Release()
     m_mapped = false;
 }
 
+void FileBytes::Discard(size_t bytes)
+{
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (!m_mapped || pageSize <= 0)
+        return;
+    const size_t whole = std::min(bytes, m_size) / size_t(pageSize) * size_t(pageSize);
+    if (whole > 0)
+        ::madvise(m_data, whole, MADV_DONTNEED);
+}
+
 // Raises std::bad_alloc; keeps what was read so far.
 void FileBytes::Allocate(size_t capacity)
 {

@@ -43,6 +43,11 @@ public:
     FileBytes &operator=(const FileBytes &) = delete;
 
     std::span<const uint8_t> Span() const { return {m_data, m_size}; }
+    /**
+     * Gives the memory of the first bytes back to the system where it can (whole pages of a
+     * large buffer); they read as zeros afterwards. For a reader that goes through once.
+     */
+    void Discard(size_t bytes);
 
 private:
     friend FileBytes ReadFile(const std::filesystem::path &path);

@@ -1,5 +1,10 @@
 #include "import/qbimport.h"
 
+#include "import/amount.h"
+
+#include <algorithm>
+#include <optional>
+
 namespace FlowmereImportLib {
 
 namespace {
@@ -9,6 +14,19 @@ bool ClosesGroup(std::string_view text, std::string_view group)
     constexpr std::string_view kTotal = "Total ";
     return text.size() == kTotal.size() + group.size() && text.starts_with(kTotal)
         && text.substr(kTotal.size()) == group;
+}
+
+// The amount of a cell: a number as the layout writes it, or one as today's exports write it
+// with a currency symbol or code ("\xA3" "1,234.56", "NZ$100"), which the cell classes do not
+// take for a number. Text without a digit (a heading, a period label) is no amount.
+std::optional<BaseStruct::Currency> AmountOf(const Cell &cell)
+{
+    if (cell.Kind() == CellKind::Number)
+        return ParseAmount(cell.Text().Bytes());
+    const std::string_view text = cell.Text().Bytes();
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return ReadAmount(text);
 }
 
 } // namespace
@@ -25,13 +43,15 @@ QBImport::Classified QBImport::ClassifyNext(size_t &cursor, std::string_view gro
         return {RowKind::Header, text, {}};
     }
     if (m_amountMode) {
-        if (row.size() > m_amountColumn && row[m_amountColumn].Kind() == CellKind::Number)
-            return {RowKind::Amount, {}, ParseAmount(row[m_amountColumn].Text().Bytes())};
+        if (row.size() > m_amountColumn) {
+            if (const auto amount = AmountOf(row[m_amountColumn]))
+                return {RowKind::Amount, {}, *amount};
+        }
     } else if (row.size() > m_debitColumn && row.size() > m_creditColumn) {
-        if (row[m_debitColumn].Kind() == CellKind::Number)
-            return {RowKind::Amount, {}, ParseAmount(row[m_debitColumn].Text().Bytes())};
-        if (row[m_creditColumn].Kind() == CellKind::Number)
-            return {RowKind::Amount, {}, ParseCredit(row[m_creditColumn].Text().Bytes())};
+        if (const auto debit = AmountOf(row[m_debitColumn]))
+            return {RowKind::Amount, {}, *debit};
+        if (const auto credit = AmountOf(row[m_creditColumn]))
+            return {RowKind::Amount, {}, Negated(*credit)};
     }
     return {RowKind::Nothing, {}, {}};
 }

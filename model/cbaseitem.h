@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cbase.h"
+#include "itempool.h"
 #include "kinds.h"
 
 namespace Database {
@@ -40,6 +41,10 @@ class CBaseItem : public Database::CBase
 public:
     static constexpr ItemClass kItemClass = ItemClass::Base;
     CBaseItem() = default;
+
+    // Items loaded together share a few large blocks (see PooledItems).
+    static void *operator new(size_t bytes) { return PooledItems::Allocate(bytes); }
+    static void operator delete(void *memory) noexcept { PooledItems::Free(memory); }
 
     int32_t noteCount = 0;
 

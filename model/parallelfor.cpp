@@ -10,12 +10,6 @@
 
 namespace Database {
 
-int HardwareThreads()
-{
-    // hardware_concurrency() is 0 when the platform cannot tell.
-    return std::max(int(std::thread::hardware_concurrency()), 1);
-}
-
 void ParallelFor(size_t count, int threads, const std::function<void(size_t)> &work)
 {
     if (count == 0)

@@ -5,9 +5,6 @@
 
 namespace Database {
 
-/** The number of hardware threads, at least 1. */
-int HardwareThreads();
-
 /**
  * Calls work(i) once for every i in 0 .. count - 1, on up to `threads` threads including the
  * calling one; indices are handed out one at a time to whichever thread is free. Returns when

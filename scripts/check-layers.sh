@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a source file includes from a folder its layer may not use, or when a folder of the
 # standard-library engine includes a Qt header. The table below is the one statement of which
-# layer may use which; keep it in step with the README's folder overview.
+# layer may use which: the README and CONTRIBUTING.md point here instead of copying it.
 #
 # Usage: scripts/check-layers.sh [ROOT]   (default: the repository)
+#        scripts/check-layers.sh --table  (prints the table: each folder and what it may use)
 set -euo pipefail
-root=${1:-"$(dirname "$0")/.."}
-cd "$root"
 
 # folder: the project folders its files may include from (its own folder is always allowed).
 # Qt marks the folders that may include Qt headers.
@@ -27,6 +26,15 @@ declare -A uses=(
     [tools]="storage model archive fileio"
     [fuzz]="import storage model archive fileio"
 )
+
+if [ "${1:-}" = "--table" ]; then
+    for folder in "${!uses[@]}"; do
+        printf '%-10s %s\n' "$folder" "${uses[$folder]:-(nothing)}"
+    done | sort
+    exit 0
+fi
+root=${1:-"$(dirname "$0")/.."}
+cd "$root"
 
 failures=0
 for folder in "${!uses[@]}"; do

@@ -41,7 +41,7 @@ void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
     FileIo::WriteFileSafely(path, bytes, beforeReplace);
 }
 
-Document LoadDocumentFile(const std::filesystem::path &path)
+Document LoadDocumentFile(const std::filesystem::path &path, bool discardAsRead)
 {
     try {
         FileIo::FileBytes bytes;
@@ -50,7 +50,28 @@ Document LoadDocumentFile(const std::filesystem::path &path)
         } catch (const FileError &e) {
             throw LoadError(LoadError::Kind::Unreadable, LoadMessage(e));
         }
-        return LoadDocument(bytes.Span(), FromPath(path.filename()));
+        if (!discardAsRead)
+            return LoadDocument(bytes.Span(), FromPath(path.filename()));
+        return LoadDocument(bytes.Span(), FromPath(path.filename()),
+                            [&bytes](size_t read) { bytes.Discard(read); });
+    } catch (const std::bad_alloc &) {
+        throw LoadError(LoadError::Kind::Unreadable, "not enough memory to load the file");
+    }
+}
+
+Document LoadDocumentFile(const std::filesystem::path &path,
+                          std::shared_ptr<const FileIo::FileBytes> &bytesRead)
+{
+    try {
+        auto bytes = std::make_shared<FileIo::FileBytes>();
+        try {
+            *bytes = FileIo::ReadFile(path);
+        } catch (const FileError &e) {
+            throw LoadError(LoadError::Kind::Unreadable, LoadMessage(e));
+        }
+        Document document = LoadDocument(bytes->Span(), FromPath(path.filename()));
+        bytesRead = std::move(bytes);
+        return document;
     } catch (const std::bad_alloc &) {
         throw LoadError(LoadError::Kind::Unreadable, "not enough memory to load the file");
     }

@@ -35,9 +35,14 @@ void WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
 
 /**
  * Loads a data file or recovery copy from disk; raises LoadError (Unreadable, "not enough
- * memory to load the file" when it does not fit in memory).
+ * memory to load the file" when it does not fit in memory). With discardAsRead the file's
+ * bytes are let go while they are read, so that the file and the workbook it becomes are not
+ * in memory together: for a caller that wants only the workbook.
  */
-Document LoadDocumentFile(const std::filesystem::path &path);
+Document LoadDocumentFile(const std::filesystem::path &path, bool discardAsRead = false);
+/** The same, handing over the bytes read too (to build the undo history's first state from). */
+Document LoadDocumentFile(const std::filesystem::path &path,
+                          std::shared_ptr<const FileIo::FileBytes> &bytesRead);
 
 /**
  * Saves the document to path atomically, then deletes the recovery copy that belonged to it

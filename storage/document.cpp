@@ -1,6 +1,7 @@
 #include "document.h"
 
 #include "model/classtable.h"
+#include "model/itempool.h"
 #include "model/modelerror.h"
 
 #include <cstdlib>
@@ -164,9 +165,18 @@ double HeaderVersion(std::u16string_view header)
 
 Document LoadDocument(std::span<const uint8_t> bytes, std::u16string_view fileName)
 {
+    return LoadDocument(bytes, fileName, {});
+}
+
+Document LoadDocument(std::span<const uint8_t> bytes, std::u16string_view fileName,
+                      const std::function<void(size_t)> &readSoFar)
+{
     Document document;
+    const Item::PooledItems pool;
     try {
         Archive::Archive ar(bytes, Database::ModelClassTable());
+        if (readSoFar)
+            ar.OnProgress(readSoFar);
         std::u16string header = ar.ReadString();
         if (header == Wide(kRecoveryHeader)) {
             document.recoveryFile = fileName;

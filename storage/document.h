@@ -4,6 +4,7 @@
 #include "model/cpert.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -104,6 +105,9 @@ std::unique_ptr<Database::CCompany> LoadCompany(std::span<const uint8_t> bytes);
  * Raises LoadError.
  */
 Document LoadDocument(std::span<const uint8_t> bytes, std::u16string_view fileName = {});
+/** The same, calling readSoFar(n) now and then with the bytes read so far (see Archive). */
+Document LoadDocument(std::span<const uint8_t> bytes, std::u16string_view fileName,
+                      const std::function<void(size_t)> &readSoFar);
 
 /** The header's version: the longest decimal prefix after "Cashflow file v" (none: 0). */
 double HeaderVersion(std::u16string_view header);

@@ -7,32 +7,46 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace Storage {
 
+using Bytes = std::vector<uint8_t>;
+using SharedBytes = std::shared_ptr<const Bytes>;
+
 struct EditHistory::Piece
 {
-    std::vector<uint8_t> data; // deflated, or as stored until Compact
+    // As stored until compressed, shared with the history's copy of the current state.
+    SharedBytes raw;
+    Bytes data; // deflated
     size_t rawSize = 0;
     bool compressed = false;
 };
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using CompanySlot = std::unique_ptr<Database::CCompany>;
 
 // A new piece, kept whole: compressing it would hold up the edit.
-std::shared_ptr<const EditHistory::Piece> Keep(const Bytes &raw)
+std::shared_ptr<const EditHistory::Piece> Keep(SharedBytes raw)
 {
     auto piece = std::make_shared<EditHistory::Piece>();
-    piece->data = raw;
-    piece->rawSize = raw.size();
+    piece->rawSize = raw->size();
+    piece->raw = std::move(raw);
     return piece;
+}
+
+SharedBytes Share(Bytes bytes)
+{
+    return std::make_shared<const Bytes>(std::move(bytes));
 }
 
 std::shared_ptr<const EditHistory::Piece> Pack(const Bytes &raw)
@@ -50,16 +64,16 @@ std::shared_ptr<const EditHistory::Piece> Pack(const Bytes &raw)
     return piece;
 }
 
-Bytes Unpack(const EditHistory::Piece &piece)
+SharedBytes Unpack(const EditHistory::Piece &piece)
 {
     if (!piece.compressed)
-        return piece.data;
+        return piece.raw;
     Bytes raw(piece.rawSize);
     uLongf size = uLongf(raw.size());
     if (uncompress(raw.data(), &size, piece.data.data(), uLong(piece.data.size())) != Z_OK
         || size != raw.size())
         throw std::runtime_error("the undo history could not expand a snapshot");
-    return raw;
+    return Share(std::move(raw));
 }
 
 // Every company of the workbook, in tab view, scenario and company order.
@@ -82,15 +96,15 @@ size_t Hash(const Bytes &bytes)
 }
 
 // A state whole, from its expanded pieces: the one place the history loads a document.
-Document Assemble(const Bytes &shell, const std::vector<Bytes> &companies, int64_t lastModified,
-                  const std::vector<int32_t> &taxModes)
+Document Assemble(const Bytes &shell, const std::vector<SharedBytes> &companies,
+                  int64_t lastModified, const std::vector<int32_t> &taxModes)
 {
     Document document = LoadDocument(shell);
     std::vector<CompanySlot *> slots = Slots(*document.root);
     if (slots.size() != companies.size())
         throw std::runtime_error("the undo history does not fit the workbook");
     for (size_t i = 0; i < slots.size(); ++i)
-        *slots[i] = LoadCompany(companies[i]);
+        *slots[i] = LoadCompany(*companies[i]);
     document.lastModified = lastModified;
     for (size_t t = 0; t < taxModes.size(); ++t) {
         if (Database::CTabView *tab = document.root->tabViews.At(int(t)))
@@ -118,13 +132,14 @@ Bytes FigureShell(const Document &document)
 
 void EditHistory::UpdateShell(const Document &document)
 {
+    TakeBaseline();
     if (m_states.empty())
         return;
     m_states[m_at].lastModified = document.lastModified; // kept out of the shell
     Bytes shell = ShellBytes(document);
     if (shell == m_shellBytes)
         return;
-    m_states[m_at].shell = Keep(shell);
+    m_states[m_at].shell = Keep(Share(shell));
     m_shellBytes = std::move(shell);
 }
 
@@ -132,7 +147,131 @@ EditHistory::EditHistory(size_t budgetBytes)
     : m_budget(budgetBytes)
 { }
 
+// Compresses pieces on a thread of its own, so that no edit waits for it: a large workbook's
+// first snapshot takes the better part of a second to compress. The history takes the results
+// in whenever it is next called; a piece once compressed replaces the whole one in every state.
+struct EditHistory::Compressor
+{
+    using PiecePtr = std::shared_ptr<const Piece>;
+
+    Compressor()
+        : thread([this] { Run(); })
+    { }
+    ~Compressor()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+            queue.clear();
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    Compressor(const Compressor &) = delete;
+    Compressor &operator=(const Compressor &) = delete;
+
+    void Run()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stop || !queue.empty(); });
+            if (stop)
+                return;
+            PiecePtr piece = std::move(queue.front());
+            queue.pop_front();
+            ++busy;
+            lock.unlock();
+            PiecePtr packed;
+            try {
+                packed = Pack(*piece->raw);
+            } catch (const std::exception &) {
+                // Not enough memory, or zlib refused: the piece stays whole.
+            }
+            lock.lock();
+            --busy;
+            if (packed)
+                done.emplace_back(std::move(piece), std::move(packed));
+            else
+                failed.push_back(std::move(piece));
+            idle.notify_all();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<PiecePtr> queue;
+    // Compressed pieces for the whole ones they replace (kept alive, so no address is reused
+    // before the history has taken them in), and the ones that could not be compressed.
+    std::vector<std::pair<PiecePtr, PiecePtr>> done;
+    std::vector<PiecePtr> failed;
+    size_t busy = 0;
+    bool stop = false;
+    std::thread thread;
+};
+
 EditHistory::~EditHistory() = default;
+
+bool EditHistory::Adopt()
+{
+    if (!m_compressor)
+        return false;
+    std::vector<std::pair<Compressor::PiecePtr, Compressor::PiecePtr>> done;
+    {
+        const std::lock_guard lock(m_compressor->mutex);
+        done.swap(m_compressor->done);
+        for (const auto &piece : m_compressor->failed)
+            m_queued.erase(piece.get());
+        m_compressor->failed.clear();
+    }
+    if (done.empty())
+        return false;
+    std::unordered_map<const Piece *, const Compressor::PiecePtr *> packed;
+    for (const auto &[whole, small] : done) {
+        packed.emplace(whole.get(), &small);
+        m_queued.erase(whole.get());
+    }
+    auto replace = [&](std::shared_ptr<const Piece> &piece) {
+        if (!piece || piece->compressed)
+            return;
+        const auto found = packed.find(piece.get());
+        if (found != packed.end())
+            piece = *found->second;
+    };
+    for (State &state : m_states) {
+        replace(state.shell);
+        for (auto &piece : state.companies)
+            replace(piece);
+    }
+    return true;
+}
+
+bool EditHistory::CompactInBackground()
+{
+    TakeBaseline();
+    bool any = Adopt();
+    std::vector<std::shared_ptr<const Piece>> whole;
+    auto collect = [&](const std::shared_ptr<const Piece> &piece) {
+        if (piece && !piece->compressed && m_queued.insert(piece.get()).second)
+            whole.push_back(piece);
+    };
+    for (const State &state : m_states) {
+        collect(state.shell);
+        for (const auto &piece : state.companies)
+            collect(piece);
+    }
+    if (whole.empty())
+        return any;
+    if (!m_compressor)
+        m_compressor = std::make_unique<Compressor>();
+    {
+        const std::lock_guard lock(m_compressor->mutex);
+        for (auto &piece : whole)
+            m_compressor->queue.push_back(std::move(piece));
+    }
+    m_compressor->wake.notify_one();
+    return true;
+}
 
 EditHistory::State
 EditHistory::Capture(const Document &document, const State *previous,
@@ -149,11 +288,11 @@ EditHistory::Capture(const Document &document, const State *previous,
             if (std::find(touched->begin(), touched->end(), company) == touched->end())
                 continue;
             Bytes raw = StoreCompany(**slots[i]);
-            if (raw == m_companyBytes[i])
+            if (raw == *m_companyBytes[i])
                 continue;
-            state.companies[i] = Keep(raw);
             m_companyHashes[i] = Hash(raw);
-            m_companyBytes[i] = std::move(raw);
+            m_companyBytes[i] = Share(std::move(raw));
+            state.companies[i] = Keep(m_companyBytes[i]);
             change.companies.push_back(company);
         }
     } else {
@@ -163,29 +302,35 @@ EditHistory::Capture(const Document &document, const State *previous,
             for (size_t i = 0; i < m_companyHashes.size(); ++i)
                 known.emplace(m_companyHashes[i], i);
         }
-        std::vector<Bytes> companyBytes;
+        std::vector<SharedBytes> companyBytes;
         std::vector<size_t> hashes;
         for (size_t i = 0; i < slots.size(); ++i) {
             Bytes raw = StoreCompany(**slots[i]);
             std::shared_ptr<const Piece> piece;
+            SharedBytes kept;
             size_t hash = 0;
-            if (previous && i < m_companyBytes.size() && m_companyBytes[i] == raw) {
+            if (previous && i < m_companyBytes.size() && *m_companyBytes[i] == raw) {
                 piece = previous->companies[i];
+                kept = m_companyBytes[i];
                 hash = m_companyHashes[i];
             } else {
                 hash = Hash(raw);
                 const auto [first, last] = known.equal_range(hash);
                 for (auto it = first; it != last && !piece; ++it) {
-                    if (m_companyBytes[it->second] == raw)
+                    if (*m_companyBytes[it->second] == raw) {
                         piece = previous->companies[it->second];
+                        kept = m_companyBytes[it->second];
+                    }
                 }
-                if (!piece)
-                    piece = Keep(raw);
+                if (!piece) {
+                    kept = Share(std::move(raw));
+                    piece = Keep(kept);
+                }
             }
             if (!previous || i >= previous->companies.size() || previous->companies[i] != piece)
                 change.companies.push_back(slots[i]->get());
             state.companies.push_back(piece);
-            companyBytes.push_back(std::move(raw));
+            companyBytes.push_back(std::move(kept));
             hashes.push_back(hash);
         }
         if (!previous || slots.size() != previous->companies.size())
@@ -199,7 +344,7 @@ EditHistory::Capture(const Document &document, const State *previous,
 
     Bytes shell = ShellBytes(document);
     const bool sameShell = previous && shell == m_shellBytes;
-    state.shell = sameShell ? previous->shell : Keep(shell);
+    state.shell = sameShell ? previous->shell : Keep(Share(shell));
     // Presentation settings in the shell change no figure.
     Bytes figureShell = sameShell ? m_figureShell : FigureShell(document);
     if (!previous || figureShell != m_figureShell || state.taxModes != previous->taxModes)
@@ -212,13 +357,87 @@ EditHistory::Capture(const Document &document, const State *previous,
     return state;
 }
 
+void EditHistory::Reset(const Document &document, std::span<const uint8_t> bytes,
+                        std::shared_ptr<const void> owner)
+{
+    Reset(Document{}); // lets go of every state before
+    // No state until the baseline is taken in: should building it fail, the history starts
+    // afresh at the next step instead of holding a wrong state.
+    m_states.clear();
+    m_change = {true, {}};
+    std::vector<int32_t> taxModes;
+    for (const auto &tab : document.root->tabViews)
+        taxModes.push_back(tab->taxMode);
+    const int64_t lastModified = document.lastModified;
+    const size_t budget = m_budget;
+    m_baseline = std::async(std::launch::async,
+                            [bytes, owner = std::move(owner), taxModes, lastModified, budget] {
+                                // The workbook as it was read, of this thread's own: the one shown
+                                // may be edited meanwhile.
+                                const Document read = LoadDocument(bytes);
+                                auto baseline = std::make_shared<EditHistory>(budget);
+                                baseline->Reset(read);
+                                // Kept per tab view outside the file, as the document has them.
+                                baseline->m_states[0].taxModes = taxModes;
+                                baseline->m_states[0].lastModified = lastModified;
+                                return std::shared_ptr<const EditHistory>(std::move(baseline));
+                            })
+                     .share();
+}
+
+void EditHistory::TakeBaseline()
+{
+    if (!m_baseline.valid())
+        return;
+    auto pending = std::move(m_baseline);
+    m_baseline = {};
+    std::shared_ptr<const EditHistory> ready;
+    try {
+        ready = pending.get();
+    } catch (const std::exception &) {
+        return; // no state: the next step starts the history afresh
+    }
+    m_states = ready->m_states;
+    m_shellBytes = ready->m_shellBytes;
+    m_figureShell = ready->m_figureShell;
+    m_companyBytes = ready->m_companyBytes;
+    m_companyHashes = ready->m_companyHashes;
+}
+
+bool EditHistory::FirstStateReady() const
+{
+    return !m_baseline.valid()
+        || m_baseline.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+const EditHistory &EditHistory::Ready() const
+{
+    try {
+        return m_baseline.valid() ? *m_baseline.get() : *this;
+    } catch (const std::exception &) {
+        return *this; // without a state, as TakeBaseline leaves it
+    }
+}
+
 void EditHistory::Reset(const Document &document)
 {
+    if (m_baseline.valid()) {
+        m_baseline.wait(); // nothing may still read the bytes it was given
+        m_baseline = {};
+    }
     m_states.clear();
     m_shellBytes.clear();
     m_figureShell.clear();
     m_companyBytes.clear();
     m_companyHashes.clear();
+    if (m_compressor) {
+        // What waits belongs to states that are gone.
+        const std::lock_guard lock(m_compressor->mutex);
+        m_compressor->queue.clear();
+        m_compressor->done.clear();
+        m_compressor->failed.clear();
+    }
+    m_queued.clear();
     m_states.push_back(Capture(document, nullptr));
     m_at = 0;
     m_clean = 0;
@@ -226,6 +445,7 @@ void EditHistory::Reset(const Document &document)
 
 bool EditHistory::Record(const Document &document, std::string name, const Edit::Scope &scope)
 {
+    TakeBaseline();
     std::optional<std::span<const Database::CCompany *const>> touched;
     if (scope.kind() != Edit::Scope::Kind::Everything)
         touched = scope.companies(); // none for the presentation
@@ -252,6 +472,7 @@ bool EditHistory::Record(const Document &document, std::string name, const Edit:
 
 void EditHistory::Revert(Document &document)
 {
+    TakeBaseline();
     m_change = {};
     if (m_states.empty())
         return;
@@ -286,6 +507,7 @@ std::string EditHistory::RedoName() const
 
 bool EditHistory::Undo(Document &document)
 {
+    TakeBaseline();
     m_change = {};
     if (!CanUndo())
         return false;
@@ -296,6 +518,7 @@ bool EditHistory::Undo(Document &document)
 
 bool EditHistory::Redo(Document &document)
 {
+    TakeBaseline();
     m_change = {};
     if (!CanRedo())
         return false;
@@ -313,23 +536,23 @@ void EditHistory::Restore(Document &document, const State &from, const State &to
         for (size_t i = 0; i < slots.size(); ++i) {
             if (from.companies[i] == to.companies[i])
                 continue;
-            Bytes raw = Unpack(*to.companies[i]);
-            *slots[i] = LoadCompany(raw);
-            m_companyHashes[i] = Hash(raw);
+            SharedBytes raw = Unpack(*to.companies[i]);
+            *slots[i] = LoadCompany(*raw);
+            m_companyHashes[i] = Hash(*raw);
             m_companyBytes[i] = std::move(raw);
             m_change.companies.push_back(slots[i]->get());
         }
     } else {
-        Bytes shell = Unpack(*to.shell);
-        std::vector<Bytes> companyBytes;
+        Bytes shell = *Unpack(*to.shell);
+        std::vector<SharedBytes> companyBytes;
         for (const auto &piece : to.companies)
             companyBytes.push_back(Unpack(*piece));
         Document loaded = Assemble(shell, companyBytes, to.lastModified, to.taxModes);
         loaded.recoveryFile = document.recoveryFile;
         loaded.dataFilePath = document.dataFilePath;
         std::vector<size_t> hashes;
-        for (const Bytes &bytes : companyBytes)
-            hashes.push_back(Hash(bytes));
+        for (const SharedBytes &bytes : companyBytes)
+            hashes.push_back(Hash(*bytes));
         document = std::move(loaded);
         m_shellBytes = std::move(shell);
         m_companyBytes = std::move(companyBytes);
@@ -348,25 +571,20 @@ void EditHistory::Restore(Document &document, const State &from, const State &to
 
 bool EditHistory::Compact()
 {
-    std::unordered_map<const Piece *, std::shared_ptr<const Piece>> packed;
-    auto compact = [&](std::shared_ptr<const Piece> &piece) {
-        if (!piece || piece->compressed)
-            return;
-        auto [at, added] = packed.try_emplace(piece.get());
-        if (added)
-            at->second = Pack(piece->data);
-        piece = at->second;
-    };
-    for (State &state : m_states) {
-        compact(state.shell);
-        for (auto &piece : state.companies)
-            compact(piece);
+    bool any = CompactInBackground();
+    if (m_compressor) {
+        std::unique_lock lock(m_compressor->mutex);
+        m_compressor->idle.wait(
+            lock, [this] { return m_compressor->queue.empty() && m_compressor->busy == 0; });
     }
-    return !packed.empty();
+    any = Adopt() || any;
+    return any;
 }
 
 EditHistory::Snapshot EditHistory::CurrentSnapshot() const
 {
+    if (const EditHistory &ready = Ready(); &ready != this)
+        return ready.CurrentSnapshot();
     if (m_states.empty())
         return {};
     const State &state = m_states[m_at];
@@ -377,29 +595,41 @@ Document EditHistory::LoadSnapshot(const Snapshot &snapshot)
 {
     if (!snapshot.shell)
         throw std::runtime_error("the undo history holds no state");
-    std::vector<Bytes> companies;
+    std::vector<SharedBytes> companies;
     for (const auto &piece : snapshot.companies)
         companies.push_back(Unpack(*piece));
-    return Assemble(Unpack(*snapshot.shell), companies, snapshot.lastModified, snapshot.taxModes);
+    return Assemble(*Unpack(*snapshot.shell), companies, snapshot.lastModified, snapshot.taxModes);
 }
 
 size_t EditHistory::StoredSize() const
 {
+    if (const EditHistory &ready = Ready(); &ready != this)
+        return ready.StoredSize();
     size_t total = m_shellBytes.size();
-    for (const Bytes &bytes : m_companyBytes)
-        total += bytes.size();
+    for (const SharedBytes &bytes : m_companyBytes)
+        total += bytes->size();
     return total;
 }
 
 size_t EditHistory::MemoryUsed() const
 {
+    if (const EditHistory &ready = Ready(); &ready != this)
+        return ready.MemoryUsed();
     std::unordered_set<const Piece *> counted;
+    // A whole piece shares its bytes with the current state's copy: they count once.
+    std::unordered_set<const Bytes *> current;
     size_t total = m_shellBytes.size();
-    for (const Bytes &bytes : m_companyBytes)
-        total += bytes.size();
+    for (const SharedBytes &bytes : m_companyBytes) {
+        if (current.insert(bytes.get()).second)
+            total += bytes->size();
+    }
     auto add = [&](const std::shared_ptr<const Piece> &piece) {
-        if (piece && counted.insert(piece.get()).second)
+        if (!piece || !counted.insert(piece.get()).second)
+            return;
+        if (piece->compressed)
             total += piece->data.size();
+        else if (!current.count(piece->raw.get()))
+            total += piece->raw->size();
     };
     // A state shares most pieces with the one before it, in the same places: those are passed
     // over without a look-up, which keeps this quick with hundreds of steps.

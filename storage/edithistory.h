@@ -4,10 +4,12 @@
 #include "storage/document.h"
 
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Storage {
@@ -34,6 +36,16 @@ public:
 
     /** A new or loaded document: its state is the only one, and the clean one. */
     void Reset(const Document &document);
+    /**
+     * The same for a document just loaded from bytes (which owner keeps alive): the state is
+     * built from those bytes on a thread of its own instead of storing the workbook again, so
+     * that opening a large workbook does not take twice as long. Whatever needs the state
+     * waits for it; a user's first edit comes long after it is ready.
+     */
+    void Reset(const Document &document, std::span<const uint8_t> bytes,
+               std::shared_ptr<const void> owner);
+    /** Whether the first state is in hand (false only while Reset from bytes builds it). */
+    bool FirstStateReady() const;
     /**
      * Records the document's state after a change named name ("Add Year"). Redo steps go;
      * the oldest steps go while the history holds more than its budget. False when the
@@ -64,6 +76,12 @@ public:
      * True when there was something to compress.
      */
     bool Compact();
+    /**
+     * The same without waiting: the snapshots are compressed on a thread of the history's own
+     * and take the place of the whole ones at the next call. True when there was something to
+     * compress.
+     */
+    bool CompactInBackground();
 
     /**
      * The current state's stored form, for writing elsewhere (another thread may read it:
@@ -126,8 +144,17 @@ private:
     // the hash of each company's.
     std::vector<uint8_t> m_shellBytes;
     std::vector<uint8_t> m_figureShell; // the shell without the presentation settings
-    std::vector<std::vector<uint8_t>> m_companyBytes;
+    std::vector<std::shared_ptr<const std::vector<uint8_t>>> m_companyBytes;
     std::vector<size_t> m_companyHashes;
+    // The first state being built from a file's bytes, and taking it in once it is done.
+    std::shared_future<std::shared_ptr<const EditHistory>> m_baseline;
+    void TakeBaseline();
+    const EditHistory &Ready() const; // this, or the baseline still to be taken in
+    struct Compressor;
+    // Takes in what the compressor has finished; true when there was something.
+    bool Adopt();
+    std::unique_ptr<Compressor> m_compressor; // started by the first compaction
+    std::unordered_set<const Piece *> m_queued; // handed to it and not yet taken back
     Change m_change;
 };
 

@@ -28,9 +28,9 @@ struct Document;
 
 /**
  * The statement view: caption, the scenario, company and year tabs, and the statement of the
- * selected year as a scrolling grid. A paint first computes what changed since the last one
- * (nothing, mostly), and shows statements it kept while the workbook's change serial stays the
- * same; the rectangles of the last paint answer the mouse.
+ * selected year as a scrolling grid. A paint computes nothing: the document recalculates each
+ * change as it is committed. It shows statements it kept while the workbook's change serial
+ * stays the same; the rectangles of the last paint answer the mouse.
  */
 class CFlowmereStdView : public CMainView
 {

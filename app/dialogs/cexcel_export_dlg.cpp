@@ -53,12 +53,11 @@ void CExcel_Export_Dlg::run()
     Database::CExcelThreadData data;
     data.root = &m_root;
     data.lastModified = m_lastModified;
+    // Widgets belong to the user-interface thread, which shows the progress as it polls: the
+    // worker touches nothing of Qt's.
     data.progress = [this](int position, int range) {
         m_range = range;
         m_position = position;
-        // Widgets belong to the user-interface thread; the dialog outlives the worker, so the
-        // queued call finds it.
-        QMetaObject::invokeMethod(this, &CExcel_Export_Dlg::showProgress, Qt::QueuedConnection);
     };
     try {
         Export::ExportWorkbook(data, m_path);
@@ -82,12 +81,13 @@ void CExcel_Export_Dlg::showProgress()
 
 void CExcel_Export_Dlg::pollWorker()
 {
+    showProgress();
     if (!m_ended)
         return;
     m_poll->stop();
     m_worker.join();
     m_finished = true;
-    showProgress(); // the last step, whether or not its queued update has arrived
+    showProgress(); // the last step, reported after the poll's read
     if (m_failure.empty()) {
         m_succeeded = true;
         accept();

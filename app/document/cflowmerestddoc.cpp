@@ -42,7 +42,7 @@ CFlowmereStdDoc::CFlowmereStdDoc(QString dataFolder, Storage::BeforeReplace befo
 {
     m_compact.setSingleShot(true);
     m_compact.setInterval(0);
-    QObject::connect(&m_compact, &QTimer::timeout, [this] { m_history.Compact(); });
+    QObject::connect(&m_compact, &QTimer::timeout, [this] { m_history.CompactInBackground(); });
 }
 
 void CFlowmereStdDoc::settleRecovery()
@@ -201,11 +201,15 @@ std::optional<DocumentError> CFlowmereStdDoc::newDocument(int region)
     return std::nullopt;
 }
 
-std::optional<DocumentError> ReadDataFile(const QString &path, Storage::Document &into)
+std::optional<DocumentError> ReadDataFile(const QString &path, Storage::Document &into,
+                                          std::shared_ptr<const FileIo::FileBytes> *bytesRead)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     try {
-        into = Storage::LoadDocumentFile(FsPath(absolute));
+        if (bytesRead)
+            into = Storage::LoadDocumentFile(FsPath(absolute), *bytesRead);
+        else
+            into = Storage::LoadDocumentFile(FsPath(absolute));
     } catch (const Storage::LoadError &e) {
         const QString title = Text(e.Title().c_str());
         // The format messages stand alone; the others say which file they are about.
@@ -226,7 +230,8 @@ std::optional<DocumentError> CFlowmereStdDoc::open(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     Storage::Document loaded;
-    if (auto error = ReadDataFile(absolute, loaded))
+    std::shared_ptr<const FileIo::FileBytes> bytes;
+    if (auto error = ReadDataFile(absolute, loaded, &bytes))
         return error;
     // The copy of the document being replaced goes only once its successor is in hand: a file
     // that fails to load must not cost the open document its protection.
@@ -236,7 +241,14 @@ std::optional<DocumentError> CFlowmereStdDoc::open(const QString &path)
     m_recovery.Adopt(m_document.recoveryFile);
     m_path = absolute;
     m_restoredUntitled = false;
-    resetHistory();
+    // The history's first state comes from the bytes just read, not from storing it again.
+    try {
+        m_history.Reset(m_document, bytes->Span(), bytes);
+        m_document.root->MarkChanged();
+        recalculate();
+    } catch (const std::exception &) {
+        resetHistory();
+    }
     return std::nullopt;
 }
 

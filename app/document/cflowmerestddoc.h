@@ -11,7 +11,9 @@
 
 // Reads a data file whole into into; the error to show the user when it cannot be read (into
 // is then left as it was).
-std::optional<DocumentError> ReadDataFile(const QString &path, Storage::Document &into);
+std::optional<DocumentError>
+ReadDataFile(const QString &path, Storage::Document &into,
+             std::shared_ptr<const FileIo::FileBytes> *bytesRead = nullptr);
 
 // The program's one document: the workbook with its presentation settings, its data file and
 // its recovery copy in the data folder. Every load is all or nothing, so a file that cannot be
@@ -30,6 +32,8 @@ public:
     bool isModified() const override { return m_modified; }
     void setModified(bool modified) override;
 
+    // False while the undo history still builds its first state after an open.
+    bool historyReady() const { return m_history.FirstStateReady(); }
     bool canUndo() const override { return m_history.CanUndo(); }
     bool canRedo() const override { return m_history.CanRedo(); }
     QString undoName() const override { return QString::fromStdString(m_history.UndoName()); }

@@ -1,5 +1,5 @@
 // The Import command of the frame: the importer dialog, then the posting of the chosen month
-// through the document's edit path.
+// through the document's edit transaction.
 #include "app/frame/cflowmerestdframe.h"
 
 #include "app/dialogs/cflowmereimporterdlg.h"

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <string>
 
+#include "model/calculator.h"
+
 namespace {
 
 // The characters a user may type; others beep (clipboard shortcuts pass while Ctrl is held).
@@ -35,183 +37,6 @@ std::string Narrow(const QString &text)
         out += c.unicode() < 128 ? char(c.unicode()) : '?';
     return out;
 }
-
-// Length of the number at text[from] ("-12.5e3"), 0 when there is none. Locale-free, unlike
-// strtod, because the program runs in the user's locale.
-size_t NumberLength(const std::string &text, size_t from)
-{
-    auto digits = [&](size_t at) {
-        size_t n = 0;
-        while (at + n < text.size() && text[at + n] >= '0' && text[at + n] <= '9')
-            ++n;
-        return n;
-    };
-    size_t at = from;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        ++at;
-    const size_t whole = digits(at);
-    at += whole;
-    size_t fraction = 0;
-    if (at < text.size() && text[at] == '.') {
-        fraction = digits(at + 1);
-        if (whole + fraction > 0)
-            at += 1 + fraction;
-    }
-    if (whole + fraction == 0)
-        return 0;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        size_t e = at + 1;
-        if (e < text.size() && (text[e] == '+' || text[e] == '-'))
-            ++e;
-        const size_t exponent = digits(e);
-        if (exponent > 0)
-            at = e + exponent;
-    }
-    return at - from;
-}
-
-double ToDouble(const std::string &text, size_t from, size_t length)
-{
-    bool negative = false;
-    if (text[from] == '+' || text[from] == '-') {
-        negative = text[from] == '-';
-        ++from;
-        --length;
-    }
-    double value = 0;
-    const auto result = std::from_chars(text.data() + from, text.data() + from + length, value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large becomes infinite (refused later), too small becomes 0.
-        const bool tiny = text.find_first_of("123456789", from) == std::string::npos
-            || text.find("e-", from) < from + length || text.find("E-", from) < from + length;
-        value = tiny ? 0.0 : HUGE_VAL;
-    }
-    return negative ? -value : value;
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// A recursive-descent reader of + - * / ( ) and postfix %.
-class Calculator
-{
-public:
-    explicit Calculator(std::string text)
-        : m_text(std::move(text))
-    { }
-
-    std::optional<double> Run()
-    {
-        Skip();
-        if (m_at < m_text.size() && m_text[m_at] == '=')
-            ++m_at;
-        const std::optional<double> value = Sum();
-        Skip();
-        if (!value || m_at != m_text.size() || !std::isfinite(*value))
-            return std::nullopt;
-        return value;
-    }
-
-private:
-    void Skip()
-    {
-        while (m_at < m_text.size() && IsSpace(m_text[m_at]))
-            ++m_at;
-    }
-    bool Take(char c)
-    {
-        Skip();
-        if (m_at < m_text.size() && m_text[m_at] == c) {
-            ++m_at;
-            return true;
-        }
-        return false;
-    }
-
-    std::optional<double> Sum()
-    {
-        bool percent = false;
-        std::optional<double> left = Product(percent);
-        while (left) {
-            int sign = 0;
-            if (Take('+'))
-                sign = 1;
-            else if (Take('-'))
-                sign = -1;
-            else
-                break;
-            std::optional<double> right = Product(percent);
-            if (!right)
-                return std::nullopt;
-            // "1200+5%" is 1200 and five percent of it, as on a calculator.
-            *left += sign * (percent ? *left * *right : *right);
-        }
-        return left;
-    }
-
-    // percent says whether the product was a single percentage ("5%").
-    std::optional<double> Product(bool &percent)
-    {
-        std::optional<double> left = Unary(percent);
-        while (left) {
-            char op = 0;
-            if (Take('*'))
-                op = '*';
-            else if (Take('/'))
-                op = '/';
-            else
-                break;
-            bool ignored = false;
-            const std::optional<double> right = Unary(ignored);
-            if (!right || (op == '/' && *right == 0.0))
-                return std::nullopt;
-            *left = op == '*' ? *left * *right : *left / *right;
-            percent = false;
-        }
-        return left;
-    }
-
-    std::optional<double> Unary(bool &percent)
-    {
-        if (Take('-')) {
-            const std::optional<double> value = Unary(percent);
-            return value ? std::optional<double>(-*value) : std::nullopt;
-        }
-        if (Take('+'))
-            return Unary(percent);
-        std::optional<double> value = Primary();
-        percent = false;
-        if (value && Take('%')) {
-            *value /= 100.0;
-            percent = true;
-        }
-        return value;
-    }
-
-    std::optional<double> Primary()
-    {
-        if (Take('(')) {
-            const std::optional<double> value = Sum();
-            if (!value || !Take(')'))
-                return std::nullopt;
-            return value;
-        }
-        Skip();
-        if (m_at < m_text.size() && (m_text[m_at] == '+' || m_text[m_at] == '-'))
-            return std::nullopt;
-        const size_t length = NumberLength(m_text, m_at);
-        if (length == 0)
-            return std::nullopt;
-        const double value = ToDouble(m_text, m_at, length);
-        m_at += length;
-        return value;
-    }
-
-    std::string m_text;
-    size_t m_at = 0;
-};
 
 // The thousands separators of the shown form, put into "-1234567.50".
 QString Group(const std::string &plain)
@@ -266,30 +91,21 @@ double CNumberEdit::LeadingNumber(const QString &text)
 {
     QString cleaned = text;
     cleaned.remove(QLatin1Char(',')).remove(QLatin1Char('$'));
-    std::string plain = Narrow(cleaned.left(250));
-    size_t from = 0;
-    while (from < plain.size() && (IsSpace(plain[from]) || plain[from] == '\n'))
-        ++from;
-    const size_t length = NumberLength(plain, from);
-    return length == 0 ? 0.0 : ToDouble(plain, from, length);
+    return Calculator::LeadingNumber(Narrow(cleaned.left(250)));
 }
 
 std::optional<double> CNumberEdit::ParseNumber(const QString &text)
 {
     QString cleaned = text;
     cleaned.remove(QLatin1Char(','));
-    const std::string plain = Narrow(cleaned.trimmed());
-    const size_t length = NumberLength(plain, 0);
-    if (length == 0 || length != plain.size())
-        return std::nullopt;
-    return ToDouble(plain, 0, length);
+    return Calculator::ParseNumber(Narrow(cleaned.trimmed()));
 }
 
 std::optional<double> CNumberEdit::Evaluate(const QString &text)
 {
     QString cleaned = text;
     cleaned.remove(QLatin1Char(',')).remove(QLatin1Char('$'));
-    return Calculator(Narrow(cleaned)).Run();
+    return Calculator::Evaluate(Narrow(cleaned));
 }
 
 void CNumberEdit::SetValue(std::int64_t hundredths)

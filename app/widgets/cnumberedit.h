@@ -53,7 +53,7 @@ public:
     // The whole text (without ",") as a number; nothing when any of it is not part of one.
     static std::optional<double> ParseNumber(const QString &text);
     // A calculation of + - * / ( ) and % on numbers, with an optional leading "="; nothing when
-    // it is not one or does not give a finite result. "a+b%" adds b percent of a.
+    // it is not one or does not give a finite result (see Calculator::Evaluate).
     static std::optional<double> Evaluate(const QString &text);
     // The figure of a text as the field reads it back, in hundredths: a calculation where
     // expressions are allowed, else a plain figure; nothing when it is neither or does not fit.

@@ -20,7 +20,8 @@ void FillAmounts(CMyListCtrl &list)
     } rows[] = {{"Sales", "9.00", 9.0}, {"Rent", "10.00", 10.0}, {"Power", "-2.50", -2.5}};
     for (const auto &row : rows) {
         const int position =
-            list.addRow({QString::fromLatin1(row.name), QString::fromLatin1(row.amount)}, row.name);
+            list.addRow({QString::fromLatin1(row.name), QString::fromLatin1(row.amount)},
+                        QString::fromLatin1(row.name));
         list.setSortKey(position, 1, row.value);
     }
 }

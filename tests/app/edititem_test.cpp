@@ -294,6 +294,8 @@ private Q_SLOTS:
         QCOMPARE(question, QStringLiteral("Are you sure you want to lose any changes?"));
         QVERIFY(stillOpen);
         QVERIFY(d.bytes() == before);
+        QVERIFY(!d.document.isModified());
+        QVERIFY(!d.document.canUndo());
 
         // Without changes it closes at once.
         ModalScript quiet;

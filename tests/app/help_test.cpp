@@ -20,6 +20,8 @@
 #include <QWhatsThis>
 #include <QWindow>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Fixture
@@ -114,11 +116,12 @@ private Q_SLOTS:
             chapters << match.next().captured(1);
         QCOMPARE(
             chapters,
-            (QStringList{"Getting started", "The window and its tabs", "Editing the forecast",
-                         "Updates", "Tax", "Importing actuals",
-                         "Comparing with a budget or an earlier forecast",
-                         "Answering the bank's questions: the Analysis menu",
-                         "Exporting to a spreadsheet", "Printing and PDF", "The command line"}));
+            (QStringList{u"Getting started"_s, u"The window and its tabs"_s,
+                         u"Editing the forecast"_s, u"Updates"_s, u"Tax"_s, u"Importing actuals"_s,
+                         u"Comparing with a budget or an earlier forecast"_s,
+                         u"Answering the bank's questions: the Analysis menu"_s,
+                         u"Exporting to a spreadsheet"_s, u"Printing and PDF"_s,
+                         u"The command line"_s}));
         // The guide names the program's own commands as the menus do.
         for (const char *text : {"Export PDF...",
                                  "Print Setup",

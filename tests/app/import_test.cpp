@@ -319,7 +319,8 @@ private Q_SLOTS:
         });
         import->trigger();
         QCOMPARE(script.remaining(), 0);
-        QVERIFY(d.bytes() != before);
+        const auto posted = d.bytes();
+        QVERIFY(posted != before);
         QVERIFY(d.document.isModified());
         QVERIFY(check.contains(QStringLiteral("Report net total")));
         // Each scenario's bank adjustment is named by where it comes from.
@@ -374,6 +375,11 @@ private Q_SLOTS:
         d.frame.undoAction()->trigger();
         QVERIFY(d.bytes() == before);
         QVERIFY(!d.document.isModified());
+        d.frame.updateCommands();
+        QCOMPARE(d.frame.redoAction()->text(), QStringLiteral("&Redo Import"));
+        d.frame.redoAction()->trigger();
+        QVERIFY(d.bytes() == posted);
+        d.frame.undoAction()->trigger();
     }
 
     void addsAnItemOverTheImporterAndUnhidesWhatItPostsTo()

@@ -25,6 +25,7 @@ QObject *MakeTaxSetupTest();
 QObject *MakeEditItemTest();
 QObject *MakeCellEditTest();
 QObject *MakeViewPaintTest();
+QObject *MakeEditTransactionTest();
 QObject *MakeAnalysisTest();
 
 // Runs the test class named by the first argument (all of them without one); the remaining
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("CompareTest"), MakeCompareTest},
         {QStringLiteral("ImportTest"), MakeImportTest},
         {QStringLiteral("ListCtrlTest"), MakeListCtrlTest},
+        {QStringLiteral("EditTransactionTest"), MakeEditTransactionTest},
         {QStringLiteral("NumberEditTest"), MakeNumberEditTest},
         {QStringLiteral("TaxSetupTest"), MakeTaxSetupTest},
         {QStringLiteral("EditItemTest"), MakeEditItemTest},

@@ -32,6 +32,8 @@
 
 Q_DECLARE_METATYPE(View::PrintSettings)
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QAbstractButton *ButtonWithText(QWidget *dialog, const QString &text)
@@ -107,9 +109,10 @@ private Q_SLOTS:
                 texts << action->text();
         }
         QCOMPARE(texts.mid(0, 12),
-                 (QStringList{"&New", "&Open...", "&Save", "Save &As...", "|", "&Print...",
-                              "Print Pre&view", "P&rint Setup...", "Page Setup", "Export PDF...",
-                              "Export Statement (CSV)...", "|"}));
+                 (QStringList{u"&New"_s, u"&Open..."_s, u"&Save"_s, u"Save &As..."_s, u"|"_s,
+                              u"&Print..."_s, u"Print Pre&view"_s, u"P&rint Setup..."_s,
+                              u"Page Setup"_s, u"Export PDF..."_s, u"Export Statement (CSV)..."_s,
+                              u"|"_s}));
         QAction *print = actions[5];
         QCOMPARE(print->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(print->statusTip(), QStringLiteral("Print the active document"));
@@ -291,8 +294,8 @@ private Q_SLOTS:
         for (QPushButton *button : preview->findChildren<QPushButton *>())
             buttons << button->text();
         QCOMPARE(buttons,
-                 (QStringList{"&Print...", "&Next Page", "Pre&v Page", "&One Page", "Zoom &In",
-                              "Zoom &Out", "&Close"}));
+                 (QStringList{u"&Print..."_s, u"&Next Page"_s, u"Pre&v Page"_s, u"&One Page"_s,
+                              u"Zoom &In"_s, u"Zoom &Out"_s, u"&Close"_s}));
         // Two pages side by side, as the preview was last left.
         QCOMPARE(preview->pagesShown(), 2);
 
@@ -389,7 +392,7 @@ private Q_SLOTS:
             ButtonWithText(dialog, QStringLiteral("Cancel"))->click();
         });
         QVERIFY(!f.frame.pageSetup());
-        QCOMPARE(shown, (QStringList{"5", "10", "20", "15"}));
+        QCOMPARE(shown, (QStringList{u"5"_s, u"10"_s, u"20"_s, u"15"_s}));
         QCOMPARE(f.document.pageMargins, (PageMargins{5, 10, 15, 20}));
         QVERIFY(!f.document.modified);
 
@@ -444,10 +447,10 @@ private Q_SLOTS:
         QCOMPARE(text, QStringLiteral("Enter an integer."));
         QVERIFY(focused);
         const PageMargins margins = f.document.pageMargins;
-        const QMap<QString, int> stored{{"top", margins.top},
-                                        {"left", margins.left},
-                                        {"right", margins.right},
-                                        {"bottom", margins.bottom}};
+        const QMap<QString, int> stored{{u"top"_s, margins.top},
+                                        {u"left"_s, margins.left},
+                                        {u"right"_s, margins.right},
+                                        {u"bottom"_s, margins.bottom}};
         QCOMPARE(stored.value(field), -7);
     }
 

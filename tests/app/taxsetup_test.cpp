@@ -29,6 +29,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString Example = QStringLiteral(FLOWMERE_SOURCE_DIR "/examples/example.cfs");
@@ -128,11 +130,11 @@ private Q_SLOTS:
             QVERIFY(Child<QWidget>(dialog, "add")->isEnabled());
             QVERIFY(!Child<QWidget>(dialog, "name")->isEnabled());
             Click(dialog, "add");
-            QCOMPARE(Entries(Child<QListWidget>(dialog, "taxTypes")), QStringList{"TAX"});
+            QCOMPARE(Entries(Child<QListWidget>(dialog, "taxTypes")), QStringList{u"TAX"_s});
             QVERIFY(!Child<QWidget>(dialog, "add")->isEnabled());
-            QCOMPARE(Child<QComboBox>(dialog, "periodStart")->currentText(), "January");
-            QCOMPARE(Child<QComboBox>(dialog, "periodLength")->currentText(), "1");
-            QCOMPARE(Child<QComboBox>(dialog, "paymentDelay")->currentText(), "1");
+            QCOMPARE(Child<QComboBox>(dialog, "periodStart")->currentText(), u"January"_s);
+            QCOMPARE(Child<QComboBox>(dialog, "periodLength")->currentText(), u"1"_s);
+            QCOMPARE(Child<QComboBox>(dialog, "paymentDelay")->currentText(), u"1"_s);
             afterAdd = Child<QLineEdit>(dialog, "name")->text();
             Click(dialog, "cancelClose");
         });
@@ -159,7 +161,7 @@ private Q_SLOTS:
         QStringList shown;
         ModalScript script;
         script.then([&](QWidget *dialog) {
-            QCOMPARE(Child<QComboBox>(dialog, "company")->currentText(), "All Companies");
+            QCOMPARE(Child<QComboBox>(dialog, "company")->currentText(), u"All Companies"_s);
             auto *length = Child<QComboBox>(dialog, "periodLength");
             shown << length->currentText()
                   << Child<QComboBox>(dialog, "periodStart")->currentText();
@@ -270,7 +272,7 @@ private Q_SLOTS:
             Click(dialog, "saveAndClose");
         });
         d.taxSetup()->trigger();
-        QCOMPARE(left, (QStringList{"S", "N", "Z"}));
+        QCOMPARE(left, (QStringList{u"S"_s, u"N"_s, u"Z"_s}));
         d.forEachTax([](const Database::CCompany &c) {
             QCOMPARE(Codes(c), (std::vector<std::u16string>{u"S", u"N", u"Z"}));
         });
@@ -323,8 +325,9 @@ private Q_SLOTS:
         QCOMPARE(script.remaining(), 0);
         QCOMPARE(unanswered, 0);
         QCOMPARE(typedCode, QStringLiteral("ABC"));
-        QCOMPARE(entries, (QStringList{"E", "S", "N", "Z", "ABC"}));
-        QCOMPARE(rows, (QStringList{"Jan 2011 12.50", "Jan 2012 12.50", "Jul 2012 12.50"}));
+        QCOMPARE(entries, (QStringList{u"E"_s, u"S"_s, u"N"_s, u"Z"_s, u"ABC"_s}));
+        QCOMPARE(rows,
+                 (QStringList{u"Jan 2011 12.50"_s, u"Jan 2012 12.50"_s, u"Jul 2012 12.50"_s}));
         QCOMPARE(refusal, QStringLiteral("Enter a number between 1950 and 3000."));
         const Database::CTaxSetup &tax =
             *d.root().GetTabView(0).GetScenario(-1).GetCompany(-1).GetTaxSetup(0);
@@ -347,7 +350,7 @@ private Q_SLOTS:
                 // From April 2026, the first month of the example's year 2027, at 12.5 %.
                 AddRateRow(dialog, QStringLiteral("12.5"), 3, QStringLiteral("2026"));
                 QCOMPARE(Row(Child<CMyListCtrl>(dialog, "rateRows"), 3),
-                         (QStringList{"Apr", "2026", "12.50"}));
+                         (QStringList{u"Apr"_s, u"2026"_s, u"12.50"_s}));
                 Click(dialog, "ok");
             });
             auto *rates = Child<QListWidget>(setup, "rates");

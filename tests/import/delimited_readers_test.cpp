@@ -153,6 +153,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"DebitAndCredit", ImportFormat::QuickBooksReckon,
                    "\tDebit\tCredit\nBank\n\t10.00\t0.00\n\t\t4.00\n\nTotal Bank\n",
                    Entries{{"Bank", 60000}}},
+        // Today's exports write the currency: the amounts are read, not skipped.
+        ReaderCase{"AmountsWithCurrencySymbols", ImportFormat::QuickBooksReckon,
+                   "\tAmount\nIncome\nSales\n\t\xA3"
+                   "100.00\n\tNZ$50.00\n\tUSD 1,000.00\n"
+                   "Total Sales\t\xA3"
+                   "1,150.00\nTotal Income\nTOTAL\n",
+                   Entries{{"Income:Sales", 11500000}}},
+        ReaderCase{"DebitAndCreditWithSymbols", ImportFormat::QuickBooksReckon,
+                   "\tDebit\tCredit\nBank\n\t\xA3"
+                   "10.00\t0.00\n\t\t\xA3"
+                   "4.00\nTotal Bank\n",
+                   Entries{{"Bank", 60000}}},
         ReaderCase{"MissingTotalRefused", ImportFormat::QuickBooksReckon,
                    "\tAmount\nIncome\nSales\n\t1\nTotal Sales\n", kRefused},
         ReaderCase{"AmountOutsideGroupRefused", ImportFormat::QuickBooksReckon, "\tAmount\n\t1\n",

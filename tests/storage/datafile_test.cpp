@@ -3,6 +3,7 @@
 #include "storage/datafile.h"
 #include "storage/newdocument.h"
 #include "storage/recovery.h"
+#include "storage/synthetic.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,19 @@ TEST(DataFile, AWrittenFileReloadsAndResavesByteForByte)
     EXPECT_TRUE(loaded.graphShown[3]);
     EXPECT_EQ(loaded.fontName, u"Times New Roman");
     EXPECT_EQ(loaded.root->GetTaxMode(0), 1);
+}
+
+// A file of several megabytes, read with its bytes let go as they are read and read whole:
+// both give the file again byte for byte, so nothing is read after it was let go.
+TEST(DataFile, AFileLetGoWhileReadResavesByteForByte)
+{
+    const TempFolder folder;
+    const std::filesystem::path path = folder.path() / "big.cfs";
+    const Bytes bytes = StoreDocument(SynthesizeWorkbook({2, 4, 3, 40, 5}));
+    ASSERT_GT(bytes.size(), size_t(4) << 20);
+    WriteFileAtomically(path, bytes);
+    EXPECT_EQ(StoreDocument(LoadDocumentFile(path, true)), bytes);
+    EXPECT_EQ(StoreDocument(LoadDocumentFile(path)), bytes);
 }
 
 TEST(DataFile, HeadersAreCheckedWithTheirMessages)

@@ -28,9 +28,15 @@ TEST(EditHistory, UndoingAndRedoingRandomCommandsGivesBackEveryStatesBytes)
     for (Document &document : SampleDocuments()) {
         for (unsigned seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE("sample " + std::to_string(sample) + " seed " + std::to_string(seed));
-            Document work = Storage::LoadDocument(Storage::StoreDocument(document));
+            const auto bytes =
+                std::make_shared<const std::vector<uint8_t>>(Storage::StoreDocument(document));
+            Document work = Storage::LoadDocument(*bytes);
             EditHistory history;
-            history.Reset(work);
+            // Once with the first state built from the bytes read, as opening a file does.
+            if (seed == 2)
+                history.Reset(work, *bytes, bytes);
+            else
+                history.Reset(work);
             std::mt19937 random(seed);
             std::vector<std::vector<uint8_t>> states = {Storage::StoreDocument(work)};
             std::vector<std::string> names;
@@ -40,6 +46,10 @@ TEST(EditHistory, UndoingAndRedoingRandomCommandsGivesBackEveryStatesBytes)
                     states.push_back(Storage::StoreDocument(work));
                     names.push_back(name);
                 }
+                // As the program does once a step is on screen: pieces compressed in the
+                // background are taken in while steps are recorded and travelled.
+                if (step % 3 == 0)
+                    history.CompactInBackground();
             }
             ASSERT_EQ(history.UndoCount(), names.size());
             ASSERT_GT(names.size(), 10u);
@@ -47,6 +57,8 @@ TEST(EditHistory, UndoingAndRedoingRandomCommandsGivesBackEveryStatesBytes)
                 EXPECT_EQ(history.UndoName(), names[i]);
                 ASSERT_TRUE(history.Undo(work));
                 ASSERT_EQ(Storage::StoreDocument(work), states[i]) << "undo to state " << i;
+                if (i % 4 == 0)
+                    history.CompactInBackground();
             }
             EXPECT_FALSE(history.CanUndo());
             EXPECT_TRUE(history.IsClean());
@@ -56,6 +68,10 @@ TEST(EditHistory, UndoingAndRedoingRandomCommandsGivesBackEveryStatesBytes)
                 ASSERT_EQ(Storage::StoreDocument(work), states[i + 1]) << "redo to state " << i + 1;
             }
             EXPECT_FALSE(history.CanRedo());
+            // Once everything is compressed, undo still gives the first state's bytes.
+            history.Compact();
+            while (history.Undo(work)) { }
+            ASSERT_EQ(Storage::StoreDocument(work), states[0]);
             // The restored workbook still works: recalculated and edited further.
             work.root->Recalculate();
             EXPECT_TRUE(Edit::AddItem(*work.root, u"After", Item::kExpense).Done());

@@ -82,6 +82,7 @@ public:
     void Step(const std::string &name, const Edit::Scope &scope = Edit::Scope::Everything())
     {
         m_history.Record(m_document, name, scope);
+        m_history.CompactInBackground(); // as the program does once the step is on screen
         Mark();
     }
     bool Undo() { return Travel(&EditHistory::Undo); }

@@ -16,6 +16,8 @@
 
 #include "../support/drawntext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using View::CPrintJob;
@@ -217,8 +219,8 @@ private Q_SLOTS:
 
         const QString tax = QStringLiteral("GST");
         QVERIFY(Has(pages.front(), tax, kAccent)); // the tax code column's heading
-        const QStringList months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        const QStringList months{u"Jan"_s, u"Feb"_s, u"Mar"_s, u"Apr"_s, u"May"_s, u"Jun"_s,
+                                 u"Jul"_s, u"Aug"_s, u"Sep"_s, u"Oct"_s, u"Nov"_s, u"Dec"_s};
         QMap<QString, int> seen;
         for (size_t i = 0; i < pages.size(); ++i) {
             QVERIFY(Has(pages[i], QStringLiteral("Description")));
