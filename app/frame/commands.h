@@ -27,6 +27,9 @@ inline constexpr Texts FilePrintSetup{"P&rint Setup...",
 inline constexpr Texts FilePageSetup{"Page Setup", "", ""};
 inline constexpr Texts FileExportPdf{
     "Export PDF...", "Write the pages Print would print to a PDF file\nExport PDF", ""};
+inline constexpr Texts FileExportStatementCsv{
+    "Export Statement (CSV)...",
+    "Write the statement shown to a file of comma-separated values\nExport Statement", ""};
 inline constexpr Texts RecentFile{"", "Open this document", ""};
 inline constexpr Texts AppExit{"E&xit", "Quit the application; prompts to save documents\nExit",
                                "Ctrl+Q"};

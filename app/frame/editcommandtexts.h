@@ -46,5 +46,21 @@ inline constexpr Texts UnhideItem{"&Unhide Item \tAlt+U", "Unhide Item\nUnhide a
 inline constexpr Texts Undo{"&Undo\tCtrl+Z", "Undo the last change\nUndo", "Ctrl+Z"};
 inline constexpr Texts Redo{"&Redo\tCtrl+Shift+Z", "Redo the change undone last\nRedo",
                             "Ctrl+Shift+Z"};
+// The statement's cells; their keys act only while the statement has the keyboard.
+inline constexpr Texts CopyFigures{"&Copy Figures\tCtrl+C",
+                                   "Copy the selected figures as a block of cells\nCopy", "Ctrl+C"};
+inline constexpr Texts PasteFigures{"&Paste Figures\tCtrl+V",
+                                    "Paste a block of figures from the selected cell on\nPaste",
+                                    "Ctrl+V"};
+inline constexpr Texts ClearFigures{"C&lear Figures\tDel", "Clear the selected figures\nClear",
+                                    "Del"};
+inline constexpr Texts FillRight{"Fill &Right\tCtrl+R",
+                                 "Copy the first month of the selection to its other months\n"
+                                 "Fill Right",
+                                 "Ctrl+R"};
+inline constexpr Texts FillDown{"Fill &Down\tCtrl+D",
+                                "Copy the first line of the selection to its other lines\n"
+                                "Fill Down",
+                                "Ctrl+D"};
 
 } // namespace Command
