@@ -6,11 +6,11 @@
 
 #include "analysis/balances.h"
 #include "commands.h"
-#include "csv.h"
 #include "fileutil.h"
 #include "json.h"
 #include "model/months.h"
 #include "model/workbook.h"
+#include "statement/csvwriter.h"
 #include "statement/format.h"
 #include "statement/lowestbalance.h"
 #include "statement/statement.h"
@@ -253,34 +253,6 @@ private:
     size_t m_percentage = 0;
 };
 
-// A statement cell as a CSV field, without the blanks that only align digits on screen.
-std::string StatementCsvField(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return CsvField(text);
-}
-
-void WriteCsv(std::ostream &out, const Table &table)
-{
-    const auto write = [&](const Row &row) {
-        std::vector<std::string> cells = {row.label};
-        if (table.taxColumn)
-            cells.push_back(row.taxCode);
-        const size_t amounts = table.headings.amounts.size();
-        for (size_t c = 0; c < amounts; ++c)
-            cells.push_back(row.title ? "" : row.amounts[c]);
-        if (table.percentageColumn)
-            cells.push_back(row.percentage);
-        for (size_t c = 0; c < cells.size(); ++c)
-            out << (c ? "," : "") << StatementCsvField(cells[c]);
-        out << "\r\n";
-    };
-    write(table.headings);
-    for (const Row &row : table.rows)
-        write(row);
-}
-
 const char *KindName(LineKind kind)
 {
     switch (kind) {
@@ -466,16 +438,17 @@ int RunStatement(const std::vector<std::string> &args, Streams io)
         return ExitOk;
     }
     // Tax codes belong to one company's items, so a consolidated statement has no code column.
-    const Table table(statement, options, *selection.year, !selection.consolidated);
     if (format == "csv") {
-        WriteCsv(io.out, table);
-    } else {
-        const std::string heading = Database::ToUtf8(statement.caption) + "\n"
-            + Database::ToUtf8(selection.scenario->GetName()) + " / "
-            + Database::ToUtf8(selection.company->GetName()) + " / "
-            + Database::ToUtf8(selection.year->GetName());
-        TextWriter(table).Write(io.out, heading);
+        Statement::WriteStatementCsv(io.out, statement, options, *selection.year,
+                                     !selection.consolidated);
+        return ExitOk;
     }
+    const Table table(statement, options, *selection.year, !selection.consolidated);
+    const std::string heading = Database::ToUtf8(statement.caption) + "\n"
+        + Database::ToUtf8(selection.scenario->GetName()) + " / "
+        + Database::ToUtf8(selection.company->GetName()) + " / "
+        + Database::ToUtf8(selection.year->GetName());
+    TextWriter(table).Write(io.out, heading);
     return ExitOk;
 }
 

@@ -855,6 +855,22 @@ No spreadsheet program on this computer could open it.</source>
         <source>Ite&amp;m</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill Down</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CFlowmereStdView</name>
@@ -899,6 +915,22 @@ Not in this workbook</source>
     </message>
     <message>
         <source>Total</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Figures are not typed while comparing; stop comparing first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2: a percentage of income</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied %1 × %2 cells</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1108,6 +1140,26 @@ Not in this workbook</source>
     </message>
     <message>
         <source> (Read-Only)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Statement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a year&apos;s statement to export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statement written to %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2047,6 +2099,60 @@ Redo</source>
     </message>
     <message>
         <source>Stop Com&amp;paring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Statement (CSV)...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the statement shown to a file of comma-separated values
+Export Statement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy Figures	Ctrl+C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy the selected figures as a block of cells
+Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Paste Figures	Ctrl+V</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste a block of figures from the selected cell on
+Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;lear Figures	Del</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear the selected figures
+Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill &amp;Right	Ctrl+R</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy the first month of the selection to its other months
+Fill Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill &amp;Down	Ctrl+D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy the first line of the selection to its other lines
+Fill Down</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

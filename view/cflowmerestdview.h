@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,11 +13,14 @@
 
 #include "compare/comparison.h"
 #include "statement/lowestbalance.h"
+#include "view/cellrequest.h"
 #include "view/cgraphspage.h"
 #include "view/cmainview.h"
 #include "view/paperlayout.h"
 #include "view/textcache.h"
 #include "view/viewlayout.h"
+
+class QLineEdit;
 
 namespace Storage {
 struct Document;
@@ -91,10 +95,51 @@ public:
     const View::TabRows &tabRows() const { return m_tabs; }
     const View::Rows &rows() const { return m_rows; }
     const View::CGraphsPage &graphsPage() const { return m_graphs; }
+    /** The statement the screen showed last; null before the first paint. */
+    const Statement::CashFlowStatement *shownStatement() const;
+
+    /** A cell of the shown statement: a line and a calendar month, or Edit::kTotalColumn. */
+    struct Cell
+    {
+        int line = -1;
+        int column = -1;
+        bool valid() const { return line >= 0 && column >= 0; }
+        bool operator==(const Cell &) const = default;
+    };
+    /** The cell cursor and the other corner of the selected block (the cursor when one cell). */
+    Cell cellCursor() const { return m_cursor; }
+    Cell cellAnchor() const { return m_anchor; }
+    /** Where the last paint put the cell; empty when it is not shown. */
+    QRect cellRect(Cell cell) const;
+    /** The first line of the shown statement whose label (without leading blanks) is label. */
+    int lineOf(std::u16string_view label) const;
+
+    /**
+     * How cells are typed into: the editor (the number field) and how its text is read, in
+     * hundredths; nothing when the text is not a figure.
+     */
+    using CellEditorFactory = std::function<QLineEdit *(QWidget *parent)>;
+    using CellTextParser = std::function<std::optional<std::int64_t>(const QString &)>;
+    void setCellEditing(CellEditorFactory factory, CellTextParser parse);
+    /** The open in-place editor; null when none is open. */
+    QLineEdit *cellEditor() const { return m_editor; }
+
+    /** The block as tab-separated text onto the clipboard, the plain figures beside it. */
+    void copyCells();
+    /** Asks for the clipboard's figures to be pasted from the cursor. */
+    void pasteCells();
+    void clearCells();
+    void fillCells(bool right);
+    /** The clipboard format of the plain figures (no separators, no brackets). */
+    static QString plainFiguresMimeType();
     /** The move last asked for was made: the selection follows the moved element. */
     void MoveMade();
 
 Q_SIGNALS:
+    /** Cells are to change; the frame makes the change one undo step. */
+    void cellsEditRequested(const View::CellRequest &request);
+    /** A short word for the status bar: why a cell takes no figure, or what it holds. */
+    void cellHint(const QString &text);
     void editScenarioRequested(int scenario);
     void editCompanyRequested(int company);
     void editYearRequested(int year);
@@ -128,6 +173,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Drag { None, Scenario, Company, Row };
@@ -170,6 +216,32 @@ private:
     QRect DragLabelRect() const;
     /** The current and baseline figures of the compared cell under point, for its tooltip. */
     QString CompareTip(QPoint point) const;
+
+    // The cell cursor.
+    /** The columns the cursor steps through: the year's months in order, then Total. */
+    std::vector<int> CellColumns() const;
+    /** The lines it steps through: every line with figures. */
+    std::vector<int> CellLines() const;
+    std::optional<Cell> HitCell(QPoint point) const;
+    Edit::CellRow RowOfLine(int line) const;
+    /** The rows and columns between two corners, or from one corner to the statement's end. */
+    Edit::CellBlock BlockBetween(Cell a, Cell b) const;
+    Edit::CellBlock BlockFrom(Cell from) const;
+    /** Why the cell takes no figure; nothing when it does. */
+    std::optional<QString> CellRefusal(Cell cell) const;
+    void PlaceCursor(Cell cell, bool extend);
+    void StepCursor(int lines, int columns, bool extend);
+    void EnsureCellVisible(Cell cell);
+    /** Drops a cursor that no longer fits the shown statement. */
+    bool CursorValid() const;
+    /** Handles a key of the cell cursor; false when it is not one. */
+    bool CellKey(QKeyEvent *event);
+    void OpenEditor(QKeyEvent *typed);
+    /** Commits the editor's figure; false (the editor stays) when it is not a figure. */
+    bool CommitEditor();
+    void CloseEditor();
+    void PaintCells(QPainter &painter, const QRect &clip, const View::Columns &columns,
+                    const View::Rows &rows, bool cursor) const;
 
     const Storage::Document *m_document;
     // The drop last asked for, until the frame has made it.
@@ -259,4 +331,15 @@ private:
     std::shared_ptr<const ShownStatement> m_shown;
     // The screen's texts, laid out once.
     View::TextCache m_texts;
+
+    Cell m_cursor;
+    Cell m_anchor;
+    View::Selection m_cursorOf; // the tabs the cursor was placed on
+    bool m_cellDrag = false;
+    Qt::KeyboardModifiers m_pressModifiers;
+    CellEditorFactory m_editorFactory;
+    CellTextParser m_parse;
+    QLineEdit *m_editor = nullptr;
+    Cell m_editing;
+    bool m_closingEditor = false;
 };

@@ -64,6 +64,16 @@ bool CFlowmereStdView::Press(QPoint point, bool armDrag, bool anyRow)
         return true;
     }
     const Database::CYear *year = SelectedYearObject();
+    // A month or Total takes the cell cursor (on any tab: figures can be copied from every
+    // statement); a drag from there selects a block, not the row.
+    const std::optional<Cell> cell = year && !anyRow ? HitCell(point) : std::nullopt;
+    if (cell) {
+        PlaceCursor(*cell, m_pressModifiers & Qt::ShiftModifier);
+        m_cellDrag = true;
+        return true;
+    }
+    if (!anyRow)
+        m_cursor = m_anchor = {};
     if (!year || (!anyRow && !SpecificSelection()))
         return true;
     const auto hit = View::HitRow(m_rows, point);
@@ -84,6 +94,7 @@ bool CFlowmereStdView::Press(QPoint point, bool armDrag, bool anyRow)
 
 void CFlowmereStdView::mousePressEvent(QMouseEvent *event)
 {
+    m_pressModifiers = event->modifiers();
     if (event->button() == Qt::LeftButton)
         Press(event->position().toPoint(), true, false);
     else if (event->button() == Qt::RightButton)
@@ -93,6 +104,12 @@ void CFlowmereStdView::mousePressEvent(QMouseEvent *event)
 
 void CFlowmereStdView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_cellDrag && (event->buttons() & Qt::LeftButton)) {
+        if (const std::optional<Cell> cell = HitCell(event->position().toPoint());
+            cell && *cell != m_cursor)
+            PlaceCursor(*cell, true);
+        return;
+    }
     if (m_drag == Drag::None) {
         if (GraphsShown()
             && m_graphs.Move(event->position().toPoint(), event->buttons() & Qt::LeftButton,
@@ -112,6 +129,7 @@ void CFlowmereStdView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    m_cellDrag = false;
     if (const auto colour = m_graphs.Release())
         Q_EMIT graphColourChosen(m_graphs.chosen(), *colour);
     if (m_dragging)
@@ -298,6 +316,8 @@ void CFlowmereStdView::keyPressEvent(QKeyEvent *event)
     const int visibleHeight = std::max(0, m_area.bottom() - m_statementTop + 1);
     const bool onTabs = m_selection.focus <= -2 && m_selection.focus >= -4;
     const bool onRow = m_selection.focus >= 0 && m_selection.focusRow >= 0;
+    if (event->key() != Qt::Key_Shift && CellKey(event))
+        return;
     switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {

@@ -358,6 +358,8 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
         if (size_t(selection.focusRow) < slots.size())
             painter.fillRect(slots[size_t(selection.focusRow)], kDarkFill);
     }
+    if (!paper)
+        PaintCells(painter, rowMonthClip, columns, rows, false);
 
     for (int i = firstLine; i < endLine; ++i) {
         const Statement::StatementLine &line = statement.lines[size_t(i)];
@@ -449,6 +451,7 @@ void CFlowmereStdView::PaintStatement(QPainter &painter, const QRect &content, c
     painter.setClipping(false);
     if (paper)
         return;
+    PaintCells(painter, rowMonthClip, columns, rows, true);
 
     if (m_dragging && m_drag == Drag::Row) {
         const QRect label = DragLabelRect();

@@ -15,6 +15,10 @@ class QString;
 class QTimer;
 class QToolBar;
 
+namespace View {
+struct CellRequest;
+}
+
 // The main window as the program shows it: adds the Cashflow and Item toolbars, the Display
 // Options command, and remembers its placement and toolbar layout from one run to the next.
 class EditTransaction;
@@ -69,6 +73,9 @@ public:
     bool importData();
     bool undo();
     bool redo();
+    // Makes the change the statement asks of its cells one undo step; a refused paste is told
+    // in a message, other refusals on the status bar. Returns whether the workbook changed.
+    bool editCells(const View::CellRequest &request);
     // The Analysis menu's dialogs on the selected scenario and company. Goal Seek returns
     // whether the workbook was changed (Apply, or Apply as a New Scenario: one step each).
     void fundingNeed();
@@ -96,6 +103,7 @@ private:
     void restoreBars();
     void saveBarsAndPlacement();
     void createEditCommands(QAction *displayOptions, QAction *exportToExcel);
+    void createCellCommands(QMenu *editMenu);
     // Commits the edit (or takes it back), selects what the command selects and shows a
     // failure; true when a step was recorded.
     bool finish(EditTransaction &edit, const Edit::Outcome &outcome);

@@ -123,6 +123,7 @@ void CFlowmereStdFrame::createEditCommands(QAction *displayOptions, QAction *exp
     // Tax Setup. F10 opens the menu bar, and the arrow keys reach it.
     auto *editMenu = new QMenu(tr("Edit"), this);
     editMenu->addActions({m_undoAction, m_redoAction});
+    createCellCommands(editMenu);
     menuBar()->insertMenu(viewMenu()->menuAction(), editMenu);
 
     for (QMenu *menu : {m_cashflowMenu, m_itemMenu, editMenu})

@@ -222,8 +222,8 @@ void CMainFrame::createMenus()
     m_fileMenu = menuBar()->addMenu(tr("&File"));
     m_fileMenu->addActions({m_newAction, m_openAction, m_saveAction, m_saveAsAction});
     m_fileMenu->addSeparator();
-    m_fileMenu->addActions(
-        {m_printAction, m_previewAction, m_printSetupAction, m_pageSetupAction, m_exportPdfAction});
+    m_fileMenu->addActions({m_printAction, m_previewAction, m_printSetupAction, m_pageSetupAction,
+                            m_exportPdfAction, m_exportCsvAction});
     m_fileMenu->addSeparator();
     m_fileMenu->addActions(m_recentActions);
     m_recentSeparator = m_fileMenu->addSeparator();

@@ -47,6 +47,10 @@ public:
     // Printing Options, then where to save; writes the pages Print would print to a PDF file.
     bool exportPdf();
     bool exportPdfTo(const QString &path); // the PDF of the job the view's settings choose
+    // File > Export Statement (CSV)...: the statement shown, as flowmere-cli statement
+    // --format csv writes it.
+    bool exportStatementCsv();
+    bool exportStatementCsvTo(const QString &path);
     CMy_Preview *preview() const; // while the print preview is shown
     // The program's printer settings, landscape until the user chooses otherwise.
     QPrinter &printer();
@@ -127,6 +131,7 @@ private:
     QAction *m_printSetupAction = nullptr;
     QAction *m_pageSetupAction = nullptr;
     QAction *m_exportPdfAction = nullptr;
+    QAction *m_exportCsvAction = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     // Printing Options has been accepted in this run, so its ticks are the user's.
     bool m_printTicksChosen = false;

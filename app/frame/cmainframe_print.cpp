@@ -1,4 +1,5 @@
-// The frame's printing commands: Print, Print Preview, Print Setup, Page Setup and Export PDF.
+// The frame's printing commands: Print, Print Preview, Print Setup, Page Setup, Export PDF, and
+// the statement's text beside them, Export Statement (CSV).
 #include "app/frame/cmainframe.h"
 
 #include "app/dialogs/cmy_preview.h"
@@ -9,6 +10,10 @@
 #include "app/frame/commands.h"
 #include "app/frame/usersettings.h"
 #include "app/widgets/messages.h"
+#include "model/workbook.h"
+#include "statement/csvwriter.h"
+#include "storage/datafile.h"
+#include "storage/document.h"
 #include "view/cflowmerestdview.h"
 #include "view/cprintjob.h"
 #include "view/pdfexport.h"
@@ -25,6 +30,8 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
+
+#include <sstream>
 
 namespace {
 
@@ -76,6 +83,8 @@ void CMainFrame::createPrintActions()
     connect(m_pageSetupAction, &QAction::triggered, this, [this] { pageSetup(); });
     m_exportPdfAction = MakeAction(this, Command::FileExportPdf);
     connect(m_exportPdfAction, &QAction::triggered, this, [this] { exportPdf(); });
+    m_exportCsvAction = MakeAction(this, Command::FileExportStatementCsv);
+    connect(m_exportCsvAction, &QAction::triggered, this, [this] { exportStatementCsv(); });
 }
 
 void CMainFrame::SetUpPrinter(QPrinter &printer)
@@ -211,6 +220,56 @@ bool CMainFrame::exportPdfTo(const QString &path)
     }
     const QString pages = result.pages == 1 ? tr("1 page") : tr("%1 pages").arg(result.pages);
     statusBar()->showMessage(tr("%1 written to %2").arg(pages, QDir::toNativeSeparators(path)),
+                             10000);
+    return true;
+}
+
+bool CMainFrame::exportStatementCsv()
+{
+    const QString folder = m_document.path().isEmpty()
+        ? QDir::homePath()
+        : QFileInfo(m_document.path()).absolutePath();
+    const QString name = QFileInfo(m_document.title()).completeBaseName() + QStringLiteral(".csv");
+    QFileDialog dialog(this, tr("Export Statement"), QDir(folder).filePath(name),
+                       tr("CSV Files (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    return exportStatementCsvTo(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath());
+}
+
+bool CMainFrame::exportStatementCsvTo(const QString &path)
+{
+    const QString title = tr("Export Statement");
+    // The document's workbook is recalculated whenever an edit is committed.
+    const Storage::Document *workbook = m_document.workbook();
+    if (!workbook || !workbook->root || !m_view->StatementShown()) {
+        showError(title, tr("Choose a year's statement to export."));
+        return false;
+    }
+    const Database::CPERT &root = *workbook->root;
+    const View::Selection &shown = m_view->selection();
+    const Database::CCompany &company =
+        root.GetTabView(0).GetScenario(shown.scenario).GetCompany(shown.company);
+    const Database::CYear &year = company.GetYear(shown.year);
+    const Statement::StatementOptions options = Statement::ReadStatementOptions(root, company);
+    std::ostringstream text;
+    // A consolidated statement has no tax code column: its lines are no one company's items.
+    Statement::WriteStatementCsv(text, Statement::BuildStatement(year, options), options, year,
+                                 shown.scenario >= 0 && shown.company >= 0);
+    const std::string bytes = text.str();
+    try {
+        Storage::WriteFileAtomically(
+            Storage::ToPath(path.toStdU16String()),
+            std::span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()));
+    } catch (const std::exception &error) {
+        showError(title,
+                  tr("%1 could not be written: %2")
+                      .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(error.what())));
+        return false;
+    }
+    statusBar()->showMessage(tr("Statement written to %1").arg(QDir::toNativeSeparators(path)),
                              10000);
     return true;
 }

@@ -44,6 +44,12 @@ inline constexpr Texts FileExportPdf{
     QT_TRANSLATE_NOOP("Command", "Export PDF..."),
     QT_TRANSLATE_NOOP("Command", "Write the pages Print would print to a PDF file\nExport PDF"),
     ""};
+inline constexpr Texts FileExportStatementCsv{
+    QT_TRANSLATE_NOOP("Command", "Export Statement (CSV)..."),
+    QT_TRANSLATE_NOOP(
+        "Command",
+        "Write the statement shown to a file of comma-separated values\nExport Statement"),
+    ""};
 inline constexpr Texts RecentFile{"", QT_TRANSLATE_NOOP("Command", "Open this document"), ""};
 inline constexpr Texts AppExit{
     QT_TRANSLATE_NOOP("Command", "E&xit"),

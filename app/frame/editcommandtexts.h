@@ -67,5 +67,28 @@ inline constexpr Texts Undo{QT_TRANSLATE_NOOP("Command", "&Undo\tCtrl+Z"),
 inline constexpr Texts Redo{QT_TRANSLATE_NOOP("Command", "&Redo\tCtrl+Shift+Z"),
                             QT_TRANSLATE_NOOP("Command", "Redo the change undone last\nRedo"),
                             "Ctrl+Shift+Z"};
+// The statement's cells; their keys act only while the statement has the keyboard.
+inline constexpr Texts CopyFigures{
+    QT_TRANSLATE_NOOP("Command", "&Copy Figures\tCtrl+C"),
+    QT_TRANSLATE_NOOP("Command", "Copy the selected figures as a block of cells\nCopy"), "Ctrl+C"};
+inline constexpr Texts PasteFigures{
+    QT_TRANSLATE_NOOP("Command", "&Paste Figures\tCtrl+V"),
+    QT_TRANSLATE_NOOP("Command", "Paste a block of figures from the selected cell on\nPaste"),
+    "Ctrl+V"};
+inline constexpr Texts ClearFigures{
+    QT_TRANSLATE_NOOP("Command", "C&lear Figures\tDel"),
+    QT_TRANSLATE_NOOP("Command", "Clear the selected figures\nClear"), "Del"};
+inline constexpr Texts FillRight{
+    QT_TRANSLATE_NOOP("Command", "Fill &Right\tCtrl+R"),
+    QT_TRANSLATE_NOOP("Command",
+                      "Copy the first month of the selection to its other months\n"
+                      "Fill Right"),
+    "Ctrl+R"};
+inline constexpr Texts FillDown{
+    QT_TRANSLATE_NOOP("Command", "Fill &Down\tCtrl+D"),
+    QT_TRANSLATE_NOOP("Command",
+                      "Copy the first line of the selection to its other lines\n"
+                      "Fill Down"),
+    "Ctrl+D"};
 
 } // namespace Command

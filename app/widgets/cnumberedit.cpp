@@ -122,15 +122,16 @@ void CNumberEdit::SetText(const QString &text)
     QLineEdit::setText(Format(LeadingNumber(text)));
 }
 
-bool CNumberEdit::IsExpression(const QString &text) const
+bool CNumberEdit::IsExpression(const QString &text, bool expressions)
 {
     // Plain typing keeps the plain rule; a calculation shows itself by "=" or an operator that
     // a plain figure never holds.
-    if (!m_expressions)
+    if (!expressions)
         return false;
     const QString trimmed = text.trimmed();
-    return trimmed.startsWith(QLatin1Char('='))
-        || trimmed.contains(QRegularExpression(QStringLiteral("[*/()%]")));
+    // Compiled once: a paste reads hundreds of figures.
+    static const QRegularExpression operators(QStringLiteral("[*/()%]"));
+    return trimmed.startsWith(QLatin1Char('=')) || trimmed.contains(operators);
 }
 
 bool CNumberEdit::Number(double &value) const
@@ -145,17 +146,29 @@ bool CNumberEdit::Number(double &value) const
     return true;
 }
 
-bool CNumberEdit::Value(std::int64_t &hundredths) const
+std::optional<std::int64_t> CNumberEdit::ReadHundredths(const QString &text, bool expressions)
 {
-    double number = 0;
-    if (!Number(number))
-        return false;
-    const double scaled = std::floor(number * 100.0 + 0.5);
+    // Typed on the statement or pasted, a mistyped figure is refused as in the field.
+    if (!IsExpression(text, expressions) && Mistyped(text))
+        return std::nullopt;
+    const std::optional<double> number =
+        IsExpression(text, expressions) ? Evaluate(text) : ParseNumber(text);
+    if (!number)
+        return std::nullopt;
+    const double scaled = std::floor(*number * 100.0 + 0.5);
     // 2^63 is exact as a double; anything at or beyond it would wrap.
     constexpr double limit = 9223372036854775808.0;
     if (!(scaled >= -limit && scaled < limit))
+        return std::nullopt;
+    return std::int64_t(scaled);
+}
+
+bool CNumberEdit::Value(std::int64_t &hundredths) const
+{
+    const std::optional<std::int64_t> value = ReadHundredths(text(), m_expressions);
+    if (!value)
         return false;
-    hundredths = std::int64_t(scaled);
+    hundredths = *value;
     return true;
 }
 

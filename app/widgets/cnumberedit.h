@@ -55,6 +55,9 @@ public:
     // A calculation of + - * / ( ) and % on numbers, with an optional leading "="; nothing when
     // it is not one or does not give a finite result (see Calculator::Evaluate).
     static std::optional<double> Evaluate(const QString &text);
+    // The figure of a text as the field reads it back, in hundredths: a calculation where
+    // expressions are allowed, else a plain figure; nothing when it is neither or does not fit.
+    static std::optional<std::int64_t> ReadHundredths(const QString &text, bool expressions);
 
 Q_SIGNALS:
     // Up (-1) or Down (+1) was pressed: the dialog moves between months.
@@ -65,7 +68,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    bool IsExpression(const QString &text) const;
+    bool IsExpression(const QString &text) const { return IsExpression(text, m_expressions); }
+    static bool IsExpression(const QString &text, bool expressions);
     static bool Mistyped(const QString &text);
     // Leaving the field keeps such a text and says so rather than store another figure.
     bool Refused(const QString &text) const;

@@ -23,6 +23,7 @@ QObject *MakeListCtrlTest();
 QObject *MakeNumberEditTest();
 QObject *MakeTaxSetupTest();
 QObject *MakeEditItemTest();
+QObject *MakeCellEditTest();
 QObject *MakeViewPaintTest();
 QObject *MakeEditTransactionTest();
 QObject *MakeKeysTest();
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("NumberEditTest"), MakeNumberEditTest},
         {QStringLiteral("TaxSetupTest"), MakeTaxSetupTest},
         {QStringLiteral("EditItemTest"), MakeEditItemTest},
+        {QStringLiteral("CellEditTest"), MakeCellEditTest},
         {QStringLiteral("ViewPaintTest"), MakeViewPaintTest},
         {QStringLiteral("KeysTest"), MakeKeysTest},
         {QStringLiteral("ThemeTest"), MakeThemeTest},

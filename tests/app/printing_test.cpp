@@ -109,10 +109,11 @@ private Q_SLOTS:
             else if (action->isVisible())
                 texts << action->text();
         }
-        QCOMPARE(texts.mid(0, 11),
-                 (QStringList{u"&New"_s, u"&Open..."_s, u"&Save"_s, u"Save &As..."_s, u"|"_s,
-                              u"&Print..."_s, u"Print Pre&view"_s, u"P&rint Setup..."_s,
-                              u"Page Setup"_s, u"Export PDF..."_s, u"|"_s}));
+        QCOMPARE(
+            texts.mid(0, 12),
+            (QStringList{u"&New"_s, u"&Open..."_s, u"&Save"_s, u"Save &As..."_s, u"|"_s,
+                         u"&Print..."_s, u"Print Pre&view"_s, u"P&rint Setup..."_s, u"Page Setup"_s,
+                         u"Export PDF..."_s, u"Export Statement (CSV)..."_s, u"|"_s}));
         QAction *print = actions[5];
         QCOMPARE(print->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(print->statusTip(), QStringLiteral("Print the active document"));

@@ -183,6 +183,10 @@ void RenderTest::draggingARowMovesTheItem()
     // the move only once it is made.
     std::u16string lastWhenModified;
     ActAsFrame(view, document, edits, [&] { lastWhenModified = name(2); });
+    // A row is dragged by its description; a drag over the figures selects cells.
+    const auto onName = [](const QRect &slot) {
+        return QPoint(slot.left() + 5, slot.center().y());
+    };
     const auto drag = [&view](QPoint from, int dy) {
         QTest::mousePress(&view, Qt::LeftButton, {}, from);
         QTest::mouseMove(&view, from + QPoint(0, dy / 2));
@@ -192,15 +196,15 @@ void RenderTest::draggingARowMovesTheItem()
 
     // Less than 5 pixels is no drag; onto its own place or just below its predecessor asks
     // for no move at all.
-    drag(slots[1].center(), 4);
-    drag(slots[1].center(), 6);
-    drag(slots[1].center(), -6);
+    drag(onName(slots[1]), 4);
+    drag(onName(slots[1]), 6);
+    drag(onName(slots[1]), -6);
     QCOMPARE(edits, 0);
     QCOMPARE(name(0), first);
     QCOMPARE(view.selection().focusRow, 1);
 
     // The first row dropped just below the last row's top lands after it, and stays focused.
-    drag(slots[0].center(), slots[2].top() - slots[0].top() + 2);
+    drag(onName(slots[0]), slots[2].top() - slots[0].top() + 2);
     QCOMPARE(edits, 1);
     QCOMPARE(name(2), first);
     QVERIFY(lastWhenModified == first);
@@ -210,7 +214,7 @@ void RenderTest::draggingARowMovesTheItem()
 
     // Dropped above every row of its kind: to the front.
     Render(view, QStringLiteral("row-drag"));
-    drag(slots[1].center(), -(slots[1].top() - slots[0].top()) - 4);
+    drag(onName(slots[1]), -(slots[1].top() - slots[0].top()) - 4);
     QCOMPARE(name(0), last);
     QCOMPARE(view.selection().focusRow, 0);
 }
@@ -305,7 +309,9 @@ void RenderTest::downAndUpWalkVisibleRowsAcrossSections()
     // The tax block is never a stop: walking down from the top never lands on it.
     view.ResetScroll();
     view.grab();
-    QTest::mouseClick(&view, Qt::LeftButton, {}, view.rows().slots[0][0].center());
+    const QRect first = view.rows().slots[0][0];
+    const QPoint onName(first.left() + 5, first.center().y()); // the line, not a cell
+    QTest::mouseClick(&view, Qt::LeftButton, {}, onName);
     for (int i = 0; i < 60; ++i)
         QVERIFY(step(Qt::Key_Down).first != int(Statement::kTaxSection));
 
@@ -315,7 +321,7 @@ void RenderTest::downAndUpWalkVisibleRowsAcrossSections()
     QTest::keyClick(&view, Qt::Key_PageDown);
     const int page = view.verticalBar()->value();
     QVERIFY(page > 0);
-    QTest::mouseClick(&view, Qt::LeftButton, {}, view.rows().slots[0][0].center());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, onName);
     QTest::keyPress(&view, Qt::Key_Shift);
     QTest::keyClick(&view, Qt::Key_Down);
     QTest::keyRelease(&view, Qt::Key_Shift);
