@@ -5,6 +5,7 @@
 #include "analysis/sensitivity.h"
 #include "app/widgets/analysischarts.h"
 #include "app/widgets/cnumberedit.h"
+#include "app/widgets/screenroom.h"
 #include "model/kinds.h"
 #include "model/workbook.h"
 #include "statement/format.h"
@@ -379,7 +380,7 @@ SensitivityDialog::SensitivityDialog(const Database::CPERT &root, int scenario, 
     layout->addWidget(m_error);
     layout->addWidget(scroll, 1);
     layout->addWidget(buttons);
-    resize(820, 560);
+    resize(QSize(820, 560).boundedTo(Ui::FitRoom(*this)));
     calculate();
 }
 
@@ -443,7 +444,7 @@ BridgeDialog::BridgeDialog(const Database::CPERT &current, const Database::CPERT
     layout->addWidget(m_error);
     layout->addWidget(m_chart, 1);
     layout->addWidget(buttons);
-    resize(900, 520);
+    resize(QSize(900, 520).boundedTo(Ui::FitRoom(*this)));
     calculate();
 }
 
@@ -488,5 +489,5 @@ ScenariosDialog::ScenariosDialog(const Database::CPERT &root, int company, QWidg
             this));
     layout->addWidget(m_table);
     layout->addWidget(buttons);
-    resize(860, 260);
+    resize(QSize(860, 260).boundedTo(Ui::FitRoom(*this)));
 }

@@ -6,6 +6,7 @@
 
 #include "app/widgets/cmylistctrl.h"
 #include "app/widgets/messages.h"
+#include "app/widgets/screenroom.h"
 #include "model/months.h"
 
 #include <algorithm>
@@ -36,19 +37,10 @@
 
 namespace Dialog {
 
+using Ui::FitRoom;
 using Ui::Text;
 
 namespace {
-
-// The room a dialog has on its screen, less a title bar and frame.
-QSize FitRoom(const QWidget &dialog)
-{
-    const QScreen *screen = dialog.screen();
-    if (!screen)
-        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const int title = 2 * dialog.fontMetrics().height();
-    return screen->availableGeometry().size() - QSize(8, title);
-}
 
 // Every column as wide as its widest text, over all rows: a tree view's own sizing looks only at
 // the rows in view, so amounts further down the list were cut off.
