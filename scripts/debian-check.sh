@@ -40,6 +40,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# Both builds take this commit, whatever lands while they run.
+commit=$(git rev-parse HEAD)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -47,6 +49,7 @@ trap 'rm -rf "$work"' EXIT
 # or uncommitted files); leaves the packages beside it.
 build() {
     git clone -q --no-hardlinks "$root" "$1"
+    git -C "$1" checkout -q --detach "$commit"
     (cd "$1" && dpkg-buildpackage -us -uc -b >"$1.log" 2>&1) || {
         tail -n 40 "$1.log" >&2
         echo "dpkg-buildpackage failed in $1" >&2
@@ -81,13 +84,15 @@ ls "$work"/a/*-dbgsym_*.deb >/dev/null
 if $twice; then
     echo "== a second build in another folder"
     build "$work/b/elsewhere/flowmere"
+    differ=0
     for deb in "$work"/a/*.deb; do
         other="$work/b/elsewhere/$(basename "$deb")"
         if ! cmp -s "$deb" "$other"; then
             echo "not reproducible: $(basename "$deb") differs between the two builds" >&2
-            exit 1
+            differ=1
         fi
     done
+    [ "$differ" -eq 0 ] || exit 1
     echo "both builds are identical"
 fi
 

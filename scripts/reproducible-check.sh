@@ -5,11 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+commit=$(git rev-parse HEAD)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for place in a b/elsewhere; do
     git clone -q --no-hardlinks "$root" "$work/$place/flowmere"
+    git -C "$work/$place/flowmere" checkout -q --detach "$commit"
     (cd "$work/$place/flowmere" && scripts/package.sh >"$work/$place.log" 2>&1) || {
         tail -n 40 "$work/$place.log" >&2
         exit 1
