@@ -16,29 +16,8 @@ if [ "${1:-}" = --twice ]; then
 fi
 out=${1:-"$root/dist/debian"}
 
-scripts/deps.sh
 # What building and checking a source package needs beyond the project's own build.
-tools=(debhelper dpkg-dev lintian appstream file man-db git)
-missing=()
-for p in "${tools[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    as_root=()
-    if [ "$(id -u)" -ne 0 ]; then
-        command -v sudo >/dev/null 2>&1 || {
-            echo "Missing and neither root nor sudo is available: ${missing[*]}" >&2
-            exit 1
-        }
-        as_root=(sudo)
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/deps.sh --with debhelper dpkg-dev lintian appstream file man-db git
 
 # Both builds take this commit, whatever lands while they run.
 commit=$(git rev-parse HEAD)

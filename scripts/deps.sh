@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when any is missing.
-# --print-build lists the packages the build alone needs.
+# --print-build lists the packages the build alone needs; --with PACKAGE... installs those too
+# (the packaging scripts' tools).
 set -euo pipefail
 
 # What building the programs needs; debian/control's Build-Depends names the same (a test checks).
@@ -24,6 +25,10 @@ if [ "${1:-}" = --print-build ]; then
     exit 0
 fi
 packages=("${build_packages[@]}" "${test_packages[@]}")
+if [ "${1:-}" = --with ]; then
+    shift
+    packages+=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

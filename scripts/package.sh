@@ -7,30 +7,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-scripts/deps.sh
-
 # The checkers and the tools cpack calls; only packaging needs them, so they are not build deps.
-tools=(dpkg-dev file lintian appstream man-db)
-missing=()
-for p in "${tools[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    as_root=()
-    if [ "$(id -u)" -ne 0 ]; then
-        command -v sudo >/dev/null 2>&1 || {
-            echo "Missing and neither root nor sudo is available: ${missing[*]}" >&2
-            exit 1
-        }
-        as_root=(sudo)
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/deps.sh --with dpkg-dev file lintian appstream man-db
 
 # The same sources give the same package: every time stamp (the archive's and the user's guide
 # inside the program) is the last commit's.
