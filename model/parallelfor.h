@@ -9,7 +9,9 @@ namespace Database {
  * Calls work(i) once for every i in 0 .. count - 1, on up to `threads` threads including the
  * calling one; indices are handed out one at a time to whichever thread is free. Returns when
  * every call has returned. The first exception a call raises is raised again here once all
- * threads have stopped; indices not yet handed out are then skipped.
+ * threads have stopped; indices not yet handed out are then skipped. The helping threads are
+ * kept from one call to the next, so a call costs no thread start; a call made from within
+ * work runs on its own thread alone.
  */
 void ParallelFor(size_t count, int threads, const std::function<void(size_t)> &work);
 

@@ -485,9 +485,9 @@ void EditHistory::Revert(Document &document)
 void EditHistory::Trim()
 {
     // Steps not yet compressed go smaller before any step goes.
-    if (m_at > 0 && MemoryUsed() > m_budget)
+    if (m_at > 0 && StepMemory() > m_budget)
         Compact();
-    while (m_at > 0 && MemoryUsed() > m_budget) {
+    while (m_at > 0 && StepMemory() > m_budget) {
         m_states.erase(m_states.begin());
         --m_at;
         if (m_clean != SIZE_MAX)
@@ -613,8 +613,18 @@ size_t EditHistory::StoredSize() const
 
 size_t EditHistory::MemoryUsed() const
 {
+    return Held(false);
+}
+
+size_t EditHistory::StepMemory() const
+{
+    return Held(true);
+}
+
+size_t EditHistory::Held(bool stepsOnly) const
+{
     if (const EditHistory &ready = Ready(); &ready != this)
-        return ready.MemoryUsed();
+        return ready.Held(stepsOnly);
     std::unordered_set<const Piece *> counted;
     // A whole piece shares its bytes with the current state's copy: they count once.
     std::unordered_set<const Bytes *> current;
@@ -631,6 +641,14 @@ size_t EditHistory::MemoryUsed() const
         else if (!current.count(piece->raw.get()))
             total += piece->raw->size();
     };
+    if (stepsOnly && m_at < m_states.size()) {
+        // The current state's own pieces are taken as counted; what is left is the steps'.
+        const State &now = m_states[m_at];
+        add(now.shell);
+        for (const auto &piece : now.companies)
+            add(piece);
+        total = 0;
+    }
     // A state shares most pieces with the one before it, in the same places: those are passed
     // over without a look-up, which keeps this quick with hundreds of steps.
     const State *before = nullptr;

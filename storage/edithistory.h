@@ -48,7 +48,7 @@ public:
     bool FirstStateReady() const;
     /**
      * Records the document's state after a change named name ("Add Year"). Redo steps go;
-     * the oldest steps go while the history holds more than its budget. False when the
+     * the oldest steps go while they hold more than the budget (see StepMemory). False when the
      * document is unchanged (nothing is recorded). Only the companies scope names are stored
      * again (none for the presentation), which on a large workbook is what keeps an edit
      * instant. The shell is always compared.
@@ -119,6 +119,13 @@ public:
     size_t UndoCount() const { return m_at; }
     /** Bytes held for the snapshots. */
     size_t MemoryUsed() const;
+    /**
+     * Bytes held for the steps beyond what the current state needs itself: what the budget
+     * bounds. The current state is kept whatever its size, so that a workbook larger than the
+     * budget still has its last steps to undo; all memory held is at most the current state's
+     * own (its bytes once whole, once compressed) plus the budget.
+     */
+    size_t StepMemory() const;
     /** The size of the current state's stored form. */
     size_t StoredSize() const;
 
@@ -135,6 +142,7 @@ private:
                   std::optional<std::span<const Database::CCompany *const>> touched = {});
     void Restore(Document &document, const State &from, const State &to);
     void Trim();
+    size_t Held(bool stepsOnly) const;
 
     size_t m_budget;
     std::vector<State> m_states;

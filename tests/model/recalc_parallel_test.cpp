@@ -275,4 +275,37 @@ TEST(ParallelFor, AnErrorReachesTheCaller)
     }
 }
 
+// The helping threads are shared: calls from several threads at once (an edit's recalculation
+// beside a recovery copy's), calls within a call, and short calls whose helpers start only
+// after the call has returned each get every index once.
+TEST(ParallelFor, CallsAtOnceAndWithinEachOtherShareTheThreads)
+{
+    std::vector<std::thread> callers;
+    std::atomic<int> wrong = 0;
+    for (int caller = 0; caller < 4; ++caller) {
+        callers.emplace_back([&wrong, caller] {
+            for (int round = 0; round < 50; ++round) {
+                const size_t count = size_t(1 + (round * 7 + caller) % 40);
+                std::vector<std::atomic<int>> calls(count);
+                ParallelFor(count, 4, [&](size_t i) {
+                    ++calls[i];
+                    if (i == 0 && round % 5 == 0) {
+                        std::atomic<int> inner = 0;
+                        ParallelFor(100, 4, [&](size_t) { ++inner; });
+                        if (inner != 100)
+                            ++wrong;
+                    }
+                });
+                for (const auto &c : calls) {
+                    if (c.load() != 1)
+                        ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread &caller : callers)
+        caller.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
 } // namespace

@@ -111,30 +111,51 @@ TEST(EditHistory, CleanStateRedoAndUnchangedRecords)
     EXPECT_EQ(document.root->ScenarioCount(), 1);
 }
 
-TEST(EditHistory, TheOldestStepsGoFirstBeyondTheBudget)
+// Budgets as fractions of the workbook's held size: room for a few company-sized steps, and
+// far less than the workbook itself, which must still keep its last steps.
+class HistoryBudget : public testing::TestWithParam<int>
+{ };
+
+TEST_P(HistoryBudget, TheOldestStepsGoFirstBeyondTheBudget)
 {
     Document document = Storage::SynthesizeWorkbook({2, 2, 2, 3, 1});
     EditHistory unbounded;
     unbounded.Reset(document);
     unbounded.Compact(); // as the history holds a state for long
     const size_t base = unbounded.MemoryUsed();
-    // Room for the current state and a few company-sized steps.
-    EditHistory history(base + base / 8);
+    const size_t budget = base / size_t(GetParam());
+    EditHistory history(budget);
     history.Reset(document);
-    const auto first = Storage::StoreDocument(document);
+    std::vector<std::vector<uint8_t>> states = {Storage::StoreDocument(document)};
     for (int step = 0; step < 30; ++step) {
-        document.root->GetTabView(0)
-            .GetScenario(step % 2)
-            .GetCompany(0)
-            .GetYear(0)
-            .GetBank()
-            ->expectedAdjustment[0] = step + 1;
-        ASSERT_TRUE(history.Record(document, "Edit Item"));
-        EXPECT_LE(history.MemoryUsed(), base + base / 8);
+        Database::CCompany &company =
+            document.root->GetTabView(0).GetScenario(step % 2).GetCompany(0);
+        company.GetYear(0).GetBank()->expectedAdjustment[0] = step + 1;
+        const Database::CCompany *touched = &company;
+        // Alternately as a command naming the company and one comparing every company.
+        ASSERT_TRUE(history.Record(document, "Edit Item",
+                                   step % 3 == 0 ? Edit::Scope::Everything()
+                                                 : Edit::Scope::Companies({touched})));
+        states.push_back(Storage::StoreDocument(document));
+        if (step % 4 == 0)
+            history.CompactInBackground();
+        EXPECT_LE(history.StepMemory(), budget);
+        EXPECT_GE(history.UndoCount(), 1u) << "the last step is kept";
     }
-    EXPECT_GT(history.UndoCount(), 0u);
     EXPECT_LT(history.UndoCount(), 30u);
     EXPECT_FALSE(history.IsClean());
-    while (history.Undo(document)) { }
-    EXPECT_NE(Storage::StoreDocument(document), first); // the first steps are gone
+    // The steps kept give back their states' bytes; the first steps are gone.
+    const size_t kept = history.UndoCount();
+    for (size_t i = 0; i < kept; ++i) {
+        ASSERT_TRUE(history.Undo(document));
+        ASSERT_EQ(Storage::StoreDocument(document), states[states.size() - 2 - i]);
+    }
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_NE(Storage::StoreDocument(document), states.front());
 }
+
+INSTANTIATE_TEST_SUITE_P(EditHistory, HistoryBudget, testing::Values(8, 3),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return info.param == 8 ? std::string("AnEighthOfTheWorkbook")
+                                                    : std::string("AThirdOfTheWorkbook");
+                         });
