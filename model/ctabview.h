@@ -11,6 +11,11 @@ public:
     OwnedList<CScenario> scenarios;
     int32_t taxMode = 1; // 0 figures entered tax-inclusive, 1 tax-exclusive
 
+    // Whether the tab view has the shape the incremental recalculation needs, as it last found
+    // out: set by it, forgotten by the whole recalculation. Not stored.
+    enum class Shape { Unknown, Regular, Irregular };
+    Shape recalcShape = Shape::Unknown;
+
     std::string_view ClassName() const override { return "CTabView"; }
     void Serialize(Archive::Archive &ar) override;
 

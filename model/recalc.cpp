@@ -354,28 +354,37 @@ bool Holds(const CCompany *target, int k, const CYear &source)
 
 } // namespace
 
+bool RecalcSteps::CompanyIsSound(const CTabView &tab, int s, int c)
+{
+    const CScenario *consolidated = tab.FindScenario(-1);
+    const CScenario &scenario = *tab.FindScenario(s);
+    const CCompany *targets[] = {
+        consolidated ? consolidated->FindCompany(-1) : nullptr,
+        scenario.FindCompany(-1),
+        consolidated ? consolidated->FindCompany(c) : nullptr,
+    };
+    const CCompany &company = *scenario.FindCompany(c);
+    for (int k = 0; k < company.years.Count(); ++k) {
+        if (!HasTotalLines(*company.years.At(k)))
+            return false;
+        for (const CCompany *target : targets) {
+            if (!Holds(target, k, *company.years.At(k)))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool RecalculationIsSound(const CTabView &tab)
 {
     bool sound = true;
     tab.ForEachYear([&](const CYear &year) { sound = sound && HasTotalLines(year); });
     if (!sound)
         return false;
-    const CScenario *consolidated = tab.FindScenario(-1);
     for (int s = 0; s < tab.ScenarioCount(); ++s) {
-        const CScenario &scenario = *tab.FindScenario(s);
-        for (int c = 0; c < scenario.CompanyCount(); ++c) {
-            const CCompany *targets[] = {
-                consolidated ? consolidated->FindCompany(-1) : nullptr,
-                scenario.FindCompany(-1),
-                consolidated ? consolidated->FindCompany(c) : nullptr,
-            };
-            const CCompany &company = *scenario.FindCompany(c);
-            for (int k = 0; k < company.years.Count(); ++k) {
-                for (const CCompany *target : targets) {
-                    if (!Holds(target, k, *company.years.At(k)))
-                        return false;
-                }
-            }
+        for (int c = 0; c < tab.FindScenario(s)->CompanyCount(); ++c) {
+            if (!CompanyIsSound(tab, s, c))
+                return false;
         }
     }
     return true;
@@ -383,8 +392,10 @@ bool RecalculationIsSound(const CTabView &tab)
 
 void RecalculateTabView(CTabView &tab, int threads)
 {
-    // Figures computed for the whole tab view are no longer those the digests describe.
+    // Figures computed for the whole tab view are no longer those the digests describe, and
+    // the shape may have changed since it was last looked at.
     ForgetDigests(tab);
+    tab.recalcShape = CTabView::Shape::Unknown;
     if (threads <= 0) {
         threads =
             int(std::clamp<int64_t>(OrdinaryItemYears(tab) / kWorkPerThread, 1, WorkerThreads()));

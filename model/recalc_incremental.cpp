@@ -43,6 +43,34 @@ bool Regular(const CTabView &tab)
     return RecalculationIsSound(tab);
 }
 
+// Regular, known from the last look when only the ordinary companies named changed since:
+// only they can have changed the shape. Looking at the whole tab view costs as much as
+// computing a company.
+bool StillRegular(CTabView &tab, std::span<const std::array<int, 2>> changed)
+{
+    bool whole = tab.recalcShape == CTabView::Shape::Unknown;
+    for (const auto &[s, c] : changed)
+        whole = whole || s < 0 || c < 0;
+    if (whole) {
+        const bool regular = Regular(tab);
+        tab.recalcShape = regular ? CTabView::Shape::Regular : CTabView::Shape::Irregular;
+        return regular;
+    }
+    if (tab.recalcShape != CTabView::Shape::Regular)
+        return false;
+    const CScenario &consolidated = *tab.FindScenario(-1);
+    const int years = consolidated.FindCompany(-1)->years.Count();
+    for (const auto &[s, c] : changed) {
+        const CScenario *scenario = tab.FindScenario(s);
+        const CCompany *company = scenario ? scenario->FindCompany(c) : nullptr;
+        if (!company || company->years.Count() != years || !CompanyIsSound(tab, s, c)) {
+            tab.recalcShape = CTabView::Shape::Irregular;
+            return false;
+        }
+    }
+    return true;
+}
+
 // One consolidated year computed afresh from its sources, in the order the whole computation
 // adds them: the parts that can have changed.
 struct Rebuild
@@ -123,9 +151,12 @@ void RecalcSteps::ForgetDigests(CTabView &tab)
     tab.ForEachYear([](CYear &year) { year.partDigests.clear(); });
 }
 
+// Consolidated parts worth waking a waiting thread for.
+constexpr size_t kPartsPerThread = 4;
+
 void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> changed, int threads)
 {
-    if (!Regular(tab)) {
+    if (!StillRegular(tab, changed)) {
         RecalculateTabView(tab, threads);
         return;
     }
@@ -254,9 +285,11 @@ void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> cha
                 units.emplace_back(&r, part);
         }
     }
-    // Each part adds up every company's: dozens of them are worth a second thread.
-    const int rebuildThreads =
-        requested > 0 ? requested : (units.size() < 64 ? 1 : WorkerThreads());
+    // Each part adds up every company's, tens of microseconds: with threads kept waiting, a few
+    // parts each are worth a thread.
+    const int rebuildThreads = requested > 0
+        ? requested
+        : int(std::clamp<size_t>(units.size() / kPartsPerThread, 1, size_t(WorkerThreads())));
     ParallelFor(units.size(), rebuildThreads,
                 [&](size_t u) { RebuildPart(*units[u].first, units[u].second); });
 }

@@ -99,4 +99,8 @@ void RecalculateInParallel(CTabView &tab, int threads);
 void RememberDigests(CCompany &company);
 void ForgetDigests(CTabView &tab);
 
+// What RecalculationIsSound asks of one ordinary company (scenario s, company c): its years
+// have their total lines, and each consolidation target holds its items.
+bool CompanyIsSound(const CTabView &tab, int s, int c);
+
 } // namespace Database::RecalcSteps

@@ -1,7 +1,9 @@
 #include "edithistory.h"
 
 #include "model/classtable.h"
+#include "model/parallelfor.h"
 #include "model/workbook.h"
+#include "model/workerthreads.h"
 
 #include <zlib.h>
 
@@ -12,7 +14,9 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,6 +33,33 @@ struct EditHistory::Piece
     Bytes data; // deflated
     size_t rawSize = 0;
     bool compressed = false;
+};
+
+namespace {
+
+// A company stored again after a deferred record: null bytes where it did not change.
+struct Stored
+{
+    SharedBytes bytes;
+    size_t hash = 0;
+};
+
+} // namespace
+
+struct EditHistory::Snapshot::Later
+{
+    std::vector<size_t> slots; // places in the snapshot's companies
+    std::shared_future<std::vector<Stored>> stored; // one for each place
+};
+
+struct EditHistory::Deferred
+{
+    const Document *document = nullptr;
+    std::vector<size_t> slots;
+    std::vector<const Database::CCompany *> companies; // in those places
+    std::vector<SharedBytes> before; // their bytes before the step
+    std::shared_ptr<Snapshot::Later> later;
+    bool started = false;
 };
 
 namespace {
@@ -93,6 +124,24 @@ size_t Hash(const Bytes &bytes)
 {
     return std::hash<std::string_view>()(
         std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+}
+
+// The companies stored again, each compared with its bytes before; on several threads, since
+// a large company takes milliseconds.
+std::vector<Stored> StoreCompanies(const std::vector<const Database::CCompany *> &companies,
+                                   const std::vector<SharedBytes> &before)
+{
+    std::vector<Stored> stored(companies.size());
+    const int threads = companies.size() > 1 ? Database::WorkerThreads() : 1;
+    Database::ParallelFor(companies.size(), threads, [&](size_t k) {
+        // Storing reads the company and changes nothing in it.
+        Bytes raw = StoreCompany(const_cast<Database::CCompany &>(*companies[k]));
+        if (raw == *before[k])
+            return;
+        stored[k].hash = Hash(raw);
+        stored[k].bytes = Share(std::move(raw));
+    });
+    return stored;
 }
 
 // A state whole, from its expanded pieces: the one place the history loads a document.
@@ -210,7 +259,10 @@ struct EditHistory::Compressor
     std::thread thread;
 };
 
-EditHistory::~EditHistory() = default;
+EditHistory::~EditHistory()
+{
+    DropDeferred(); // nothing may still read the document
+}
 
 bool EditHistory::Adopt()
 {
@@ -421,6 +473,7 @@ const EditHistory &EditHistory::Ready() const
 
 void EditHistory::Reset(const Document &document)
 {
+    DropDeferred();
     if (m_baseline.valid()) {
         m_baseline.wait(); // nothing may still read the bytes it was given
         m_baseline = {};
@@ -446,6 +499,7 @@ void EditHistory::Reset(const Document &document)
 bool EditHistory::Record(const Document &document, std::string name, const Edit::Scope &scope)
 {
     TakeBaseline();
+    TakeDeferred();
     std::optional<std::span<const Database::CCompany *const>> touched;
     if (scope.kind() != Edit::Scope::Kind::Everything)
         touched = scope.companies(); // none for the presentation
@@ -470,9 +524,111 @@ bool EditHistory::Record(const Document &document, std::string name, const Edit:
     return true;
 }
 
+bool EditHistory::RecordDeferred(const Document &document, std::string name,
+                                 const Edit::Scope &scope)
+{
+    if (scope.kind() != Edit::Scope::Kind::Companies || scope.companies().empty())
+        return Record(document, std::move(name), scope);
+    TakeBaseline();
+    TakeDeferred();
+    const std::span<const Database::CCompany *const> touched = scope.companies();
+    std::vector<CompanySlot *> slots = Slots(*document.root);
+    auto deferred = std::make_shared<Deferred>();
+    if (!m_states.empty() && slots.size() == m_companyBytes.size()) {
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const Database::CCompany *company = slots[i]->get();
+            if (std::find(touched.begin(), touched.end(), company) == touched.end())
+                continue;
+            deferred->slots.push_back(i);
+            deferred->companies.push_back(company);
+            deferred->before.push_back(m_companyBytes[i]);
+        }
+    }
+    if (deferred->slots.empty())
+        return Record(document, std::move(name), scope);
+    // The shell is compared now; the companies keep their pieces of before until they are in.
+    State state = Capture(document, &m_states[m_at], std::span<const Database::CCompany *const>());
+    if (!m_change.everything)
+        m_change.companies = deferred->companies;
+    state.name = std::move(name);
+    m_states.resize(m_at + 1);
+    if (m_clean != SIZE_MAX && m_clean > m_at)
+        m_clean = SIZE_MAX;
+    m_states.push_back(std::move(state));
+    ++m_at;
+    deferred->document = &document;
+    deferred->later = std::make_shared<Snapshot::Later>();
+    deferred->later->slots = deferred->slots;
+    m_deferred = std::move(deferred); // trimmed once the companies are in
+    return true;
+}
+
+void EditHistory::StoreInBackground()
+{
+    if (!m_deferred || m_deferred->started)
+        return;
+    try {
+        m_deferred->later->stored =
+            std::async(std::launch::async,
+                       [companies = m_deferred->companies, before = m_deferred->before] {
+                           return StoreCompanies(companies, before);
+                       })
+                .share();
+        m_deferred->started = true;
+    } catch (const std::system_error &) {
+        // No thread to be had: Settle stores them.
+    }
+}
+
+void EditHistory::Settle()
+{
+    TakeBaseline();
+    TakeDeferred();
+}
+
+void EditHistory::TakeDeferred()
+{
+    if (!m_deferred)
+        return;
+    const std::shared_ptr<Deferred> deferred = std::move(m_deferred);
+    m_deferred = {};
+    std::optional<std::vector<Stored>> stored;
+    if (deferred->started) {
+        const std::shared_future<std::vector<Stored>> later = deferred->later->stored;
+        try {
+            stored = later.get();
+        } catch (const std::exception &) {
+            // Stored again below, where a failure reaches the caller as Record's does.
+        }
+    }
+    if (!stored)
+        stored = StoreCompanies(deferred->companies, deferred->before);
+    State &state = m_states[m_at];
+    for (size_t k = 0; k < deferred->slots.size(); ++k) {
+        const Stored &company = (*stored)[k];
+        if (!company.bytes)
+            continue; // unchanged: the piece of before stands
+        const size_t i = deferred->slots[k];
+        m_companyHashes[i] = company.hash;
+        m_companyBytes[i] = company.bytes;
+        state.companies[i] = Keep(company.bytes);
+    }
+    Trim();
+}
+
+void EditHistory::DropDeferred()
+{
+    if (!m_deferred)
+        return;
+    if (m_deferred->started)
+        m_deferred->later->stored.wait();
+    m_deferred = {};
+}
+
 void EditHistory::Revert(Document &document)
 {
     TakeBaseline();
+    TakeDeferred();
     m_change = {};
     if (m_states.empty())
         return;
@@ -508,6 +664,7 @@ std::string EditHistory::RedoName() const
 bool EditHistory::Undo(Document &document)
 {
     TakeBaseline();
+    TakeDeferred();
     m_change = {};
     if (!CanUndo())
         return false;
@@ -519,6 +676,7 @@ bool EditHistory::Undo(Document &document)
 bool EditHistory::Redo(Document &document)
 {
     TakeBaseline();
+    TakeDeferred();
     m_change = {};
     if (!CanRedo())
         return false;
@@ -571,6 +729,7 @@ void EditHistory::Restore(Document &document, const State &from, const State &to
 
 bool EditHistory::Compact()
 {
+    Settle();
     bool any = CompactInBackground();
     if (m_compressor) {
         std::unique_lock lock(m_compressor->mutex);
@@ -581,14 +740,21 @@ bool EditHistory::Compact()
     return any;
 }
 
-EditHistory::Snapshot EditHistory::CurrentSnapshot() const
+EditHistory::Snapshot EditHistory::CurrentSnapshot()
 {
-    if (const EditHistory &ready = Ready(); &ready != this)
-        return ready.CurrentSnapshot();
+    if (const EditHistory &ready = Ready(); &ready != this) {
+        const State *state = ready.m_states.empty() ? nullptr : &ready.m_states[ready.m_at];
+        if (!state)
+            return {};
+        return {state->shell, state->companies, state->lastModified, state->taxModes, {}};
+    }
+    if (m_deferred && !m_deferred->started)
+        TakeDeferred();
     if (m_states.empty())
         return {};
     const State &state = m_states[m_at];
-    return {state.shell, state.companies, state.lastModified, state.taxModes};
+    return {state.shell, state.companies, state.lastModified, state.taxModes,
+            m_deferred ? m_deferred->later : nullptr};
 }
 
 Document EditHistory::LoadSnapshot(const Snapshot &snapshot)
@@ -598,6 +764,15 @@ Document EditHistory::LoadSnapshot(const Snapshot &snapshot)
     std::vector<SharedBytes> companies;
     for (const auto &piece : snapshot.companies)
         companies.push_back(Unpack(*piece));
+    if (snapshot.later) {
+        // The companies stored in the background, once they are.
+        const std::shared_future<std::vector<Stored>> later = snapshot.later->stored;
+        const std::vector<Stored> &stored = later.get();
+        for (size_t k = 0; k < snapshot.later->slots.size(); ++k) {
+            if (stored[k].bytes)
+                companies.at(snapshot.later->slots[k]) = stored[k].bytes;
+        }
+    }
     return Assemble(*Unpack(*snapshot.shell), companies, snapshot.lastModified, snapshot.taxModes);
 }
 

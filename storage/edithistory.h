@@ -56,6 +56,23 @@ public:
     bool Record(const Document &document, std::string name,
                 const Edit::Scope &scope = Edit::Scope::Everything());
     /**
+     * Record for an edit confined to the companies scope names, without storing them on the
+     * calling thread: the step is recorded at once with those companies taken as changed (what
+     * LastChange says), and StoreInBackground then stores them once the workbook is
+     * recalculated. A scope that names no companies is recorded as Record does.
+     */
+    bool RecordDeferred(const Document &document, std::string name, const Edit::Scope &scope);
+    /**
+     * Stores the companies of the last RecordDeferred on a thread of its own, as the document
+     * has them now. Until Settle, the document may be read but not changed; every call that
+     * changes the document or the steps settles first (names, counts and the compression do
+     * not wait).
+     */
+    void StoreInBackground();
+    /** Waits for the companies StoreInBackground stores and takes them into the current state. */
+    void Settle();
+
+    /**
      * Brings the document back to the current state whole, for an edit given up half way; its
      * companies are all loaded again.
      */
@@ -93,8 +110,11 @@ public:
         std::vector<std::shared_ptr<const Piece>> companies;
         int64_t lastModified = 0;
         std::vector<int32_t> taxModes;
+        // Companies still being stored: their places in companies and their bytes to come.
+        struct Later;
+        std::shared_ptr<const Later> later;
     };
-    Snapshot CurrentSnapshot() const;
+    Snapshot CurrentSnapshot();
     static Document LoadSnapshot(const Snapshot &snapshot);
 
     bool CanUndo() const { return m_at > 0; }
@@ -164,6 +184,11 @@ private:
     std::unique_ptr<Compressor> m_compressor; // started by the first compaction
     std::unordered_set<const Piece *> m_queued; // handed to it and not yet taken back
     Change m_change;
+    // The companies of the last RecordDeferred, stored on a thread of their own.
+    struct Deferred;
+    std::shared_ptr<Deferred> m_deferred;
+    void TakeDeferred(); // Settle without taking the baseline
+    void DropDeferred(); // waits for the store and forgets it, for a state that goes
 };
 
 } // namespace Storage

@@ -48,6 +48,7 @@ CFlowmereStdDoc::~CFlowmereStdDoc()
 {
     // A normal end: the work is either saved or deliberately dropped.
     m_document.recoveryFile = m_recovery.Drop();
+    settleHistory();
     Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
 }
 
@@ -69,18 +70,38 @@ void CFlowmereStdDoc::setModified(bool modified)
 void CFlowmereStdDoc::commitEdit(const QString &name, const Edit::Scope &scope)
 {
     try {
-        if (m_history.Record(m_document, name.toStdString(), scope)) {
+        // The companies the edit names are stored once they are recalculated, on a thread of
+        // their own while the view paints; whatever next changes the workbook waits for them.
+        if (m_history.RecordDeferred(m_document, name.toStdString(), scope)) {
             // The stamp belongs to the step, so that redo brings it back too.
             m_document.lastModified = QDateTime::currentSecsSinceEpoch();
             m_history.UpdateShell(m_document);
         }
         markChanged();
+        m_history.StoreInBackground();
     } catch (const std::exception &) {
         // Without a snapshot the history cannot follow the workbook any more.
         resetHistory();
     }
     m_modified = true;
     changed();
+}
+
+Storage::Document *CFlowmereStdDoc::editableWorkbook()
+{
+    settleHistory();
+    return &m_document;
+}
+
+void CFlowmereStdDoc::settleHistory()
+{
+    try {
+        m_history.Settle();
+    } catch (const std::exception &) {
+        // The last step's companies could not be stored: the workbook as it is becomes the
+        // state.
+        resetHistory();
+    }
 }
 
 void CFlowmereStdDoc::revertEdit()
@@ -189,6 +210,7 @@ void CFlowmereStdDoc::changed()
 
 std::optional<DocumentError> CFlowmereStdDoc::newDocument(int region)
 {
+    settleHistory();
     m_document.recoveryFile = m_recovery.Drop();
     Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
     m_recovery.Adopt({});
@@ -242,6 +264,7 @@ std::optional<DocumentError> CFlowmereStdDoc::open(const QString &path)
         return error;
     // The copy of the document being replaced goes only once its successor is in hand: a file
     // that fails to load must not cost the open document its protection.
+    settleHistory();
     m_document.recoveryFile = m_recovery.Drop();
     Storage::DeleteRecoveryCopy(m_document, FsPath(m_dataFolder));
     m_document = std::move(loaded);
@@ -262,6 +285,7 @@ std::optional<DocumentError> CFlowmereStdDoc::open(const QString &path)
 std::optional<DocumentError> CFlowmereStdDoc::save(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    settleHistory();
     settleRecovery();
     try {
         Storage::SaveDocumentFile(m_document, FsPath(absolute), FsPath(m_dataFolder),
@@ -281,6 +305,7 @@ std::optional<DocumentError> CFlowmereStdDoc::save(const QString &path)
 
 std::optional<Storage::RestoredCopy> CFlowmereStdDoc::restoreCheck()
 {
+    settleHistory();
     settleRecovery();
     auto restored = Storage::RestoreCheck(m_document, FsPath(m_dataFolder));
     m_recovery.Adopt(m_document.recoveryFile);

@@ -69,7 +69,8 @@ public:
 
 protected:
     // The edit transaction's side.
-    Storage::Document *editableWorkbook() override { return &m_document; }
+    // Waits for the last step's companies to be stored before anything changes the workbook.
+    Storage::Document *editableWorkbook() override;
     void commitEdit(const QString &name, const Edit::Scope &scope) override;
     void revertEdit() override;
 
@@ -84,6 +85,8 @@ private:
     void recalculate();
     // After a new document or a load: its state is the only one in the history.
     void resetHistory();
+    // Takes the companies of the last step, stored in the background, into the history.
+    void settleHistory();
     // One step back or forward; the document follows the history's clean state.
     bool travel(bool (Storage::EditHistory::*move)(Storage::Document &));
 

@@ -159,3 +159,41 @@ INSTANTIATE_TEST_SUITE_P(EditHistory, HistoryBudget, testing::Values(8, 3),
                              return info.param == 8 ? std::string("AnEighthOfTheWorkbook")
                                                     : std::string("AThirdOfTheWorkbook");
                          });
+
+// A step whose companies are stored after the recalculation, in the background or (when no
+// thread was started) when next needed: the recovery copy's snapshot, undo and redo all see
+// the company as edited.
+TEST(EditHistory, ADeferredStepGivesItsCompanyToTheSnapshotUndoAndRedo)
+{
+    for (bool background : {true, false}) {
+        SCOPED_TRACE(background ? "stored in the background" : "stored when needed");
+        Document document = Storage::SynthesizeWorkbook({2, 2, 2, 3, 1});
+        document.root->Recalculate();
+        EditHistory history;
+        history.Reset(document);
+        const auto before = Storage::StoreDocument(document);
+        Database::CCompany &company = document.root->GetTabView(0).GetScenario(1).GetCompany(0);
+        company.GetYear(1).GetBank()->openingExpected = 4242;
+        const Database::CCompany *touched = &company;
+        ASSERT_TRUE(
+            history.RecordDeferred(document, "Edit Item", Edit::Scope::Companies({touched})));
+        ASSERT_EQ(history.LastChange().companies, std::vector<const Database::CCompany *>{touched});
+        document.root->MarkChanged(company);
+        document.root->RecalculateChanges();
+        if (background)
+            history.StoreInBackground();
+        const auto after = Storage::StoreDocument(document);
+
+        // As the recovery writer makes its copy: the snapshot loaded and computed in full.
+        Document copy = EditHistory::LoadSnapshot(history.CurrentSnapshot());
+        copy.root->Recalculate();
+        EXPECT_EQ(Storage::StoreDocument(copy), after);
+
+        ASSERT_TRUE(history.Undo(document));
+        document.root->Recalculate();
+        EXPECT_EQ(Storage::StoreDocument(document), before);
+        ASSERT_TRUE(history.Redo(document));
+        document.root->Recalculate();
+        EXPECT_EQ(Storage::StoreDocument(document), after);
+    }
+}

@@ -79,11 +79,20 @@ public:
         m_history.Reset(document);
     }
 
+    // As the document's edit transaction: the companies of the step before are in before
+    // anything changes.
+    void Begin() { m_history.Settle(); }
+    // The companies an edit names are stored once they are recalculated, in the background
+    // while the workbook is read, as the document does.
     void Step(const std::string &name, const Edit::Scope &scope = Edit::Scope::Everything())
     {
-        m_history.Record(m_document, name, scope);
-        m_history.CompactInBackground(); // as the program does once the step is on screen
+        m_history.RecordDeferred(m_document, name, scope);
         Mark();
+    }
+    void Recalculated()
+    {
+        m_history.StoreInBackground();
+        m_history.CompactInBackground(); // as the program does once the step is on screen
     }
     bool Undo() { return Travel(&EditHistory::Undo); }
     bool Redo() { return Travel(&EditHistory::Redo); }
@@ -188,6 +197,7 @@ void RunSequence(Document &document, int threads, unsigned seed, int steps)
     // The recalculated bytes of each state the history holds, by its position.
     std::map<size_t, std::vector<uint8_t>> states{{0, Storage::StoreDocument(document)}};
     for (int step = 0; step < steps; ++step) {
+        path.Begin();
         std::string what;
         switch (random() % 11) {
         case 0:
@@ -224,6 +234,7 @@ void RunSequence(Document &document, int threads, unsigned seed, int steps)
             break;
         }
         document.root->RecalculateChanges(threads);
+        path.Recalculated();
         const std::string where = "threads " + std::to_string(threads) + ", seed "
             + std::to_string(seed) + ", step " + std::to_string(step) + " (" + what + ")";
         ASSERT_NO_FATAL_FAILURE(ExpectSameAsFull(document, where));
