@@ -9,6 +9,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace Database {
@@ -81,7 +82,8 @@ struct Job
 // Threads kept for the whole run of the program, so that a call does not pay for starting
 // threads: an edit's recalculation calls this twice in a millisecond or two. Grown to the
 // largest number of helpers asked for; several calls (the user's edit and a recovery copy's
-// recalculation) share them.
+// recalculation) share them, and a call from within a call's work gets helpers too: a helper
+// never waits for anything but its own work, so none can hold up another.
 class Pool
 {
 public:
@@ -110,16 +112,10 @@ public:
         size_t threads = 0;
         {
             const std::lock_guard lock(m_mutex);
-            while (m_threads.size() < helpers) {
-                try {
-                    m_threads.emplace_back([this] { Work(); });
-                } catch (const std::system_error &) {
-                    break; // no more threads to be had: the ones running and the caller finish
-                }
-            }
+            Grow(helpers);
             threads = std::min(helpers, m_threads.size());
             for (size_t t = 0; t < threads; ++t)
-                m_queue.push_back(job);
+                m_queue.emplace_back(job);
         }
         if (threads == 1)
             m_wake.notify_one();
@@ -128,38 +124,61 @@ public:
         return threads;
     }
 
-    // A pool thread runs a call's work, and a call made from within one runs on that thread.
-    static bool OnPoolThread() { return t_inPool; }
+    void Post(std::function<void()> task)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            Grow(1);
+            if (m_threads.empty())
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            m_queue.emplace_back(std::move(task));
+        }
+        m_wake.notify_one();
+    }
 
 private:
     Pool() = default;
 
+    // Under m_mutex.
+    void Grow(size_t threads)
+    {
+        while (m_threads.size() < threads) {
+            try {
+                m_threads.emplace_back([this] { Work(); });
+            } catch (const std::system_error &) {
+                return; // no more threads to be had: the ones running and the caller finish
+            }
+        }
+    }
+
     void Work()
     {
-        t_inPool = true;
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
             if (m_queue.empty())
                 return; // stopping
-            std::shared_ptr<Job> job = std::move(m_queue.front());
+            Task task = std::move(m_queue.front());
             m_queue.pop_front();
             lock.unlock();
-            job->Help();
-            job.reset();
+            if (auto *job = std::get_if<std::shared_ptr<Job>>(&task))
+                (*job)->Help();
+            else
+                std::get<std::function<void()>>(task)();
+            task = {};
             lock.lock();
         }
     }
 
-    static thread_local bool t_inPool;
+    // A call's turn, or a task run without waiting.
+    using Task = std::variant<std::shared_ptr<Job>, std::function<void()>>;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::shared_ptr<Job>> m_queue;
+    std::deque<Task> m_queue;
     std::vector<std::thread> m_threads;
     bool m_stop = false;
 };
-
-thread_local bool Pool::t_inPool = false;
 
 } // namespace
 
@@ -167,8 +186,7 @@ void ParallelFor(size_t count, int threads, const std::function<void(size_t)> &w
 {
     if (count == 0)
         return;
-    const size_t helpers =
-        threads > 1 && !Pool::OnPoolThread() ? std::min(size_t(threads), count) - 1 : 0;
+    const size_t helpers = threads > 1 ? std::min(size_t(threads), count) - 1 : 0;
     auto job = std::make_shared<Job>(count, work);
     if (helpers > 0)
         Pool::Instance().Post(job, helpers);
@@ -176,6 +194,11 @@ void ParallelFor(size_t count, int threads, const std::function<void(size_t)> &w
     job->Close();
     if (job->error)
         std::rethrow_exception(job->error);
+}
+
+void RunInBackground(std::function<void()> task)
+{
+    Pool::Instance().Post(std::move(task));
 }
 
 } // namespace Database

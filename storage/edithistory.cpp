@@ -567,17 +567,19 @@ void EditHistory::StoreInBackground()
 {
     if (!m_deferred || m_deferred->started)
         return;
+    // On a kept thread: starting one for every edit costs more than storing a small company.
+    auto task = std::make_shared<std::packaged_task<std::vector<Stored>()>>(
+        [companies = m_deferred->companies, before = m_deferred->before] {
+            return StoreCompanies(companies, before);
+        });
+    std::shared_future<std::vector<Stored>> stored = task->get_future().share();
     try {
-        m_deferred->later->stored =
-            std::async(std::launch::async,
-                       [companies = m_deferred->companies, before = m_deferred->before] {
-                           return StoreCompanies(companies, before);
-                       })
-                .share();
-        m_deferred->started = true;
+        Database::RunInBackground([task] { (*task)(); });
     } catch (const std::system_error &) {
-        // No thread to be had: Settle stores them.
+        return; // no thread to be had: Settle stores them
     }
+    m_deferred->later->stored = std::move(stored);
+    m_deferred->started = true;
 }
 
 void EditHistory::Settle()
