@@ -3,7 +3,6 @@
 #include "model/classtable.h"
 #include "model/parallelfor.h"
 #include "model/workbook.h"
-#include "model/workerthreads.h"
 
 #include <zlib.h>
 
@@ -126,21 +125,20 @@ size_t Hash(const Bytes &bytes)
         std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
 }
 
-// The companies stored again, each compared with its bytes before; on several threads, since
-// a large company takes milliseconds.
+// The companies stored again, each compared with its bytes before. One after the other: this
+// runs beside the paint, which needs the other cores more.
 std::vector<Stored> StoreCompanies(const std::vector<const Database::CCompany *> &companies,
                                    const std::vector<SharedBytes> &before)
 {
     std::vector<Stored> stored(companies.size());
-    const int threads = companies.size() > 1 ? Database::WorkerThreads() : 1;
-    Database::ParallelFor(companies.size(), threads, [&](size_t k) {
+    for (size_t k = 0; k < companies.size(); ++k) {
         // Storing reads the company and changes nothing in it.
         Bytes raw = StoreCompany(const_cast<Database::CCompany &>(*companies[k]));
         if (raw == *before[k])
-            return;
+            continue;
         stored[k].hash = Hash(raw);
         stored[k].bytes = Share(std::move(raw));
-    });
+    }
     return stored;
 }
 
