@@ -66,6 +66,42 @@ void BM_EditToPaint(benchmark::State &state)
 }
 BENCHMARK(BM_EditToPaint)->Unit(benchmark::kMillisecond);
 
+// The same edit's commit alone, without the paint: what the document's edit path costs the
+// user's thread (the undo step, the recalculation, the recovery copy's posting).
+void BM_EditCommit(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("large.cfs"));
+    {
+        Storage::Document large = Storage::SynthesizeWorkbook({4, 8, 5, 40, 1});
+        Storage::SaveDocumentFile(large, Storage::ToPath(file.toStdU16String()),
+                                  Storage::ToPath(folder.path().toStdU16String()));
+    }
+    CFlowmereStdDoc document(folder.path() + QLatin1Char('/'));
+    if (document.open(file)) {
+        state.SkipWithError("the large workbook could not be opened");
+        return;
+    }
+    const Edit::ItemPlace place{1, 3, 2, {Item::kExpense, 0}};
+    Edit::ItemFields fields = Edit::LoadItemFields(*document.workbook()->root, place);
+    int64_t value = 1;
+    for (auto _ : state) {
+        Edit::ItemPlace at = place;
+        fields.rows[0][5] = 100 * value++;
+        {
+            EditTransaction edit(document, QStringLiteral("Edit Item"));
+            edit.commit(Edit::SaveItemFields(edit.root(), at, fields, place.item.kind));
+        }
+        // The paint would follow, and the program compresses the step once it is on screen.
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    document.settleRecovery();
+}
+BENCHMARK(BM_EditCommit)->Unit(benchmark::kMillisecond);
+
 // The huge synthetic workbook (160 items of each kind, about 107 MB), written once.
 const QString &HugeFile()
 {

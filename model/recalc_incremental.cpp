@@ -151,8 +151,9 @@ void RecalcSteps::ForgetDigests(CTabView &tab)
     tab.ForEachYear([](CYear &year) { year.partDigests.clear(); });
 }
 
-// Consolidated parts worth waking a waiting thread for.
-constexpr size_t kPartsPerThread = 4;
+// Consolidated parts worth a thread: each adds up every company's, tens of microseconds, and on
+// a busy machine a woken thread can start late enough to cost more than a few of them.
+constexpr size_t kPartsPerThread = 64;
 
 void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> changed, int threads)
 {
@@ -285,8 +286,6 @@ void RecalculateCompanies(CTabView &tab, std::span<const std::array<int, 2>> cha
                 units.emplace_back(&r, part);
         }
     }
-    // Each part adds up every company's, tens of microseconds: with threads kept waiting, a few
-    // parts each are worth a thread.
     const int rebuildThreads = requested > 0
         ? requested
         : int(std::clamp<size_t>(units.size() / kPartsPerThread, 1, size_t(WorkerThreads())));

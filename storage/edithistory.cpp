@@ -420,19 +420,23 @@ void EditHistory::Reset(const Document &document, std::span<const uint8_t> bytes
         taxModes.push_back(tab->taxMode);
     const int64_t lastModified = document.lastModified;
     const size_t budget = m_budget;
-    m_baseline = std::async(std::launch::async,
-                            [bytes, owner = std::move(owner), taxModes, lastModified, budget] {
-                                // The workbook as it was read, of this thread's own: the one shown
-                                // may be edited meanwhile.
-                                const Document read = LoadDocument(bytes);
-                                auto baseline = std::make_shared<EditHistory>(budget);
-                                baseline->Reset(read);
-                                // Kept per tab view outside the file, as the document has them.
-                                baseline->m_states[0].taxModes = taxModes;
-                                baseline->m_states[0].lastModified = lastModified;
-                                return std::shared_ptr<const EditHistory>(std::move(baseline));
-                            })
-                     .share();
+    m_baseline =
+        std::async(std::launch::async,
+                   [bytes, owner = std::move(owner), taxModes, lastModified, budget]() mutable {
+                       // The workbook as it was read, of this thread's own: the one shown
+                       // may be edited meanwhile.
+                       const Document read = LoadDocument(bytes);
+                       // The file's bytes go here, not on the thread that takes the
+                       // baseline in: freeing a large file takes a millisecond.
+                       owner.reset();
+                       auto baseline = std::make_shared<EditHistory>(budget);
+                       baseline->Reset(read);
+                       // Kept per tab view outside the file, as the document has them.
+                       baseline->m_states[0].taxModes = taxModes;
+                       baseline->m_states[0].lastModified = lastModified;
+                       return std::shared_ptr<const EditHistory>(std::move(baseline));
+                   })
+            .share();
 }
 
 void EditHistory::TakeBaseline()
