@@ -177,8 +177,19 @@ void CFlowmereStdDoc::changed()
     // A document without a file is "Untitled" here, which names its copy "Untitled.cfs-ar"
     // whether or not it came from a restored copy.
     const QString title = m_path.isEmpty() ? QStringLiteral("Untitled") : this->title();
-    RecoveryWriter::Job job{m_history.CurrentSnapshot(), FsPath(m_dataFolder),
-                            title.toStdU16String(), m_path.toStdU16String()};
+    Storage::EditHistory::Snapshot snapshot;
+    try {
+        snapshot = m_history.CurrentSnapshot();
+    } catch (const std::exception &) {
+        // The last step's companies could not be stored: the workbook as it is becomes the
+        // state, and without one the copy is written from the workbook below.
+        resetHistory();
+        try {
+            snapshot = m_history.CurrentSnapshot();
+        } catch (const std::exception &) { }
+    }
+    RecoveryWriter::Job job{std::move(snapshot), FsPath(m_dataFolder), title.toStdU16String(),
+                            m_path.toStdU16String()};
     if (job.snapshot.shell) {
         m_recovery.Post(std::move(job));
         // A small workbook is written at once: it takes less time than a frame.
