@@ -134,6 +134,17 @@ PooledItems::~PooledItems()
     PoolAccess::Finish(*this);
 }
 
+UnpooledItems::UnpooledItems()
+    : m_pool(t_pool)
+{
+    t_pool = nullptr;
+}
+
+UnpooledItems::~UnpooledItems()
+{
+    t_pool = m_pool;
+}
+
 void *PooledItems::Allocate(size_t bytes)
 {
     return t_pool ? PoolAccess::Allocate(*t_pool, bytes) : FromHeap(bytes);
