@@ -239,18 +239,15 @@ private:
         m_pos += sizeof(T);
         return v;
     }
-    // std::round, exactly, without the library call: below 2^52 the fraction is exact.
+    // std::round, exactly, without the library call: below 2^52 the fraction is exact. Without
+    // branches too: whether a random figure rounds up is no branch a processor can predict.
     static int64_t RoundCents(double scaled)
     {
         if (!(std::fabs(scaled) < 4503599627370496.0)) [[unlikely]]
             return RoundLargeCents(scaled);
-        auto whole = int64_t(scaled);
+        const auto whole = int64_t(scaled);
         const double rest = scaled - double(whole);
-        if (rest >= 0.5)
-            ++whole;
-        else if (rest <= -0.5)
-            --whole;
-        return whole;
+        return whole + int64_t(rest >= 0.5) - int64_t(rest <= -0.5);
     }
     static int64_t RoundLargeCents(double scaled);
 
