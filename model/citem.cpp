@@ -34,7 +34,9 @@ void CItem::Serialize(Archive::Archive &ar)
             ar.WriteRate(percentage[m]);
             ar.WriteInt32(basis[m]);
         }
-        ar.WriteIntList(taxRateIndex);
+        ar.WriteCount(taxRateIndex.size());
+        for (int32_t index : taxRateIndex)
+            ar.WriteInt32(index);
         return;
     }
     const double version = Database::ReadVersion(ar, 1.1);
@@ -56,7 +58,11 @@ void CItem::Serialize(Archive::Archive &ar)
         if (version >= 1.1)
             basis[m] = Archive::Archive::Int32At(month + 24);
     }
-    taxRateIndex = ar.ReadIntList();
+    const size_t taxes = ar.ReadCount(4);
+    const uint8_t *index = ar.ReadBlock(4 * taxes);
+    taxRateIndex.assign(taxes, -1);
+    for (size_t t = 0; t < taxes; ++t)
+        taxRateIndex[t] = Archive::Archive::Int32At(index + 4 * t);
 }
 
 int CItem::CopyMonth(int month, const CBaseItem &source, int sourceMonth)
