@@ -22,7 +22,7 @@ constexpr size_t kMaxClassName = 64;
 constexpr int kMaxDepth = 32;
 // How often a loading archive reports its progress: the bytes a caller that lets them go still
 // holds at the end.
-constexpr size_t kProgressStep = size_t(256) << 10;
+constexpr size_t kProgressStep = size_t(64) << 10;
 
 static_assert(std::endian::native == std::endian::little, "the byte order is written as-is");
 
