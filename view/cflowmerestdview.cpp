@@ -410,6 +410,10 @@ void CFlowmereStdView::PaintBackdrop(QPainter &painter, const View::TabRows &tab
     }
     const QPaintDevice *device = painter.device();
     Backdrop wanted;
+    const QPaintDevice *target = painter.paintEngine()->paintDevice();
+    wanted.format = target && target->devType() == QInternal::Image
+        ? static_cast<const QImage *>(target)->format()
+        : QImage::Format_ARGB32_Premultiplied;
     wanted.size = size();
     wanted.pixelRatio = device->devicePixelRatioF();
     wanted.dpiX = device->logicalDpiX();
@@ -422,22 +426,20 @@ void CFlowmereStdView::PaintBackdrop(QPainter &painter, const View::TabRows &tab
     wanted.selected[2] = pass.selection.year;
     // Only a focused tab row changes the tabs' colours.
     wanted.focus = pass.selection.focus <= -2 ? pass.selection.focus : -1;
-    const Backdrop &kept = m_backdrop;
-    const bool same = !kept.image.isNull() && kept.size == wanted.size
-        && kept.pixelRatio == wanted.pixelRatio && kept.dpiX == wanted.dpiX
-        && kept.dpiY == wanted.dpiY && kept.font == wanted.font && kept.tabs == wanted.tabs
-        && kept.sizes == wanted.sizes
-        && std::equal(std::begin(kept.selected), std::end(kept.selected), wanted.selected)
-        && kept.focus == wanted.focus;
-    if (!same) {
-        // Opaque, so the copy onto the window is a plain copy of its pixels; at the window's
-        // resolution, so its texts are the window's. The last one's pixels are drawn over
-        // when it has the size: a fresh window-sized image costs its pages again.
+    // A window and an image painted in turn (a screenshot, a grab) each keep theirs.
+    auto found = std::find_if(m_backdrops.begin(), m_backdrops.end(),
+                              [&](const Backdrop &kept) { return kept.Looks(wanted); });
+    if (found == m_backdrops.end()) {
+        // In the target's own pixel format and opaque, so that it goes onto the window as a
+        // plain copy of its rows (any other way Qt blends it row by row across its thread
+        // pool); at the window's resolution, so its texts are the window's. The older one's
+        // pixels are drawn over when they fit: a fresh window-sized image costs its pages again.
+        found = std::prev(m_backdrops.end());
         const QSize pixels = (QSizeF(wanted.size) * wanted.pixelRatio).toSize();
-        if (m_backdrop.image.size() == pixels)
-            wanted.image = std::move(m_backdrop.image);
+        if (found->image.size() == pixels && found->image.format() == wanted.format)
+            wanted.image = std::move(found->image);
         else
-            wanted.image = QImage(pixels, QImage::Format_RGB32);
+            wanted.image = QImage(pixels, wanted.format);
         wanted.image.setDevicePixelRatio(wanted.pixelRatio);
         wanted.image.setDotsPerMeterX(qRound(wanted.dpiX / 0.0254));
         wanted.image.setDotsPerMeterY(qRound(wanted.dpiY / 0.0254));
@@ -452,9 +454,15 @@ void CFlowmereStdView::PaintBackdrop(QPainter &painter, const View::TabRows &tab
         PaintTabs(drawing, tabs, sizes, pass);
         m_drawingBackdrop = false;
         drawing.end();
-        m_backdrop = std::move(wanted);
+        *found = std::move(wanted);
     }
-    painter.drawImage(QPoint(0, 0), m_backdrop.image);
+    // The most recent first.
+    std::rotate(m_backdrops.begin(), found, std::next(found));
+    const QImage &image = m_backdrops.front().image;
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), image);
+    painter.setCompositionMode(mode);
 }
 
 void CFlowmereStdView::DrawText(QPainter &painter, const Pass &pass, const QRect &rect, int flags,

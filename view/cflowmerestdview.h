@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -340,6 +341,7 @@ private:
     struct Backdrop
     {
         QImage image;
+        QImage::Format format = QImage::Format_Invalid;
         QSize size;
         qreal pixelRatio = 0;
         int dpiX = 0;
@@ -349,8 +351,17 @@ private:
         View::Sizes sizes;
         int selected[3] = {};
         int focus = -1;
+        /** Drawn from what other is to be drawn from. */
+        bool Looks(const Backdrop &other) const
+        {
+            return !image.isNull() && format == other.format && size == other.size
+                && pixelRatio == other.pixelRatio && dpiX == other.dpiX && dpiY == other.dpiY
+                && font == other.font && tabs == other.tabs && sizes == other.sizes
+                && std::equal(std::begin(selected), std::end(selected), other.selected)
+                && focus == other.focus;
+        }
     };
-    Backdrop m_backdrop;
+    std::array<Backdrop, 2> m_backdrops;
     bool m_drawingBackdrop = false;
 
     Cell m_cursor;
