@@ -30,15 +30,21 @@ bool KeptScrollBar::event(QEvent *event)
 
 void KeptScrollBar::paintEvent(QPaintEvent *event)
 {
-    // A bar the user points at or holds shows which part is under the pointer or pressed:
-    // drawn as Qt draws it, and kept no longer.
-    if (underMouse() || m_pressed || isSliderDown()) {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    // A bar the user points at or holds shows which part is under the pointer or pressed, and
+    // a style other than these plain ones may animate the bar from state of its own: drawn as
+    // Qt draws it, and kept no longer.
+    const QString styleName = style()->name();
+    const bool plainStyle =
+        (styleName.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0
+         || styleName.compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0)
+        && !style()->styleHint(QStyle::SH_ScrollBar_Transient, &option, this);
+    if (!plainStyle || underMouse() || m_pressed || isSliderDown()) {
         m_kept.reset();
         QScrollBar::paintEvent(event);
         return;
     }
-    QStyleOptionSlider option;
-    initStyleOption(&option);
     option.subControls = QStyle::SC_All;
     option.activeSubControls = QStyle::SC_None;
     const Look look{size(),

@@ -12,8 +12,8 @@ namespace View {
  * A scroll bar that keeps its last drawing and shows it again while nothing it is drawn from has
  * changed. The statement repaints its whole area after every edit, and the desktop style's
  * gradients down two long bars (split by Qt across its thread pool and waited for) cost a
- * third of that repaint. While the pointer is on the bar or a button is held on it, it draws
- * as any scroll bar does.
+ * third of that repaint. While the pointer is on the bar or a button is held on it, and in
+ * styles that may animate it, it draws as any scroll bar does.
  */
 class KeptScrollBar : public QScrollBar
 {
