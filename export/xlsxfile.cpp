@@ -143,9 +143,9 @@ PreparedSheet::PreparedSheet(SheetLayout sheet)
     const auto index = [this](const CellStyle &style) {
         const auto found = std::find(styles.begin(), styles.end(), style);
         if (found != styles.end())
-            return uint16_t(found - styles.begin());
+            return uint32_t(found - styles.begin());
         styles.push_back(style);
-        return uint16_t(styles.size() - 1);
+        return uint32_t(styles.size() - 1);
     };
     const int rows = layout.RowCount();
     const int columns = layout.ColumnCount();
@@ -203,7 +203,7 @@ void XlsxFile::AddSheet(const PreparedSheet &prepared)
     // same order however the sheet was prepared.
     std::vector<lxw_format *> formats(prepared.styles.size());
     std::vector<bool> known(prepared.styles.size());
-    auto format = [&](uint16_t style) {
+    auto format = [&](uint32_t style) {
         if (!known[style]) {
             formats[style] = m_workbook->Format(prepared.styles[style], sheet.amountFormat);
             known[style] = true;
@@ -232,7 +232,7 @@ void XlsxFile::AddSheet(const PreparedSheet &prepared)
     for (int r = 0; r < sheet.RowCount(); ++r) {
         for (int c = 0; c < columns; ++c) {
             const Cell &cell = sheet.At(r, c);
-            const uint16_t style = prepared.cellStyles[size_t(r) * size_t(columns) + size_t(c)];
+            const uint32_t style = prepared.cellStyles[size_t(r) * size_t(columns) + size_t(c)];
             const auto row = lxw_row_t(r);
             const auto col = lxw_col_t(c);
             lxw_error status = LXW_NO_ERROR;

@@ -12,7 +12,8 @@ namespace Export {
 /**
  * A sheet made ready for XlsxFile, which any thread can do while another writes: its layout
  * with every formula in A1 form and every text cut to what a cell holds, and the shown style
- * of each cell, row and column as an index into the sheet's few distinct ones.
+ * of each cell, row and column as an index into the sheet's few distinct ones. Raises
+ * FormulaError for a formula that cannot be written.
  */
 struct PreparedSheet
 {
@@ -20,9 +21,9 @@ struct PreparedSheet
 
     SheetLayout layout;
     std::vector<CellStyle> styles; // distinct, the default first
-    std::vector<uint16_t> cellStyles; // row by row
-    std::vector<uint16_t> rowStyles;
-    std::vector<uint16_t> columnStyles;
+    std::vector<uint32_t> cellStyles; // row by row
+    std::vector<uint32_t> rowStyles;
+    std::vector<uint32_t> columnStyles;
     std::vector<double> rowHeights; // 0: the row keeps the default height and no format
 };
 
