@@ -1,5 +1,6 @@
 #include "archive.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -19,8 +20,9 @@ constexpr size_t kMaxClassName = 64;
 // The workbook nests seven levels deep; a deeper stream is crafted and would only exhaust the
 // stack.
 constexpr int kMaxDepth = 32;
-// How often a loading archive reports its progress.
-constexpr size_t kProgressStep = size_t(1) << 20;
+// How often a loading archive reports its progress: the bytes a caller that lets them go still
+// holds at the end.
+constexpr size_t kProgressStep = size_t(64) << 10;
 
 static_assert(std::endian::native == std::endian::little, "the byte order is written as-is");
 
@@ -53,9 +55,7 @@ Archive::Archive(std::span<const uint8_t> data, const ClassTable &classes)
     , m_pos(data.data())
     , m_end(data.data() + data.size())
     , m_classes(&classes)
-{
-    m_loaded.emplace_back(); // number 0: no object
-}
+{ }
 
 void Archive::OnProgress(std::function<void(size_t)> readSoFar)
 {
@@ -321,6 +321,14 @@ const ClassTable::Entry *Archive::ReadClassDefinition()
     return cls;
 }
 
+const ClassTable::Entry *Archive::LoadedClass(uint32_t number) const
+{
+    const auto found =
+        std::lower_bound(m_loadedClasses.begin(), m_loadedClasses.end(), number,
+                         [](const auto &loaded, uint32_t n) { return loaded.first < n; });
+    return found != m_loadedClasses.end() && found->first == number ? found->second : nullptr;
+}
+
 std::unique_ptr<ArchiveObject> Archive::ReadNewObject(Accepts accepts)
 {
     RequireLoading();
@@ -339,16 +347,16 @@ std::unique_ptr<ArchiveObject> Archive::ReadNewObject(Accepts accepts)
     const ClassTable::Entry *cls = nullptr;
     if (tag == kNewClassTag) {
         cls = ReadClassDefinition();
-        m_loaded.push_back(Loaded{cls, nullptr});
+        m_loadedClasses.emplace_back(m_count, cls);
         NextNumber();
     } else if (isClass) {
-        if (number == 0 || number >= m_loaded.size() || !m_loaded[number].cls)
+        cls = LoadedClass(number);
+        if (!cls)
             Fail(ArchiveError::Reason::BadReference, "a class reference is out of range");
-        cls = m_loaded[number].cls;
     } else if (number == 0) {
         return nullptr;
     } else {
-        if (number >= m_loaded.size() || m_loaded[number].cls)
+        if (number >= m_count || LoadedClass(number))
             Fail(ArchiveError::Reason::BadReference, "an object reference is out of range");
         Fail(ArchiveError::Reason::BadReference, "an object is stored twice");
     }
@@ -358,10 +366,13 @@ std::unique_ptr<ArchiveObject> Archive::ReadNewObject(Accepts accepts)
         m_progress(size_t(m_pos - m_begin));
     }
     std::unique_ptr<ArchiveObject> object = cls->create();
-    if (!accepts(*object))
-        Fail(ArchiveError::Reason::WrongClass,
-             "an object of class \"" + cls->name + "\" where it cannot stand");
-    m_loaded.push_back(Loaded{nullptr, object.get()});
+    const std::pair<const ClassTable::Entry *, Accepts> place{cls, accepts};
+    if (std::find(m_accepted.begin(), m_accepted.end(), place) == m_accepted.end()) {
+        if (!accepts(*object))
+            Fail(ArchiveError::Reason::WrongClass,
+                 "an object of class \"" + cls->name + "\" where it cannot stand");
+        m_accepted.push_back(place);
+    }
     NextNumber();
     if (m_depth >= kMaxDepth)
         Fail(ArchiveError::Reason::BadReference, "objects are nested too deeply");

@@ -167,6 +167,24 @@ public:
     /** The double d as round(d × 100), halves away from zero. */
     int64_t ReadMoney() { return RoundCents(ReadDouble() * 100.0); }
     int64_t ReadRate() { return ReadMoney(); }
+    /**
+     * The next bytes of a fixed-size record, checked once, for a reader that decodes them with
+     * the *At functions below: a year's items are hundreds of thousands of such records.
+     */
+    const uint8_t *ReadBlock(size_t bytes)
+    {
+        if (bytes > size_t(m_end - m_pos)) [[unlikely]]
+            Need(bytes);
+        const uint8_t *block = m_pos;
+        m_pos += bytes;
+        return block;
+    }
+    static int32_t Int32At(const uint8_t *bytes) { return ValueAt<int32_t>(bytes); }
+    /** As ReadMoney, of the double at bytes. */
+    static int64_t MoneyAt(const uint8_t *bytes)
+    {
+        return RoundCents(ValueAt<double>(bytes) * 100.0);
+    }
     std::u16string ReadString();
     /** A count, refused when count × minBytesEach exceeds what remains. */
     size_t ReadCount(size_t minBytesEach = 1);
@@ -205,6 +223,13 @@ public:
 
 private:
     template<class T>
+    static T ValueAt(const uint8_t *bytes)
+    {
+        T v;
+        std::memcpy(&v, bytes, sizeof(T));
+        return v;
+    }
+    template<class T>
     T ReadRaw()
     {
         if (sizeof(T) > size_t(m_end - m_pos)) [[unlikely]]
@@ -214,24 +239,23 @@ private:
         m_pos += sizeof(T);
         return v;
     }
-    // std::round, exactly, without the library call: below 2^52 the fraction is exact.
+    // std::round, exactly, without the library call: below 2^52 the fraction is exact. Without
+    // branches too: whether a random figure rounds up is no branch a processor can predict.
     static int64_t RoundCents(double scaled)
     {
         if (!(std::fabs(scaled) < 4503599627370496.0)) [[unlikely]]
             return RoundLargeCents(scaled);
-        auto whole = int64_t(scaled);
+        const auto whole = int64_t(scaled);
         const double rest = scaled - double(whole);
-        if (rest >= 0.5)
-            ++whole;
-        else if (rest <= -0.5)
-            --whole;
-        return whole;
+        return whole + int64_t(rest >= 0.5) - int64_t(rest <= -0.5);
     }
     static int64_t RoundLargeCents(double scaled);
 
     using Accepts = bool (*)(const ArchiveObject &);
     std::unique_ptr<ArchiveObject> ReadNewObject(Accepts accepts);
     const ClassTable::Entry *ReadClassDefinition();
+    /** The class given number, or null when number is no class's. */
+    const ClassTable::Entry *LoadedClass(uint32_t number) const;
     void Need(size_t bytes) const;
     void RequireStoring() const;
     void RequireLoading() const;
@@ -248,12 +272,13 @@ private:
     const uint8_t *m_pos = nullptr;
     const uint8_t *m_end = nullptr;
     const ClassTable *m_classes = nullptr;
-    struct Loaded
-    {
-        const ClassTable::Entry *cls = nullptr; // set for a class number
-        const ArchiveObject *object = nullptr; // set for an object number
-    };
-    std::vector<Loaded> m_loaded; // index = number; 0 stands for no object
+    // The numbers given to classes, in increasing order; every other number below m_count is an
+    // object's. An object is never referred to again (every list owns its elements), so the
+    // objects need no table: that would be one entry per object of the file.
+    std::vector<std::pair<uint32_t, const ClassTable::Entry *>> m_loadedClasses;
+    // The classes already accepted in each place (each T of ReadOwnedObject), so that the check,
+    // a dynamic_cast, runs once per class and place rather than once per object.
+    std::vector<std::pair<const ClassTable::Entry *, Accepts>> m_accepted;
     uint32_t m_count = 1; // the next class/object number
     int m_depth = 0; // objects being read inside one another
     std::function<void(size_t)> m_progress;

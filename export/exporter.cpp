@@ -3,10 +3,12 @@
 #include <cassert>
 
 #include "export/sheetname.h"
+#include "export/sheetqueue.h"
 #include "export/sheetwriter.h"
 #include "export/xlsxfile.h"
 #include "fileio/safefile.h"
 #include "model/workbook.h"
+#include "model/workerthreads.h"
 
 namespace Export {
 
@@ -92,10 +94,17 @@ ExportStatus ExportWorkbook(const Database::CExcelThreadData &data,
             XlsxFile file(temporary);
             stepProgress();
             stepProgress();
-            for (const PlannedSheet &sheet : plan) {
+            // The library is not thread-safe: the sheets are laid out and prepared on other
+            // threads while this one writes those before them.
+            SheetQueue sheets(
+                plan.size(), data.threads > 0 ? data.threads : Database::WorkerThreads(),
+                [&](size_t i) {
+                    return PreparedSheet(LayOutSheet(root, plan[i], data.lastModified));
+                });
+            for (size_t i = 0; i < plan.size(); ++i) {
                 if (stop.stop_requested())
                     return false;
-                file.AddSheet(LayOutSheet(root, sheet, data.lastModified));
+                file.AddSheet(sheets.Take(i));
                 stepProgress();
             }
             if (stop.stop_requested())

@@ -25,6 +25,11 @@ struct CExcelThreadData
      * place, so that range = sheets + 3. Called on the exporting thread.
      */
     std::function<void(int position, int range)> progress;
+    /**
+     * The threads that lay out sheets, the writing one included, while the file is written
+     * on one; 0: as many as Database::WorkerThreads() says.
+     */
+    int threads = 0;
 };
 
 } // namespace Database

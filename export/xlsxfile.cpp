@@ -1,5 +1,6 @@
 #include "xlsxfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -135,6 +136,45 @@ struct XlsxFile::Workbook
     }
 };
 
+PreparedSheet::PreparedSheet(SheetLayout sheet)
+    : layout(std::move(sheet))
+    , styles{CellStyle{}}
+{
+    const auto index = [this](const CellStyle &style) {
+        const auto found = std::find(styles.begin(), styles.end(), style);
+        if (found != styles.end())
+            return uint32_t(found - styles.begin());
+        styles.push_back(style);
+        return uint32_t(styles.size() - 1);
+    };
+    const int rows = layout.RowCount();
+    const int columns = layout.ColumnCount();
+    columnStyles.reserve(size_t(columns));
+    for (const Column &column : layout.columns)
+        columnStyles.push_back(index(column.style));
+    rowStyles.reserve(size_t(rows));
+    rowHeights.reserve(size_t(rows));
+    cellStyles.reserve(size_t(rows) * size_t(columns));
+    for (int r = 0; r < rows; ++r) {
+        // A row with larger type is made taller, as a spreadsheet does when it is typed in.
+        int points = 0;
+        for (int c = 0; c < columns; ++c) {
+            Cell &cell = layout.At(r, c);
+            points = std::max(points, cell.style.fontSize);
+            cellStyles.push_back(index(cell.style));
+            if (cell.kind == CellKind::Text)
+                cell.text = CellText(cell.text);
+            else if (cell.kind == CellKind::Formula)
+                cell.text = FormulaToA1(cell.text, r, c);
+        }
+        const CellStyle &style = layout.rowStyles[size_t(r)];
+        rowStyles.push_back(index(style));
+        rowHeights.push_back(points > 11                ? int(points * 1.34 * 4 + 0.5) / 4.0
+                                 : style != CellStyle{} ? LXW_DEF_ROW_HEIGHT
+                                                        : 0);
+    }
+}
+
 XlsxFile::XlsxFile(const std::filesystem::path &path)
     : m_workbook(std::make_unique<Workbook>())
 {
@@ -152,39 +192,47 @@ XlsxFile::~XlsxFile()
     }
 }
 
-void XlsxFile::AddSheet(const SheetLayout &sheet)
+void XlsxFile::AddSheet(const PreparedSheet &prepared)
 {
     const ConsoleQuiet quiet;
+    const SheetLayout &sheet = prepared.layout;
     lxw_worksheet *ws = workbook_add_worksheet(m_workbook->book, sheet.name.c_str());
     if (!ws)
         throw ExportError("Could not add sheet.");
-    auto format = [&](const CellStyle &style) {
-        return m_workbook->Format(style, sheet.amountFormat);
+    // Each format is looked up where it is first used, so that the file's formats come in the
+    // same order however the sheet was prepared.
+    std::vector<lxw_format *> formats(prepared.styles.size());
+    std::vector<bool> known(prepared.styles.size());
+    auto format = [&](uint32_t style) {
+        if (!known[style]) {
+            formats[style] = m_workbook->Format(prepared.styles[style], sheet.amountFormat);
+            known[style] = true;
+        }
+        return formats[style];
     };
-    for (int c = 0; c < sheet.ColumnCount(); ++c) {
-        const Column &column = sheet.columns[size_t(c)];
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), column.width, format(column.style));
+    const int columns = sheet.ColumnCount();
+    for (int c = 0; c < columns; ++c) {
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), sheet.columns[size_t(c)].width,
+                             format(prepared.columnStyles[size_t(c)]));
     }
     for (int r = 0; r < sheet.RowCount(); ++r) {
-        // A row with larger type is made taller, as a spreadsheet does when it is typed in.
-        int points = 0;
-        for (int c = 0; c < sheet.ColumnCount(); ++c)
-            points = std::max(points, sheet.At(r, c).style.fontSize);
-        const CellStyle &style = sheet.rowStyles[size_t(r)];
-        if (style != CellStyle{} || points > 11) {
-            const double height =
-                points > 11 ? int(points * 1.34 * 4 + 0.5) / 4.0 : LXW_DEF_ROW_HEIGHT;
-            worksheet_set_row(ws, lxw_row_t(r), height, format(style));
-        }
+        const double height = prepared.rowHeights[size_t(r)];
+        if (height > 0)
+            worksheet_set_row(ws, lxw_row_t(r), height, format(prepared.rowStyles[size_t(r)]));
     }
     for (const Merge &merge : sheet.merges) {
-        worksheet_merge_range(ws, lxw_row_t(merge.row), lxw_col_t(merge.first),
-                              lxw_row_t(merge.row), lxw_col_t(merge.last), "",
-                              format(sheet.At(merge.row, merge.first).style));
+        worksheet_merge_range(
+            ws, lxw_row_t(merge.row), lxw_col_t(merge.first), lxw_row_t(merge.row),
+            lxw_col_t(merge.last), "",
+            format(
+                merge.row < sheet.RowCount() && merge.first < columns
+                    ? prepared.cellStyles[size_t(merge.row) * size_t(columns) + size_t(merge.first)]
+                    : 0));
     }
     for (int r = 0; r < sheet.RowCount(); ++r) {
-        for (int c = 0; c < sheet.ColumnCount(); ++c) {
+        for (int c = 0; c < columns; ++c) {
             const Cell &cell = sheet.At(r, c);
+            const uint32_t style = prepared.cellStyles[size_t(r) * size_t(columns) + size_t(c)];
             const auto row = lxw_row_t(r);
             const auto col = lxw_col_t(c);
             lxw_error status = LXW_NO_ERROR;
@@ -192,24 +240,21 @@ void XlsxFile::AddSheet(const SheetLayout &sheet)
             case CellKind::Empty:
                 break;
             case CellKind::Blank:
-                status = worksheet_write_blank(ws, row, col, format(cell.style));
+                status = worksheet_write_blank(ws, row, col, format(style));
                 break;
             case CellKind::Text:
-                status = worksheet_write_string(ws, row, col, CellText(cell.text).c_str(),
-                                                format(cell.style));
+                status = worksheet_write_string(ws, row, col, cell.text.c_str(), format(style));
                 break;
             case CellKind::Number:
-                status = worksheet_write_number(ws, row, col, cell.value, format(cell.style));
+                status = worksheet_write_number(ws, row, col, cell.value, format(style));
                 break;
-            case CellKind::Formula: {
-                const std::string a1 = FormulaToA1(cell.text, r, c);
+            case CellKind::Formula:
                 status = cell.error.empty()
-                    ? worksheet_write_formula_num(ws, row, col, a1.c_str(), format(cell.style),
+                    ? worksheet_write_formula_num(ws, row, col, cell.text.c_str(), format(style),
                                                   cell.value)
-                    : worksheet_write_formula_str(ws, row, col, a1.c_str(), format(cell.style),
+                    : worksheet_write_formula_str(ws, row, col, cell.text.c_str(), format(style),
                                                   cell.error.c_str());
                 break;
-            }
             }
             if (status != LXW_NO_ERROR)
                 throw ExportError("Could not set data.");

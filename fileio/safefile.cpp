@@ -289,6 +289,7 @@ FileBytes::FileBytes(FileBytes &&other) noexcept
     : m_data(std::exchange(other.m_data, nullptr))
     , m_size(std::exchange(other.m_size, 0))
     , m_capacity(std::exchange(other.m_capacity, 0))
+    , m_discarded(std::exchange(other.m_discarded, 0))
     , m_mapped(std::exchange(other.m_mapped, false))
 { }
 
@@ -299,6 +300,7 @@ FileBytes &FileBytes::operator=(FileBytes &&other) noexcept
         m_data = std::exchange(other.m_data, nullptr);
         m_size = std::exchange(other.m_size, 0);
         m_capacity = std::exchange(other.m_capacity, 0);
+        m_discarded = std::exchange(other.m_discarded, 0);
         m_mapped = std::exchange(other.m_mapped, false);
     }
     return *this;
@@ -311,7 +313,7 @@ void FileBytes::Release()
     else
         delete[] m_data;
     m_data = nullptr;
-    m_size = m_capacity = 0;
+    m_size = m_capacity = m_discarded = 0;
     m_mapped = false;
 }
 
@@ -320,9 +322,12 @@ void FileBytes::Discard(size_t bytes)
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (!m_mapped || pageSize <= 0)
         return;
+    // Only what is new: a reader calls this hundreds of times on a large file.
     const size_t whole = std::min(bytes, m_size) / size_t(pageSize) * size_t(pageSize);
-    if (whole > 0)
-        ::madvise(m_data, whole, MADV_DONTNEED);
+    if (whole > m_discarded) {
+        ::madvise(m_data + m_discarded, whole - m_discarded, MADV_DONTNEED);
+        m_discarded = whole;
+    }
 }
 
 // Raises std::bad_alloc; keeps what was read so far.

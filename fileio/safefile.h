@@ -57,6 +57,7 @@ private:
     uint8_t *m_data = nullptr;
     size_t m_size = 0;
     size_t m_capacity = 0;
+    size_t m_discarded = 0; // the first bytes already given back
     bool m_mapped = false;
 };
 

@@ -34,7 +34,9 @@ void CItem::Serialize(Archive::Archive &ar)
             ar.WriteRate(percentage[m]);
             ar.WriteInt32(basis[m]);
         }
-        ar.WriteIntList(taxRateIndex);
+        ar.WriteCount(taxRateIndex.size());
+        for (int32_t index : taxRateIndex)
+            ar.WriteInt32(index);
         return;
     }
     const double version = Database::ReadVersion(ar, 1.1);
@@ -46,14 +48,21 @@ void CItem::Serialize(Archive::Archive &ar)
         const int32_t all = ar.ReadInt32() == 0 ? kBasisEntered : kBasisIncome;
         basis.fill(all);
     }
-    for (int m = 0; m < 12; ++m) {
-        expected[m] = ar.ReadMoney();
-        actual[m] = ar.ReadMoney();
-        percentage[m] = ar.ReadRate();
+    // The twelve months are one fixed-size block: checked once, then decoded.
+    const size_t monthBytes = version >= 1.1 ? 28 : 24;
+    const uint8_t *month = ar.ReadBlock(12 * monthBytes);
+    for (size_t m = 0; m < 12; ++m, month += monthBytes) {
+        expected[m] = Archive::Archive::MoneyAt(month);
+        actual[m] = Archive::Archive::MoneyAt(month + 8);
+        percentage[m] = Archive::Archive::MoneyAt(month + 16);
         if (version >= 1.1)
-            basis[m] = ar.ReadInt32();
+            basis[m] = Archive::Archive::Int32At(month + 24);
     }
-    taxRateIndex = ar.ReadIntList();
+    const size_t taxes = ar.ReadCount(4);
+    const uint8_t *index = ar.ReadBlock(4 * taxes);
+    taxRateIndex.assign(taxes, -1);
+    for (size_t t = 0; t < taxes; ++t)
+        taxRateIndex[t] = Archive::Archive::Int32At(index + 4 * t);
 }
 
 int CItem::CopyMonth(int month, const CBaseItem &source, int sourceMonth)

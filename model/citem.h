@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cbaseitem.h"
+#include "rateindexlist.h"
 
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ public:
     MonthArray percentage{}; // hundredths of a percent
     std::array<int32_t, 12>
         basis{}; // 0 entered, 1 % of income, 2 % of last year's forecast, 3 actual
-    std::vector<int32_t> taxRateIndex; // one rate index per tax summary, -1 for none
+    RateIndexList taxRateIndex; // one rate index per tax summary, -1 for none
 
     std::string_view ClassName() const override { return "CItem"; }
     void Serialize(Archive::Archive &ar) override;

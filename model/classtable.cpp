@@ -1,5 +1,6 @@
 #include "classtable.h"
 
+#include "itempool.h"
 #include "items.h"
 #include "tax.h"
 #include "workbook.h"
@@ -12,6 +13,15 @@ template<class T>
 std::unique_ptr<Archive::ArchiveObject> Create()
 {
     return std::make_unique<T>();
+}
+
+// A new year holds a bank account and the total lines, which the year's record then replaces:
+// they come from the heap, where their room is used again, not from the pool's blocks.
+template<>
+std::unique_ptr<Archive::ArchiveObject> Create<CYear>()
+{
+    const Item::UnpooledItems heap;
+    return std::make_unique<CYear>();
 }
 
 } // namespace

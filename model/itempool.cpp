@@ -22,12 +22,37 @@ constexpr bool kPool = true;
 
 // One huge page: the kernel backs an aligned block with a single page fault.
 constexpr size_t kBlockBytes = size_t(2) << 20;
-// Every allocation starts with the block it belongs to (null: the heap), padded so that the item
-// keeps the heap's alignment.
-constexpr size_t kHeader = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-static_assert(kHeader >= sizeof(void *));
+constexpr unsigned kBlockShift = 21;
+static_assert(kBlockBytes == size_t(1) << kBlockShift);
+// What an item is rounded up to, so that the next one keeps the heap's alignment.
+constexpr size_t kAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
 thread_local PooledItems *t_pool = nullptr;
+
+/**
+ * Which block-sized stretches of the address space are live blocks. Blocks are aligned to their
+ * size, so an item's block is its address rounded down, if it came from one: a bit per block
+ * answers that instead of a header in front of every item. The bits cover the usual 47-bit user
+ * address space (2^26 blocks) in 8 MB that stay unmapped except around the blocks in use; a
+ * block the system places beyond is not used.
+ */
+constexpr uintptr_t kBlockLimit = uintptr_t(1) << 26;
+std::atomic<uint64_t> g_liveBlocks[kBlockLimit / 64];
+
+bool IsBlock(uintptr_t number)
+{
+    return number < kBlockLimit
+        && (g_liveBlocks[number / 64].load(std::memory_order_acquire) >> (number % 64) & 1) != 0;
+}
+
+void MarkBlock(uintptr_t number, bool live)
+{
+    const uint64_t bit = uint64_t(1) << (number % 64);
+    if (live)
+        g_liveBlocks[number / 64].fetch_or(bit, std::memory_order_release);
+    else
+        g_liveBlocks[number / 64].fetch_and(~bit, std::memory_order_release);
+}
 
 } // namespace
 
@@ -39,7 +64,7 @@ struct PooledItems::Block
 
 namespace {
 
-constexpr size_t kFirst = (sizeof(PooledItems::Block) + kHeader - 1) / kHeader * kHeader;
+constexpr size_t kFirst = (sizeof(PooledItems::Block) + kAlignment - 1) / kAlignment * kAlignment;
 
 PooledItems::Block *NewBlock()
 {
@@ -58,14 +83,21 @@ PooledItems::Block *NewBlock()
         ::munmap(reinterpret_cast<void *>(aligned + kBlockBytes),
                  start + 2 * kBlockBytes - aligned - kBlockBytes);
     memory = reinterpret_cast<void *>(aligned);
+    if ((aligned >> kBlockShift) >= kBlockLimit) {
+        ::munmap(memory, kBlockBytes);
+        return nullptr;
+    }
     ::madvise(memory, kBlockBytes, MADV_HUGEPAGE);
 #else
-    memory = std::malloc(kBlockBytes);
-    if (!memory)
+    memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    if (!memory || (reinterpret_cast<uintptr_t>(memory) >> kBlockShift) >= kBlockLimit) {
+        std::free(memory);
         return nullptr;
+    }
 #endif
     auto *block = new (memory) PooledItems::Block;
     block->used = kFirst;
+    MarkBlock(reinterpret_cast<uintptr_t>(memory) >> kBlockShift, true);
     return block;
 }
 
@@ -73,6 +105,8 @@ void Release(PooledItems::Block *block) noexcept
 {
     if (block->users.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
+    // Unmarked before the memory goes, so that no later allocation there is taken for an item.
+    MarkBlock(reinterpret_cast<uintptr_t>(block) >> kBlockShift, false);
     block->~Block();
 #if defined(__linux__)
     ::munmap(block, kBlockBytes);
@@ -81,26 +115,19 @@ void Release(PooledItems::Block *block) noexcept
 #endif
 }
 
-void *FromHeap(size_t bytes)
-{
-    auto *memory = static_cast<unsigned char *>(::operator new(kHeader + bytes));
-    *reinterpret_cast<PooledItems::Block **>(memory) = nullptr;
-    return memory + kHeader;
-}
-
 } // namespace
 
 struct PoolAccess
 {
     static void *Allocate(PooledItems &pool, size_t bytes)
     {
-        const size_t needed = kHeader + (bytes + kHeader - 1) / kHeader * kHeader;
+        const size_t needed = (bytes + kAlignment - 1) / kAlignment * kAlignment;
         if (needed > kBlockBytes - kFirst)
-            return FromHeap(bytes);
+            return ::operator new(bytes);
         if (!pool.m_block || pool.m_block->used + needed > kBlockBytes) {
             PooledItems::Block *fresh = NewBlock();
             if (!fresh)
-                return FromHeap(bytes); // no address space for a block: the heap may still do
+                return ::operator new(bytes); // no room for a block: the heap may still do
             if (pool.m_block)
                 Release(pool.m_block);
             pool.m_block = fresh;
@@ -109,8 +136,7 @@ struct PoolAccess
         auto *memory = reinterpret_cast<unsigned char *>(block) + block->used;
         block->used += needed;
         block->users.fetch_add(1, std::memory_order_relaxed);
-        *reinterpret_cast<PooledItems::Block **>(memory) = block;
-        return memory + kHeader;
+        return memory;
     }
     static void Finish(PooledItems &pool)
     {
@@ -134,21 +160,31 @@ PooledItems::~PooledItems()
     PoolAccess::Finish(*this);
 }
 
+UnpooledItems::UnpooledItems()
+    : m_pool(t_pool)
+{
+    t_pool = nullptr;
+}
+
+UnpooledItems::~UnpooledItems()
+{
+    t_pool = m_pool;
+}
+
 void *PooledItems::Allocate(size_t bytes)
 {
-    return t_pool ? PoolAccess::Allocate(*t_pool, bytes) : FromHeap(bytes);
+    return t_pool ? PoolAccess::Allocate(*t_pool, bytes) : ::operator new(bytes);
 }
 
 void PooledItems::Free(void *memory) noexcept
 {
     if (!memory)
         return;
-    unsigned char *start = static_cast<unsigned char *>(memory) - kHeader;
-    Block *block = *reinterpret_cast<Block **>(start);
-    if (block)
-        Release(block);
+    const auto address = reinterpret_cast<uintptr_t>(memory);
+    if (IsBlock(address >> kBlockShift))
+        Release(reinterpret_cast<Block *>(address & ~uintptr_t(kBlockBytes - 1)));
     else
-        ::operator delete(start);
+        ::operator delete(memory);
 }
 
 } // namespace Item

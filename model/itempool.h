@@ -31,6 +31,24 @@ private:
     PooledItems *m_outer;
     Block *m_block = nullptr; // the block being filled
     friend struct PoolAccess;
+    friend class UnpooledItems;
+};
+
+/**
+ * While an UnpooledItems lives, items created on its thread come from the heap even inside a
+ * PooledItems: for items that are made only to be replaced soon, whose room in a block would
+ * stay unused until the whole block goes.
+ */
+class UnpooledItems
+{
+public:
+    UnpooledItems();
+    ~UnpooledItems();
+    UnpooledItems(const UnpooledItems &) = delete;
+    UnpooledItems &operator=(const UnpooledItems &) = delete;
+
+private:
+    PooledItems *m_pool;
 };
 
 } // namespace Item

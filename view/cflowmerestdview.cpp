@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -213,7 +214,8 @@ void CFlowmereStdView::paintEvent(QPaintEvent *)
 {
     // The backing store already draws off screen, so the window never flickers.
     QPainter painter(this);
-    painter.fillRect(rect(), kWhite);
+    // The page is white: filled with the kept backdrop where the tabs are drawn, and here
+    // otherwise.
     Pass pass;
     pass.selection = m_selection;
     Paint(painter, rect(), pass);
@@ -243,8 +245,10 @@ void CFlowmereStdView::Paint(QPainter &painter, const QRect &content, const Pass
     }
     if (!m_document || !m_document->root || m_document->root->TabViewCount() == 0
         || m_document->root->ScenarioCount() == 0) {
-        if (!paper)
+        if (!paper) {
+            painter.fillRect(rect(), kWhite);
             m_graphs.Hide();
+        }
         return;
     }
     const Database::CPERT &root = *m_document->root;
@@ -269,13 +273,15 @@ void CFlowmereStdView::Paint(QPainter &painter, const QRect &content, const Pass
     const Statement::StatementOptions captionOptions =
         Statement::ReadStatementOptions(root, consolidated);
     const QRect caption(content.left(), content.top(), content.width(), textHeight);
-    if (pass.draw) {
+    const auto drawCaption = [&] {
         painter.setPen(kAccent);
         DrawText(painter, pass, caption, Qt::AlignLeft | Qt::AlignTop,
                  QString::fromStdU16String(Statement::StatementCaption(captionOptions)));
         DrawText(painter, pass, caption, Qt::AlignRight | Qt::AlignTop,
                  View::LastModifiedText(m_document->lastModified));
-    }
+    };
+    if (pass.draw && paper)
+        drawCaption();
 
     View::Selection selection = pass.selection;
     if (!paper) {
@@ -298,8 +304,13 @@ void CFlowmereStdView::Paint(QPainter &painter, const QRect &content, const Pass
         m_tabs = tabs;
     Pass current = pass;
     current.selection = selection;
-    if (pass.draw)
+    if (pass.draw && paper)
         PaintTabs(painter, tabs, sizes, current);
+    if (pass.draw && !paper) {
+        // The caption sits above the tabs, on the backdrop.
+        PaintBackdrop(painter, tabs, sizes, current);
+        drawCaption();
+    }
 
     if (selection.year >= root.YearCount()) {
         const int yearRowBottom =
@@ -385,10 +396,79 @@ void CFlowmereStdView::PaintTabs(QPainter &painter, const View::TabRows &tabs,
     }
 }
 
+void CFlowmereStdView::PaintBackdrop(QPainter &painter, const View::TabRows &tabs,
+                                     const View::Sizes &sizes, const Pass &pass)
+{
+    // A tab being dragged moves its label over the tabs with the pointer; a device that is not
+    // pixels (one that records what is drawn) gets the drawing itself.
+    const bool pixels =
+        painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    if (!pixels || (m_dragging && (m_drag == Drag::Scenario || m_drag == Drag::Company))) {
+        painter.fillRect(rect(), kWhite);
+        PaintTabs(painter, tabs, sizes, pass);
+        return;
+    }
+    const QPaintDevice *device = painter.device();
+    Backdrop wanted;
+    const QPaintDevice *target = painter.paintEngine()->paintDevice();
+    wanted.format = target && target->devType() == QInternal::Image
+        ? static_cast<const QImage *>(target)->format()
+        : QImage::Format_ARGB32_Premultiplied;
+    wanted.size = size();
+    wanted.pixelRatio = device->devicePixelRatioF();
+    wanted.dpiX = device->logicalDpiX();
+    wanted.dpiY = device->logicalDpiY();
+    wanted.font = painter.font();
+    wanted.tabs = tabs;
+    wanted.sizes = sizes;
+    wanted.selected[0] = pass.selection.scenario;
+    wanted.selected[1] = pass.selection.company;
+    wanted.selected[2] = pass.selection.year;
+    // Only a focused tab row changes the tabs' colours.
+    wanted.focus = pass.selection.focus <= -2 ? pass.selection.focus : -1;
+    // A window and an image painted in turn (a screenshot, a grab) each keep theirs.
+    auto found = std::find_if(m_backdrops.begin(), m_backdrops.end(),
+                              [&](const Backdrop &kept) { return kept.Looks(wanted); });
+    if (found == m_backdrops.end()) {
+        // In the target's own pixel format and opaque, so that it goes onto the window as a
+        // plain copy of its rows (any other way Qt blends it row by row across its thread
+        // pool); at the window's resolution, so its texts are the window's. The older one's
+        // pixels are drawn over when they fit: a fresh window-sized image costs its pages again.
+        found = std::prev(m_backdrops.end());
+        const QSize pixels = (QSizeF(wanted.size) * wanted.pixelRatio).toSize();
+        if (found->image.size() == pixels && found->image.format() == wanted.format)
+            wanted.image = std::move(found->image);
+        else
+            wanted.image = QImage(pixels, wanted.format);
+        wanted.image.setDevicePixelRatio(wanted.pixelRatio);
+        wanted.image.setDotsPerMeterX(qRound(wanted.dpiX / 0.0254));
+        wanted.image.setDotsPerMeterY(qRound(wanted.dpiY / 0.0254));
+        QPainter drawing(&wanted.image);
+        drawing.setFont(wanted.font);
+        drawing.setRenderHints(painter.renderHints());
+        drawing.setLayoutDirection(painter.layoutDirection());
+        drawing.fillRect(QRect(QPoint(0, 0), wanted.size), kWhite);
+        // The tabs' labels are drawn as they are, not through the kept layouts: those are kept
+        // for the window's painter.
+        m_drawingBackdrop = true;
+        PaintTabs(drawing, tabs, sizes, pass);
+        m_drawingBackdrop = false;
+        drawing.end();
+        *found = std::move(wanted);
+    }
+    // The most recent first.
+    std::rotate(m_backdrops.begin(), found, std::next(found));
+    const QImage &image = m_backdrops.front().image;
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), image);
+    painter.setCompositionMode(mode);
+}
+
 void CFlowmereStdView::DrawText(QPainter &painter, const Pass &pass, const QRect &rect, int flags,
                                 const QString &text)
 {
-    if (pass.paper())
+    if (pass.paper() || m_drawingBackdrop)
         painter.drawText(rect, flags, text);
     else
         m_texts.Draw(painter, rect, flags, text);

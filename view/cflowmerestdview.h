@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include <QFont>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 
@@ -192,6 +194,9 @@ private:
     void Paint(QPainter &painter, const QRect &content, const Pass &pass);
     void PaintTabs(QPainter &painter, const View::TabRows &tabs, const View::Sizes &sizes,
                    const Pass &pass);
+    /** On screen: the white page with the tabs and their panels, drawn once and kept. */
+    void PaintBackdrop(QPainter &painter, const View::TabRows &tabs, const View::Sizes &sizes,
+                       const Pass &pass);
     void PaintStatement(QPainter &painter, const QRect &content, const Pass &pass,
                         const View::Sizes &sizes, const View::TabRows &tabs);
     /** painter.drawText on paper; on screen the same through the kept layouts. */
@@ -331,6 +336,33 @@ private:
     std::shared_ptr<const ShownStatement> m_shown;
     // The screen's texts, laid out once.
     View::TextCache m_texts;
+    // The page, tabs and panels of the last screen paint and what they were drawn from: a
+    // full-window fill and three nested panels cost more than the figures on them.
+    struct Backdrop
+    {
+        QImage image;
+        QImage::Format format = QImage::Format_Invalid;
+        QSize size;
+        qreal pixelRatio = 0;
+        int dpiX = 0;
+        int dpiY = 0;
+        QFont font;
+        View::TabRows tabs;
+        View::Sizes sizes;
+        int selected[3] = {};
+        int focus = -1;
+        /** Drawn from what other is to be drawn from. */
+        bool Looks(const Backdrop &other) const
+        {
+            return !image.isNull() && format == other.format && size == other.size
+                && pixelRatio == other.pixelRatio && dpiX == other.dpiX && dpiY == other.dpiY
+                && font == other.font && tabs == other.tabs && sizes == other.sizes
+                && std::equal(std::begin(selected), std::end(selected), other.selected)
+                && focus == other.focus;
+        }
+    };
+    std::array<Backdrop, 2> m_backdrops;
+    bool m_drawingBackdrop = false;
 
     Cell m_cursor;
     Cell m_anchor;

@@ -5,10 +5,12 @@
 #include <QPalette>
 #include <QScrollBar>
 
+#include "keptscrollbar.h"
+
 CMainView::CMainView(QWidget *parent)
     : QWidget(parent)
-    , m_horizontal(new QScrollBar(Qt::Horizontal, this))
-    , m_vertical(new QScrollBar(Qt::Vertical, this))
+    , m_horizontal(new View::KeptScrollBar(Qt::Horizontal, this))
+    , m_vertical(new View::KeptScrollBar(Qt::Vertical, this))
     , m_offsetYear(new QCheckBox(tr("Offset Year"), this))
 {
     // The bars are placed by the first paint, once the layout is known.

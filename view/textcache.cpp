@@ -60,11 +60,12 @@ const TextCache::Entry &TextCache::Layout(const QString &text)
         return *found->second;
     if (m_entries.size() >= kMostEntries)
         m_entries.clear();
-    // Laid out as drawText lays out one line: in the painter's direction, left aligned, on a
-    // line too long to break.
+    // Laid out as drawText lays out one line: left to right (right-to-left painters and texts
+    // never get here, and an automatic painter lays these out left to right too), left
+    // aligned, on a line too long to break.
     auto entry = std::make_unique<Entry>(text, m_font);
     QTextOption option;
-    option.setTextDirection(m_direction);
+    option.setTextDirection(Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft);
     entry->layout.setTextOption(option);
     entry->layout.setCacheEnabled(true);
@@ -92,11 +93,11 @@ void TextCache::Draw(QPainter &painter, const QRect &rect, int flags, const QStr
     const QPaintDevice *device = painter.device();
     const int dpiX = device ? device->logicalDpiX() : 0;
     const int dpiY = device ? device->logicalDpiY() : 0;
-    if (painter.font() != m_font || dpiX != m_dpiX || dpiY != m_dpiY
-        || painter.layoutDirection() != m_direction) {
+    // Not the painter's direction: a widget's painter says left to right and an image's
+    // automatic, and keying on it emptied the cache at every switch between the two.
+    if (painter.font() != m_font || dpiX != m_dpiX || dpiY != m_dpiY) {
         m_entries.clear();
         m_font = painter.font();
-        m_direction = painter.layoutDirection();
         m_dpiX = dpiX;
         m_dpiY = dpiY;
     }

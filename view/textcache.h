@@ -44,7 +44,6 @@ private:
     QFont m_font;
     int m_dpiX = 0;
     int m_dpiY = 0;
-    Qt::LayoutDirection m_direction = Qt::LeftToRight;
     std::unordered_map<QString, std::unique_ptr<Entry>, Hash> m_entries;
 };
 

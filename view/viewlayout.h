@@ -26,12 +26,14 @@ struct Gap
 {
     int h = 0;
     int v = 0;
+    bool operator==(const Gap &) const = default;
 };
 
 struct Sizes
 {
     Gap gap05, gap1, gap15, gap25;
     int rowHeight = 0;
+    bool operator==(const Sizes &) const = default;
 };
 
 /** The gaps of 0.5, 1, 1.5 and 2.5 mm at zoom percent; the row is textHeight + gap0.5. */
@@ -45,12 +47,14 @@ struct Tab
     QRect rect;
     int index = 0; // scenario, company or year index; -1 the consolidated one
     QString label;
+    bool operator==(const Tab &) const = default;
 };
 
 struct TabRows
 {
     std::vector<Tab> scenarios, companies, years; // years end with the "Graphs" tab
     QRect scenarioPanel, companyPanel, yearPanel;
+    bool operator==(const TabRows &) const = default;
 };
 
 /**

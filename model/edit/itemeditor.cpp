@@ -385,8 +385,8 @@ Outcome SaveItemFields(CPERT &root, ItemPlace &place, const ItemFields &fields, 
             for (const auto &year : each->years) {
                 const auto *before =
                     Item::ItemCast<Item::CItem>(year->items[size_t(kind)].At(place.item.index));
-                const std::vector<int32_t> codes =
-                    before ? before->taxRateIndex : std::vector<int32_t>();
+                const Item::RateIndexList codes =
+                    before ? before->taxRateIndex : Item::RateIndexList();
                 year->EditItem(kind, place.item.index, u"", 0, fields.taxCode, -1);
                 changed = changed || (before && before->taxRateIndex != codes);
             }

@@ -453,6 +453,22 @@ TEST(ArchiveObjects, MalformedReferencesFailWithTheirReason)
     }
 }
 
+TEST(ArchiveObjects, AClassAcceptedInOnePlaceIsStillRefusedWhereItCannotStand)
+{
+    // A CNote read where one may stand, then referred to by its class inside a node list.
+    const Bytes bytes = {0xFF, 0xFF, 0x01, 0x00, 0x05, 0x00, 'C', 'N',
+                         'o',  't',  'e',  0x01, 0x00, 0x01, 0x80};
+    Archive::Archive ar(bytes, Classes());
+    EXPECT_TRUE(ar.ReadOwnedObject<Other>());
+    std::vector<std::unique_ptr<Node>> list;
+    try {
+        ar.ReadObjectList(list);
+        ADD_FAILURE() << "a CNote was taken for a node";
+    } catch (const ArchiveError &e) {
+        EXPECT_EQ(e.reason(), ArchiveError::Reason::WrongClass);
+    }
+}
+
 TEST(ArchiveObjects, NestingIsBoundedSoACraftedStreamCannotExhaustTheStack)
 {
     auto chain = [](int depth) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "storage/synthetic.h"
 #include "workbook_fixture.h"
+#include "zipmembers.h"
 
 using namespace ExportFixture;
 namespace fs = std::filesystem;
@@ -115,6 +117,34 @@ TEST_F(ExportTest, RepeatedNamesAreMadeUnique)
     ASSERT_EQ(plan.size(), 3u);
     EXPECT_EQ(plan[1].name, u"2026;Optimistic growth scenario");
     EXPECT_EQ(plan[2].name, u"2026;Optimistic growth scen (2)");
+}
+
+TEST_F(ExportTest, SheetsLaidOutOnSeveralThreadsGiveTheSameFile)
+{
+    // Taxes, investments, loans and consolidated sheets: every kind of cell and format.
+    Storage::Document document = Storage::SynthesizeWorkbook({3, 2, 2, 6, 7});
+    document.root->Recalculate();
+    std::map<std::string, std::string> first;
+    for (const int threads : {1, 2, 8}) {
+        const fs::path out = folder / ("threads-" + std::to_string(threads) + ".xlsx");
+        Database::CExcelThreadData data{document.root.get(), document.lastModified,
+                                        [this](int p, int r) { steps.emplace_back(p, r); },
+                                        threads};
+        steps.clear();
+        ASSERT_EQ(Export::ExportWorkbook(data, out), Export::ExportStatus::Done);
+        // The progress still comes from one thread, a step per sheet in order.
+        const int range = Export::SheetCount(*document.root) + 3;
+        ASSERT_EQ(steps.size(), size_t(range) + 1);
+        for (size_t i = 0; i < steps.size(); ++i)
+            EXPECT_EQ(steps[i], std::make_pair(int(i), range));
+        std::map<std::string, std::string> members = Members(out);
+        members.erase("docProps/core.xml"); // the time it was written
+        ASSERT_GT(members.size(), size_t(Export::SheetCount(*document.root)));
+        if (first.empty())
+            first = std::move(members);
+        else
+            EXPECT_TRUE(members == first) << threads << " threads";
+    }
 }
 
 TEST_F(ExportTest, CancellingLeavesNoFileAndKeepsTheOldOne)
