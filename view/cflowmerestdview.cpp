@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -210,7 +211,7 @@ void CFlowmereStdView::resizeEvent(QResizeEvent *event)
     CMainView::resizeEvent(event);
 }
 
-void CFlowmereStdView::paintEvent(QPaintEvent *)
+void CFlowmereStdView::paintEvent(QPaintEvent *event)
 {
     // The backing store already draws off screen, so the window never flickers.
     QPainter painter(this);
@@ -218,6 +219,7 @@ void CFlowmereStdView::paintEvent(QPaintEvent *)
     // otherwise.
     Pass pass;
     pass.selection = m_selection;
+    pass.region = event->region();
     Paint(painter, rect(), pass);
 }
 
@@ -459,10 +461,20 @@ void CFlowmereStdView::PaintBackdrop(QPainter &painter, const View::TabRows &tab
     // The most recent first.
     std::rotate(m_backdrops.begin(), found, std::next(found));
     const QImage &image = m_backdrops.front().image;
-    const QPainter::CompositionMode mode = painter.compositionMode();
+    // Qt copies an image's rows straight only inside a rectangular clip, and what a window
+    // paints is its region less the scroll bars over it: one copy per rectangle of it.
+    painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), image);
-    painter.setCompositionMode(mode);
+    constexpr int kMostCopies = 16;
+    if (pass.region.rectCount() <= 1 || pass.region.rectCount() > kMostCopies) {
+        painter.drawImage(QPoint(0, 0), image);
+    } else {
+        for (const QRect &part : pass.region) {
+            painter.setClipRect(part);
+            painter.drawImage(QPoint(0, 0), image);
+        }
+    }
+    painter.restore();
 }
 
 void CFlowmereStdView::DrawText(QPainter &painter, const Pass &pass, const QRect &rect, int flags,

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 
 #include "compare/comparison.h"
 #include "statement/lowestbalance.h"
@@ -188,6 +189,7 @@ private:
         // Paper only: the tab rows laid out once for a whole print job.
         std::optional<View::TabRows> *tabs = nullptr;
         bool draw = true;
+        QRegion region; // screen only: what the window paints; empty for all of it
         bool paper() const { return sheet != nullptr; }
     };
 
