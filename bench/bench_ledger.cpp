@@ -106,6 +106,9 @@ std::string MakeWorkbook()
 // The zip and XML libraries' own buffers (tens of kilobytes) are not counted.
 std::atomic<int64_t> g_heldBytes{0};
 std::atomic<int64_t> g_peakBytes{0};
+// Counted only while the ledger benchmarks run: the count on every allocation slowed all the
+// other benchmarks of this program (loading by a tenth).
+std::atomic<bool> g_counting{false};
 
 void ResetPeakMemory()
 {
@@ -120,6 +123,8 @@ void ResetPeakMemory()
     void *p = std::malloc(size == 0 ? 1 : size);
     if (!p)
         throw std::bad_alloc();
+    if (!g_counting.load(std::memory_order_relaxed))
+        return p;
     const int64_t held = g_heldBytes += int64_t(malloc_usable_size(p));
     int64_t peak = g_peakBytes.load();
     while (held > peak && !g_peakBytes.compare_exchange_weak(peak, held)) { }
@@ -130,7 +135,8 @@ void ResetPeakMemory()
 {
     if (!p)
         return;
-    g_heldBytes -= int64_t(malloc_usable_size(p));
+    if (g_counting.load(std::memory_order_relaxed))
+        g_heldBytes -= int64_t(malloc_usable_size(p));
     std::free(p);
 }
 
@@ -151,6 +157,7 @@ void BM_ReadLedger(benchmark::State &state)
         format == ImportFormat::QuickBooksOnline ? MakeWorkbook() : MakeExport(format);
     size_t ledgers = 0;
     int64_t peak = 0;
+    g_counting = true;
     for (auto _ : state) {
         ResetPeakMemory();
         const int64_t before = g_heldBytes.load();
@@ -162,6 +169,7 @@ void BM_ReadLedger(benchmark::State &state)
         ledgers = import.Ledgers()->size();
         peak = std::max(peak, g_peakBytes.load() - before);
     }
+    g_counting = false;
     state.SetBytesProcessed(int64_t(bytes.size()) * state.iterations());
     state.counters["ledgers"] = double(ledgers);
     state.counters["fileBytes"] = double(bytes.size());
