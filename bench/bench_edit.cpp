@@ -23,20 +23,34 @@
 
 namespace {
 
+// The large synthetic workbook saved to a folder of its own and opened in a document, as the
+// program opens a file.
+struct OpenedLarge
+{
+    OpenedLarge()
+    {
+        const QString file = folder.filePath(QStringLiteral("large.cfs"));
+        {
+            Storage::Document large = Storage::SynthesizeWorkbook({4, 8, 5, 40, 1});
+            Storage::SaveDocumentFile(large, Storage::ToPath(file.toStdU16String()),
+                                      Storage::ToPath(folder.path().toStdU16String()));
+        }
+        opened = !document.open(file);
+    }
+
+    QTemporaryDir folder;
+    CFlowmereStdDoc document{folder.path() + QLatin1Char('/')};
+    bool opened = false;
+};
+
 void BM_EditToPaint(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("large.cfs"));
-    {
-        Storage::Document large = Storage::SynthesizeWorkbook({4, 8, 5, 40, 1});
-        Storage::SaveDocumentFile(large, Storage::ToPath(file.toStdU16String()),
-                                  Storage::ToPath(folder.path().toStdU16String()));
-    }
-    CFlowmereStdDoc document(folder.path() + QLatin1Char('/'));
-    if (document.open(file)) {
+    OpenedLarge large;
+    if (!large.opened) {
         state.SkipWithError("the large workbook could not be opened");
         return;
     }
+    CFlowmereStdDoc &document = large.document;
     const Database::CPERT &root = *document.workbook()->root;
     const Edit::ItemPlace place{1, 3, 2, {Item::kExpense, 0}};
     CFlowmereStdView view(document.workbook());
@@ -70,18 +84,12 @@ BENCHMARK(BM_EditToPaint)->Unit(benchmark::kMillisecond);
 // user's thread (the undo step, the recalculation, the recovery copy's posting).
 void BM_EditCommit(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("large.cfs"));
-    {
-        Storage::Document large = Storage::SynthesizeWorkbook({4, 8, 5, 40, 1});
-        Storage::SaveDocumentFile(large, Storage::ToPath(file.toStdU16String()),
-                                  Storage::ToPath(folder.path().toStdU16String()));
-    }
-    CFlowmereStdDoc document(folder.path() + QLatin1Char('/'));
-    if (document.open(file)) {
+    OpenedLarge large;
+    if (!large.opened) {
         state.SkipWithError("the large workbook could not be opened");
         return;
     }
+    CFlowmereStdDoc &document = large.document;
     const Edit::ItemPlace place{1, 3, 2, {Item::kExpense, 0}};
     Edit::ItemFields fields = Edit::LoadItemFields(*document.workbook()->root, place);
     int64_t value = 1;
