@@ -411,52 +411,50 @@ void CFlowmereStdView::PaintBackdrop(QPainter &painter, const View::TabRows &tab
         return;
     }
     const QPaintDevice *device = painter.device();
-    Backdrop wanted;
     const QPaintDevice *target = painter.paintEngine()->paintDevice();
-    wanted.format = target && target->devType() == QInternal::Image
+    Backdrop::Look look;
+    look.format = target && target->devType() == QInternal::Image
         ? static_cast<const QImage *>(target)->format()
         : QImage::Format_ARGB32_Premultiplied;
-    wanted.size = size();
-    wanted.pixelRatio = device->devicePixelRatioF();
-    wanted.dpiX = device->logicalDpiX();
-    wanted.dpiY = device->logicalDpiY();
-    wanted.font = painter.font();
-    wanted.tabs = tabs;
-    wanted.sizes = sizes;
-    wanted.selected[0] = pass.selection.scenario;
-    wanted.selected[1] = pass.selection.company;
-    wanted.selected[2] = pass.selection.year;
+    look.size = size();
+    look.pixelRatio = device->devicePixelRatioF();
+    look.dpiX = device->logicalDpiX();
+    look.dpiY = device->logicalDpiY();
+    look.font = painter.font();
+    look.tabs = tabs;
+    look.sizes = sizes;
+    look.selected = {pass.selection.scenario, pass.selection.company, pass.selection.year};
     // Only a focused tab row changes the tabs' colours.
-    wanted.focus = pass.selection.focus <= -2 ? pass.selection.focus : -1;
+    look.focus = pass.selection.focus <= -2 ? pass.selection.focus : -1;
     // A window and an image painted in turn (a screenshot, a grab) each keep theirs.
-    auto found = std::find_if(m_backdrops.begin(), m_backdrops.end(),
-                              [&](const Backdrop &kept) { return kept.Looks(wanted); });
+    auto found = std::find_if(m_backdrops.begin(), m_backdrops.end(), [&](const Backdrop &kept) {
+        return !kept.image.isNull() && kept.look == look;
+    });
     if (found == m_backdrops.end()) {
         // In the target's own pixel format and opaque, so that it goes onto the window as a
         // plain copy of its rows (any other way Qt blends it row by row across its thread
         // pool); at the window's resolution, so its texts are the window's. The older one's
         // pixels are drawn over when they fit: a fresh window-sized image costs its pages again.
         found = std::prev(m_backdrops.end());
-        const QSize pixels = (QSizeF(wanted.size) * wanted.pixelRatio).toSize();
-        if (found->image.size() == pixels && found->image.format() == wanted.format)
-            wanted.image = std::move(found->image);
-        else
-            wanted.image = QImage(pixels, wanted.format);
-        wanted.image.setDevicePixelRatio(wanted.pixelRatio);
-        wanted.image.setDotsPerMeterX(qRound(wanted.dpiX / 0.0254));
-        wanted.image.setDotsPerMeterY(qRound(wanted.dpiY / 0.0254));
-        QPainter drawing(&wanted.image);
-        drawing.setFont(wanted.font);
+        const QSize pixels = (QSizeF(look.size) * look.pixelRatio).toSize();
+        if (found->image.size() != pixels || found->image.format() != look.format)
+            found->image = QImage(pixels, look.format);
+        QImage &image = found->image;
+        image.setDevicePixelRatio(look.pixelRatio);
+        image.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
+        image.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
+        QPainter drawing(&image);
+        drawing.setFont(look.font);
         drawing.setRenderHints(painter.renderHints());
         drawing.setLayoutDirection(painter.layoutDirection());
-        drawing.fillRect(QRect(QPoint(0, 0), wanted.size), kWhite);
+        drawing.fillRect(QRect(QPoint(0, 0), look.size), kWhite);
         // The tabs' labels are drawn as they are, not through the kept layouts: those are kept
         // for the window's painter.
         m_drawingBackdrop = true;
         PaintTabs(drawing, tabs, sizes, pass);
         m_drawingBackdrop = false;
         drawing.end();
-        *found = std::move(wanted);
+        found->look = std::move(look);
     }
     // The most recent first.
     std::rotate(m_backdrops.begin(), found, std::next(found));

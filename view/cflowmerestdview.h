@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -342,26 +341,23 @@ private:
     // full-window fill and three nested panels cost more than the figures on them.
     struct Backdrop
     {
-        QImage image;
-        QImage::Format format = QImage::Format_Invalid;
-        QSize size;
-        qreal pixelRatio = 0;
-        int dpiX = 0;
-        int dpiY = 0;
-        QFont font;
-        View::TabRows tabs;
-        View::Sizes sizes;
-        int selected[3] = {};
-        int focus = -1;
-        /** Drawn from what other is to be drawn from. */
-        bool Looks(const Backdrop &other) const
+        // Everything it is drawn from.
+        struct Look
         {
-            return !image.isNull() && format == other.format && size == other.size
-                && pixelRatio == other.pixelRatio && dpiX == other.dpiX && dpiY == other.dpiY
-                && font == other.font && tabs == other.tabs && sizes == other.sizes
-                && std::equal(std::begin(selected), std::end(selected), other.selected)
-                && focus == other.focus;
-        }
+            QImage::Format format = QImage::Format_Invalid;
+            QSize size;
+            qreal pixelRatio = 0;
+            int dpiX = 0;
+            int dpiY = 0;
+            QFont font;
+            View::TabRows tabs;
+            View::Sizes sizes;
+            std::array<int, 3> selected{};
+            int focus = -1;
+            bool operator==(const Look &) const = default;
+        };
+        Look look;
+        QImage image;
     };
     std::array<Backdrop, 2> m_backdrops;
     bool m_drawingBackdrop = false;

@@ -17,10 +17,8 @@ bool KeptScrollBar::event(QEvent *event)
         m_pressed = false;
         break;
     case QEvent::StyleChange:
-    case QEvent::PaletteChange:
     case QEvent::FontChange:
-    case QEvent::Resize:
-        m_kept.reset();
+        m_kept.reset(); // the rest of what it is drawn from is in its look
         break;
     default:
         break;
